@@ -1,0 +1,28 @@
+// Message boxes and modal dialogs of the desktop program go through here, so
+// that tests can answer them instead of a person.
+#pragma once
+
+#include <QMessageBox>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// Answers a message box: owner, text, icon and buttons -> the button pressed.
+using TMessageBoxResponder = std::function<QMessageBox::StandardButton(
+    QWidget* Owner, const QString& Text, QMessageBox::Icon Icon,
+    QMessageBox::StandardButtons Buttons)>;
+// Runs a modal dialog instead of exec(): returns its result code.
+using TDialogResponder = std::function<int(QDialog* Dialog)>;
+
+// Installs a responder; an empty one restores the real boxes and dialogs.
+void SetMessageBoxResponder(TMessageBoxResponder Responder);
+void SetDialogResponder(TDialogResponder Responder);
+
+// Shows a message box with the caption "PDF Vellumark".
+QMessageBox::StandardButton ShowMessageBox(QWidget* Owner, const QString& Text,
+                                           QMessageBox::Icon Icon,
+                                           QMessageBox::StandardButtons Buttons);
+// Shows a dialog modally (QDialog::exec) unless a responder answers it.
+int ExecDialog(QDialog* Dialog);

@@ -1,0 +1,77 @@
+// The text-to-PDF conversion: settings record and reader, wrapping, page
+// decoration, the conversion driver, folder collection, progress and cancel.
+#pragma once
+
+#include "PDFVellumark.h"
+
+#include <string>
+#include <vector>
+
+using TStringList = std::vector<std::string>;
+
+// Every option of one conversion, as read from the settings file.
+struct TConvertSettings {
+    bool FontBold = false;
+    bool FontItalic = false;
+    TPDFFontType FontType = ftGothic;
+    int FontSize = 9;
+    bool MakeOutline = true;
+    bool Compress = true;
+    bool DrawFrame = true;
+    bool PrintDate = true;
+    bool PrintLineNumbers = false;
+    bool DrawRule = false;
+    bool PrintPageNumber = true;
+    bool PrintHeader = true;
+    std::string HeaderText; // ANSI
+    bool HeaderFromFileName = true;
+    int TabWidth = 8;
+    bool Landscape = false;
+    uint8_t PaperSize = 1;
+    TPDFPageMode PageMode = pmUseOutlines;
+    TPDFOpenAction OpenAction = oaFitShow;
+    TPDFPageLayout PageLayout = plOneColumn;
+    bool FitWindow = false;
+    bool CenterWindow = false;
+    bool FullScreen = false;
+    bool HideMenubar = false;
+    bool HideToolbar = false;
+    bool HideWindowUI = false;
+    std::string Title, Subject, Author, Keywords; // ANSI
+    bool BindingRight = false;
+};
+
+// Reads the conversion's options from the settings file at SettingsFile
+// (a native path); a missing file gives the defaults. Never fails.
+TConvertSettings ReadConvertSettings(const std::string& SettingsFile);
+
+// The four flags of a batch run, from section "TabSheet4".
+void ReadBatchSettings(const std::string& SettingsFile, bool& AskSaveLocation,
+                       bool& OpenAfterConversion, bool& ConfirmOverwrite, bool& ChooseOrder);
+
+// Set by a cancel request (the progress window's button, a signal); cleared
+// at the start of every conversion and read at its check points.
+extern volatile bool CancelRequested;
+
+// What a front end shows while a conversion runs. With none registered,
+// nothing is shown.
+class TProgressView {
+public:
+    virtual ~TProgressView() = default;
+    virtual void ShowProgress() = 0;
+    virtual void HideProgress() = 0;
+    virtual void SetCaption(const std::string& Caption) = 0; // UTF-8
+    virtual void UpdateProgress(int Min, int Max, int Position) = 0;
+};
+void SetProgressView(TProgressView* View);
+TProgressView* ProgressView();
+void UpdateProgress(int Min, int Max, int Position);
+
+// Converts Files (native paths, in order) into one PDF at OutputName (native
+// path; empty: the first file with ".pdf"). True when written, false when
+// there was nothing to convert or the user cancelled; failures throw.
+bool ConvertFiles(const TStringList& Files, std::string OutputName,
+                  const std::string& SettingsFile);
+
+// Appends the ordinary files directly inside Folder (native path).
+void CollectFolderFiles(const std::string& Folder, TStringList& List);

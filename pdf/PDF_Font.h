@@ -1,0 +1,47 @@
+// Registration of the document's fonts and their font objects.
+#pragma once
+
+#include "PDF_Types.h"
+
+#include <memory>
+#include <vector>
+
+struct TPDFFontEntry {
+    std::string Reference; // "n 0 R" of the font's main object
+    std::string Name;      // resource name, "F0", "F1", ...
+    TPDFFontType FontType = ftGothic;
+};
+using PPDFFontEntry = TPDFFontEntry*;
+
+// The registered entries, each in its own block that the list owns.
+class TPDFFontObjList : public TPersistent {
+public:
+    int Add(const TPDFFontEntry& Entry);
+    TPDFFontEntry& Items(int32_t Index);
+    int32_t Count() const { return static_cast<int32_t>(Entries.size()); }
+
+private:
+    std::vector<std::unique_ptr<TPDFFontEntry>> Entries;
+};
+
+// Gives each font a resource name and writes its objects into the object
+// stream at once.
+class TPDFFontManager : public TPersistent {
+public:
+    TPDFFontManager(TStream* ObjStream, TPDFObjMemManager* ObjTable);
+    PPDFFontEntry AddFont(TPDFFontType FontType);
+    int32_t Count() const { return FontList.Count(); }
+    TPDFFontEntry& Items(int32_t Index) { return FontList.Items(Index); }
+
+private:
+    void WriteAddedFont();
+    void WriteCIDFont(const std::string& Name, int Variant);
+    void WriteType1Font(const std::string& Name, int Index);
+
+    TStream* ObjStream;
+    uint32_t AddedTypes = 0;
+    TPDFObjMemManager* ObjTable;
+    TPDFFontObjList FontList;
+};
+
+std::string GetType1FontName(int Index);

@@ -1,0 +1,26 @@
+// Code page 932 (Microsoft Shift-JIS) at the boundary between the system's
+// ANSI byte strings and Linux's UTF-8 strings.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// True for a byte that starts a two-byte CP932 character (0x81-0x9F, 0xE0-0xFC).
+constexpr bool IsLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// UTF-8 -> CP932. A character CP932 lacks, or an invalid UTF-8 byte, becomes "?".
+std::string AnsiFromNative(std::string_view utf8);
+
+// CP932 -> UTF-8. Never fails: an invalid byte or pair becomes U+30FB, as
+// Windows does for this code page.
+std::string NativeFromAnsi(std::string_view ansi);
+
+// CP932 -> UTF-16 code units (host order). Same mapping as NativeFromAnsi.
+std::u16string Utf16FromAnsi(std::string_view ansi);
+
+// Byte offset just past the last whole character of `s` that fits into
+// `maxBytes`: a cut there never separates a lead byte from its trail byte.
+size_t AnsiCutLength(std::string_view s, size_t maxBytes);

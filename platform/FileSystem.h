@@ -1,0 +1,21 @@
+// File-system questions the system asks, answered the Linux way.
+#pragma once
+
+#include <string>
+
+bool FileExists(const std::string& path);       // a regular file (links followed)
+bool DirectoryExists(const std::string& path);  // a folder (links followed)
+bool AnyFileExists(const std::string& path);    // anything at all under the name
+// The file exists but this user may not write it.
+bool IsReadOnlyFile(const std::string& path);
+// Another open file description holds an exclusive or shared lock on the file.
+bool IsLockedByOther(const std::string& path);
+// Permission bits of an existing file, or -1.
+int FileMode(const std::string& path);
+// Reads a whole file under a shared lock. Throws EFOpenError when it cannot be
+// opened or is locked, EInOutError when reading fails.
+std::string ReadWholeFile(const std::string& path);
+// Removes a file; true when it is gone afterwards.
+bool RemoveFile(const std::string& path);
+// Renames `from` over `to` atomically. Throws EInOutError.
+void ReplaceFile(const std::string& from, const std::string& to);

@@ -1,0 +1,203 @@
+#include "Streams.h"
+
+#include "Exceptions.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr size_t kBufferSize = 1 << 16;
+}
+
+void TStream::CopyFrom(TStream& source, int64_t count)
+{
+    std::vector<char> chunk(static_cast<size_t>(std::min<int64_t>(count, 1 << 20)));
+    while (count > 0) {
+        size_t want = static_cast<size_t>(std::min<int64_t>(count, chunk.size()));
+        size_t got = source.Read(chunk.data(), want);
+        if (got == 0)
+            throw EInOutError("ストリームの読み込みエラー");
+        Write(chunk.data(), got);
+        count -= static_cast<int64_t>(got);
+    }
+}
+
+void TMemoryStream::Write(const void* data, size_t count)
+{
+    if (count == 0)
+        return;
+    const char* p = static_cast<const char*>(data);
+    if (Pos_ == Data_.size()) {
+        Data_.insert(Data_.end(), p, p + count);
+    } else {
+        if (Pos_ + count > Data_.size())
+            Data_.resize(Pos_ + count);
+        std::memcpy(Data_.data() + Pos_, p, count);
+    }
+    Pos_ += count;
+}
+
+size_t TMemoryStream::Read(void* data, size_t count)
+{
+    size_t n = Pos_ < Data_.size() ? std::min(count, Data_.size() - Pos_) : 0;
+    if (n)
+        std::memcpy(data, Data_.data() + Pos_, n);
+    Pos_ += n;
+    return n;
+}
+
+void TMemoryStream::SetPosition(int64_t position)
+{
+    Pos_ = position < 0 ? 0 : static_cast<size_t>(position);
+}
+
+TFileStream::TFileStream(int fd, std::string fileName) : Fd_(fd), FileName_(std::move(fileName))
+{
+    Buffer_.reserve(kBufferSize);
+}
+
+static int OpenLocked(const std::string& path, int flags)
+{
+    int fd = ::open(path.c_str(), flags, 0600);
+    if (fd < 0)
+        throw EFCreateError("ファイル " + path + " を作成できません。" + std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        throw EFCreateError("ファイル " + path + " を作成できません。" + std::strerror(err));
+    }
+    return fd;
+}
+
+TFileStream* TFileStream::CreateTemporary(const std::string& path)
+{
+    int fd = OpenLocked(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    return new TFileStream(fd, path);
+}
+
+TFileStream* TFileStream::CreateSibling(const std::string& target)
+{
+    std::string tmpl = target + ".XXXXXX";
+    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw EFCreateError("ファイル " + target + " を作成できません。" + std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(tmpl.c_str());
+        throw EFCreateError("ファイル " + target + " を作成できません。" + std::strerror(err));
+    }
+    return new TFileStream(fd, tmpl);
+}
+
+TFileStream::~TFileStream()
+{
+    if (Fd_ >= 0)
+        ::close(Fd_);
+}
+
+void TFileStream::Fail(const char* what)
+{
+    throw EInOutError(FileName_ + "\n" + what + ": " + std::strerror(errno));
+}
+
+void TFileStream::Flush()
+{
+    const char* p = Buffer_.data();
+    size_t left = Buffer_.size();
+    while (left > 0) {
+        ssize_t n = ::write(Fd_, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Buffer_.clear();
+            Fail("ファイルの書き込みエラー");
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+        FilePos_ += n;
+    }
+    Buffer_.clear();
+}
+
+void TFileStream::Write(const void* data, size_t count)
+{
+    if (Fd_ < 0)
+        throw EInOutError(FileName_ + "\nファイルは閉じられています。");
+    const char* p = static_cast<const char*>(data);
+    if (Buffer_.size() + count > kBufferSize)
+        Flush();
+    if (count >= kBufferSize) {
+        Buffer_.assign(p, p + count);
+        Flush();
+        return;
+    }
+    Buffer_.insert(Buffer_.end(), p, p + count);
+}
+
+size_t TFileStream::Read(void* data, size_t count)
+{
+    Flush();
+    for (;;) {
+        ssize_t n = ::read(Fd_, data, count);
+        if (n >= 0) {
+            FilePos_ += n;
+            return static_cast<size_t>(n);
+        }
+        if (errno != EINTR)
+            Fail("ファイルの読み込みエラー");
+    }
+}
+
+int64_t TFileStream::Position()
+{
+    return FilePos_ + static_cast<int64_t>(Buffer_.size());
+}
+
+void TFileStream::SetPosition(int64_t position)
+{
+    Flush();
+    if (::lseek(Fd_, position, SEEK_SET) < 0)
+        Fail("ファイルのシークエラー");
+    FilePos_ = position;
+}
+
+int64_t TFileStream::Size()
+{
+    Flush();
+    struct stat st {};
+    if (::fstat(Fd_, &st) != 0)
+        Fail("ファイルの情報を読めません");
+    return st.st_size;
+}
+
+void TFileStream::SetDefaultMode(int existingMode)
+{
+    if (existingMode < 0) {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        existingMode = 0666 & ~mask;
+    }
+    ::fchmod(Fd_, static_cast<mode_t>(existingMode));
+}
+
+void TFileStream::Close()
+{
+    if (Fd_ < 0)
+        return;
+    try {
+        Flush();
+    } catch (...) {
+        ::close(Fd_);
+        Fd_ = -1;
+        throw;
+    }
+    int fd = Fd_;
+    Fd_ = -1;
+    if (::close(fd) != 0)
+        Fail("ファイルを閉じられません");
+}

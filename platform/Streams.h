@@ -1,0 +1,79 @@
+// Byte streams: the seekable object stream of a document (in memory or in a
+// file) and the output file. Failures throw EInOutError.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TStream {
+public:
+    virtual ~TStream() = default;
+    virtual void Write(const void* data, size_t count) = 0;
+    // Reads up to `count` bytes at the position; returns how many were read.
+    virtual size_t Read(void* data, size_t count) = 0;
+    virtual int64_t Position() = 0;
+    virtual void SetPosition(int64_t position) = 0;
+    virtual int64_t Size() = 0;
+
+    void WriteText(std::string_view text) { Write(text.data(), text.size()); }
+    // Copies `count` bytes from the current position of `source` to this stream.
+    void CopyFrom(TStream& source, int64_t count);
+};
+
+// A growable in-memory stream.
+class TMemoryStream : public TStream {
+public:
+    void Write(const void* data, size_t count) override;
+    size_t Read(void* data, size_t count) override;
+    int64_t Position() override { return static_cast<int64_t>(Pos_); }
+    void SetPosition(int64_t position) override;
+    int64_t Size() override { return static_cast<int64_t>(Data_.size()); }
+
+    const std::vector<char>& Data() const { return Data_; }
+    std::string_view View() const { return {Data_.data(), Data_.size()}; }
+    void Reserve(size_t bytes) { Data_.reserve(bytes); }
+
+private:
+    std::vector<char> Data_;
+    size_t Pos_ = 0;
+};
+
+// A file stream on a descriptor, with a write buffer. Holds an exclusive
+// advisory lock (flock) on the file for its whole life.
+class TFileStream : public TStream {
+public:
+    // Creates (or truncates) a private temporary file: O_NOFOLLOW refuses a
+    // symbolic link planted under the name; mode 0600. Throws EFCreateError.
+    static TFileStream* CreateTemporary(const std::string& path);
+    // Creates a new unique file beside `target` (target + ".XXXXXX") for
+    // writing a replacement of it. Throws EFCreateError.
+    static TFileStream* CreateSibling(const std::string& target);
+
+    ~TFileStream() override;
+    void Write(const void* data, size_t count) override;
+    size_t Read(void* data, size_t count) override;
+    int64_t Position() override;
+    void SetPosition(int64_t position) override;
+    int64_t Size() override;
+
+    const std::string& FileName() const { return FileName_; }
+    // Writes out the buffer and closes the descriptor; throws on a write or
+    // close error. Safe to call twice.
+    void Close();
+    // Gives the file the permission bits a newly created file would get.
+    void SetDefaultMode(int existingMode);
+
+protected:
+    TFileStream(int fd, std::string fileName);
+
+private:
+    void Flush();
+    [[noreturn]] void Fail(const char* what);
+
+    int Fd_;
+    std::string FileName_;
+    std::vector<char> Buffer_;
+    int64_t FilePos_ = 0; // position of the descriptor, before the buffer
+};

@@ -1,0 +1,21 @@
+// Text widths as a PDF reader draws them: the screen font of the system is
+// replaced by the metrics of the font the PDF names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The measuring font: face name (UTF-8), character set (128 Shift-JIS,
+// 0 ANSI, 1 default) and height. A negative height is a character height of
+// -Height points; bold and italic are kept but never change a width.
+struct TMeasureFont {
+    std::string Name = "ＭＳ Ｐゴシック";
+    int Charset = 1;
+    int Height = -12;
+    bool Bold = false;
+    bool Italic = false;
+};
+
+// Width in points of an ANSI (CP932) text in the font: the sum of the
+// characters' widths in 1/1000 of the character height, rounded up.
+int TextWidth(const TMeasureFont& Font, std::string_view AnsiText);
