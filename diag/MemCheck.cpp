@@ -1,0 +1,225 @@
+// Counting global operator new/delete and the report at program end.
+//
+// What is counted: blocks taken through any form of operator new while the
+// counter is on, less blocks given back through operator delete while it is
+// on. It is switched on by the first constructor of the executable
+// (init_priority 101, so before any other static object of the program) and
+// switched off by the exit handler that reports, which that constructor
+// registers first and which therefore runs after every later-registered exit
+// handler and static destructor of the program.
+//
+// Shared libraries (the C++ run time, Qt, ICU) are initialised before the
+// executable and finalised after it. Blocks their start-up code takes are not
+// counted, and blocks they give back after the report are not subtracted:
+// only the program's own lifetime falls inside the counted span. A block
+// taken before the counter was switched on and given back while it is on
+// lowers the count, so a count of 0 or below reports nothing.
+//
+// The C library's malloc is not replaced; only C++ allocations are counted.
+// Under AddressSanitizer, which supplies its own operator new and leak
+// checker, the counter compiles to nothing.
+#include "MemCheck.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QORVA_MEMCHECK_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QORVA_MEMCHECK_OFF 1
+#endif
+#endif
+
+#ifdef QORVA_MEMCHECK_OFF
+
+int32_t MemCheckCount()
+{
+    return 0;
+}
+
+#else
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int32_t> AllocationCount{0};
+std::atomic<bool> Counting{false};
+
+inline void CountGet(void* p)
+{
+    if (p && Counting.load(std::memory_order_relaxed))
+        AllocationCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+inline void CountFree(void* p)
+{
+    if (p && Counting.load(std::memory_order_relaxed))
+        AllocationCount.fetch_sub(1, std::memory_order_relaxed);
+}
+
+// The decimal text of Value, written by hand: at exit the formatting
+// facilities of the run time may already be gone. 0 gives an empty text.
+size_t IntToDecimal(int32_t Value, char* Out, size_t Size)
+{
+    char digits[16];
+    size_t n = 0;
+    int64_t v = Value < 0 ? -static_cast<int64_t>(Value) : Value;
+    while (v != 0 && n < sizeof digits) {
+        digits[n++] = "0123456789"[v % 10];
+        v /= 10;
+    }
+    size_t len = 0;
+    if (Value < 0 && len < Size)
+        Out[len++] = '-';
+    while (n > 0 && len < Size)
+        Out[len++] = digits[--n];
+    return len;
+}
+
+void WriteAll(const char* p, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::write(STDERR_FILENO, p, n);
+        if (w <= 0)
+            return;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+void ReportLeaks()
+{
+    Counting.store(false);
+    int32_t count = AllocationCount.load();
+    if (count <= 0)
+        return;
+    static const char caption[] = "メモリーリークエラー: ";
+    static const char text[] = " 回メモリーを解放し忘れています\n";
+    char line[160];
+    size_t len = 0;
+    std::memcpy(line, caption, sizeof caption - 1);
+    len += sizeof caption - 1;
+    len += IntToDecimal(count, line + len, 16);
+    std::memcpy(line + len, text, sizeof text - 1);
+    len += sizeof text - 1;
+    WriteAll(line, len);
+}
+
+struct TMemCheckStart {
+    TMemCheckStart()
+    {
+        // Registered before any static object of the program exists, so it
+        // runs after all of their destructors.
+        std::atexit(ReportLeaks);
+        Counting.store(true);
+    }
+};
+
+__attribute__((init_priority(101))) TMemCheckStart MemCheckStart;
+
+void* AllocateOrNull(std::size_t size) noexcept
+{
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* AllocateAlignedOrNull(std::size_t size, std::align_val_t align) noexcept
+{
+    std::size_t a = static_cast<std::size_t>(align);
+    if (a < sizeof(void*))
+        a = sizeof(void*);
+    void* p = nullptr;
+    if (posix_memalign(&p, a, size == 0 ? 1 : size) != 0)
+        return nullptr;
+    return p;
+}
+
+// The throwing forms: call the new-handler until it gives up, as the
+// standard operator new does.
+void* Allocate(std::size_t size)
+{
+    for (;;) {
+        if (void* p = AllocateOrNull(size))
+            return p;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler)
+            throw std::bad_alloc();
+        handler();
+    }
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align)
+{
+    for (;;) {
+        if (void* p = AllocateAlignedOrNull(size, align))
+            return p;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler)
+            throw std::bad_alloc();
+        handler();
+    }
+}
+
+void* Counted(void* p) noexcept
+{
+    CountGet(p);
+    return p;
+}
+
+void Release(void* p) noexcept
+{
+    CountFree(p);
+    std::free(p);
+}
+
+} // namespace
+
+int32_t MemCheckCount()
+{
+    return AllocationCount.load();
+}
+
+void* operator new(std::size_t size) { return Counted(Allocate(size)); }
+void* operator new[](std::size_t size) { return Counted(Allocate(size)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Counted(AllocateOrNull(size));
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Counted(AllocateOrNull(size));
+}
+void* operator new(std::size_t size, std::align_val_t align)
+{
+    return Counted(AllocateAligned(size, align));
+}
+void* operator new[](std::size_t size, std::align_val_t align)
+{
+    return Counted(AllocateAligned(size, align));
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    return Counted(AllocateAlignedOrNull(size, align));
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    return Counted(AllocateAlignedOrNull(size, align));
+}
+
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+
+#endif
