@@ -1,0 +1,411 @@
+#include "ProfileFile.h"
+
+#include "CodePage.h"
+#include "FileSystem.h"
+#include "Streams.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// What a read hands back: blanks trimmed, then one pair of matching quotes.
+std::string_view ReadableValue(std::string_view raw)
+{
+    std::string_view v = Trim(raw);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+char FoldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    return true;
+}
+
+// Names are passed as ANSI; plain ASCII needs no conversion.
+std::string NativeName(std::string_view ansi)
+{
+    for (char c : ansi)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return NativeFromAnsi(ansi);
+    return std::string(ansi);
+}
+
+bool IsValidUtf8(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char b = s[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        uint32_t c;
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > s.size())
+            return false;
+        for (size_t k = 1; k < len; ++k) {
+            unsigned char t = s[i + k];
+            if ((t & 0xC0) != 0x80)
+                return false;
+            c = c << 6 | (t & 0x3F);
+        }
+        if ((len == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)))
+            || (len == 4 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct Line {
+    size_t Begin = 0;      // first byte of the line
+    size_t End = 0;        // end of its text, before "\r\n" or "\n"
+    size_t Next = 0;       // start of the following line
+    LineKind Kind = LineKind::Other;
+    std::string_view Name; // section or key name, trimmed
+    size_t ValueBegin = 0; // for a key: first byte after "=" and its blanks
+};
+
+// The file's text in UTF-8, split into lines. A leading byte-order mark is
+// kept in the text but is not part of the first line's name.
+struct ParsedFile {
+    std::string Text;
+    std::vector<Line> Lines;
+    bool Crlf = false;
+
+    void Parse()
+    {
+        size_t pos = Text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        bool first = true;
+        while (pos < Text.size()) {
+            Line line;
+            line.Begin = pos;
+            size_t nl = Text.find('\n', pos);
+            line.Next = nl == std::string::npos ? Text.size() : nl + 1;
+            line.End = nl == std::string::npos ? Text.size() : nl;
+            if (line.End > line.Begin && Text[line.End - 1] == '\r') {
+                --line.End;
+                if (first)
+                    Crlf = true;
+            }
+            if (nl != std::string::npos)
+                first = false;
+            Classify(line);
+            Lines.push_back(line);
+            pos = line.Next;
+        }
+    }
+
+    void Classify(Line& line) const
+    {
+        std::string_view text(Text.data() + line.Begin, line.End - line.Begin);
+        std::string_view t = Trim(text);
+        if (t.empty() || t.front() == ';' || t.front() == '#')
+            return;
+        if (t.front() == '[') {
+            size_t close = t.find(']');
+            if (close == std::string_view::npos)
+                return;
+            line.Kind = LineKind::Section;
+            line.Name = Trim(t.substr(1, close - 1));
+            return;
+        }
+        size_t eq = text.find('=');
+        if (eq == std::string_view::npos)
+            return;
+        line.Kind = LineKind::Key;
+        line.Name = Trim(text.substr(0, eq));
+        size_t v = eq + 1;
+        while (v < text.size() && IsBlank(text[v]))
+            ++v;
+        line.ValueBegin = line.Begin + v;
+    }
+
+    std::string_view Value(const Line& line) const
+    {
+        return std::string_view(Text.data() + line.ValueBegin, line.End - line.ValueBegin);
+    }
+
+    const char* Eol() const { return Crlf ? "\r\n" : "\n"; }
+};
+
+// Where a key lives, or where it would go.
+struct Lookup {
+    std::optional<size_t> KeyLine;     // the key's line
+    std::optional<size_t> SectionLine; // the first section of that name
+    size_t InsertAfter = 0;            // last key (or the header) of that section
+};
+
+Lookup Find(const ParsedFile& file, std::string_view section, std::string_view key)
+{
+    Lookup found;
+    bool inSection = false; // in any section of the name
+    bool inFirst = false;   // in the first one, where new keys go
+    for (size_t i = 0; i < file.Lines.size(); ++i) {
+        const Line& line = file.Lines[i];
+        if (line.Kind == LineKind::Section) {
+            inSection = SameName(line.Name, section);
+            inFirst = inSection && !found.SectionLine;
+            if (inFirst) {
+                found.SectionLine = i;
+                found.InsertAfter = i;
+            }
+        } else if (line.Kind == LineKind::Key && inSection) {
+            if (inFirst)
+                found.InsertAfter = i;
+            if (!found.KeyLine && SameName(line.Name, key))
+                found.KeyLine = i;
+        }
+    }
+    return found;
+}
+
+// Reads the whole file. nullopt when it exists but cannot be read; an empty
+// text when it does not exist.
+std::optional<std::string> ReadFileText(const std::string& path, bool& exists)
+{
+    exists = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::string();
+        exists = true;
+        return std::nullopt;
+    }
+    exists = true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string data;
+    data.reserve(static_cast<size_t>(st.st_size));
+    char buf[1 << 14];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+bool LoadFile(const std::string& path, ParsedFile& file, bool& exists)
+{
+    std::optional<std::string> raw = ReadFileText(path, exists);
+    if (!raw)
+        return false;
+    file.Text = IsValidUtf8(*raw) ? std::move(*raw) : NativeFromAnsi(*raw);
+    file.Parse();
+    return true;
+}
+
+// The raw (untrimmed) value of a key, if the key is there.
+std::optional<std::string> RawValue(const std::string& path, std::string_view section,
+                                    std::string_view key)
+{
+    ParsedFile file;
+    bool exists;
+    if (!LoadFile(path, file, exists))
+        return std::nullopt;
+    Lookup found = Find(file, NativeName(section), NativeName(key));
+    if (!found.KeyLine)
+        return std::nullopt;
+    return std::string(file.Value(file.Lines[*found.KeyLine]));
+}
+
+bool MakeFolders(const std::string& folder)
+{
+    if (folder.empty() || DirectoryExists(folder))
+        return true;
+    size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
+        return false;
+    return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+// A symbolic link to the settings file is written through, not replaced.
+std::string WriteTarget(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            std::string target(real);
+            std::free(real);
+            return target;
+        }
+    }
+    return path;
+}
+
+bool StorableName(std::string_view name, bool section)
+{
+    if (name.empty() || name != Trim(name))
+        return false;
+    for (char c : name)
+        if (c == '\n' || c == '\r' || c == '\0' || (section ? c == ']' : c == '='))
+            return false;
+    return section || (name.front() != '[' && name.front() != ';' && name.front() != '#');
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(std::string Path) : Path_(std::move(Path)) {}
+
+int ProfileFile::ReadInteger(std::string_view Section, std::string_view Key, int Default) const
+{
+    std::optional<std::string> raw = RawValue(Path_, Section, Key);
+    if (!raw)
+        return Default;
+    std::string_view v = ReadableValue(*raw);
+    if (v.empty())
+        return Default;
+    size_t i = 0;
+    bool negative = false;
+    if (v[0] == '+' || v[0] == '-') {
+        negative = v[0] == '-';
+        ++i;
+    }
+    uint32_t n = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+        n = n * 10u + static_cast<uint32_t>(v[i] - '0');
+    if (negative)
+        n = 0u - n;
+    return static_cast<int>(n);
+}
+
+std::string ProfileFile::ReadString(std::string_view Section, std::string_view Key,
+                                    std::string_view Default, size_t BufferSize) const
+{
+    if (BufferSize == 0)
+        return std::string();
+    std::string value;
+    if (std::optional<std::string> raw = RawValue(Path_, Section, Key)) {
+        value = AnsiFromNative(ReadableValue(*raw));
+    } else {
+        while (!Default.empty() && IsBlank(Default.back()))
+            Default.remove_suffix(1);
+        value.assign(Default);
+    }
+    value.resize(AnsiCutLength(value, BufferSize - 1));
+    return value;
+}
+
+bool ProfileFile::WriteString(std::string_view Section, std::string_view Key,
+                              std::string_view AnsiValue)
+{
+    std::string section = NativeName(Section);
+    std::string key = NativeName(Key);
+    if (!StorableName(section, true) || !StorableName(key, false))
+        return false;
+    std::string value = NativeFromAnsi(AnsiValue.substr(0, AnsiValue.find('\0')));
+    for (char& c : value)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+
+    std::string target = WriteTarget(Path_);
+    ParsedFile file;
+    bool exists;
+    if (!LoadFile(target, file, exists))
+        return false; // never replace a file whose contents could not be read
+
+    const char* eol = file.Eol();
+    std::string out;
+    out.reserve(file.Text.size() + section.size() + key.size() + value.size() + 8);
+    Lookup found = Find(file, section, key);
+    if (found.KeyLine) {
+        const Line& line = file.Lines[*found.KeyLine];
+        out.append(file.Text, 0, line.ValueBegin);
+        out += value;
+        out.append(file.Text, line.End, std::string::npos);
+    } else if (found.SectionLine) {
+        const Line& after = file.Lines[found.InsertAfter];
+        out.append(file.Text, 0, after.Next);
+        if (after.Next == file.Text.size() && file.Text.back() != '\n')
+            out += eol; // the file's last line had no line end
+        out += key + "=" + value + eol;
+        out.append(file.Text, after.Next, std::string::npos);
+    } else {
+        out = file.Text;
+        if (!file.Lines.empty()) {
+            if (out.back() != '\n')
+                out += eol;
+            const Line& last = file.Lines.back();
+            if (!Trim(std::string_view(file.Text).substr(last.Begin, last.End - last.Begin)).empty())
+                out += eol; // a blank line before the new section
+        }
+        out += "[" + section + "]" + eol + key + "=" + value + eol;
+    }
+
+    size_t slash = target.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(target.substr(0, slash)))
+        return false;
+    std::unique_ptr<TFileStream> stream;
+    try {
+        stream.reset(TFileStream::CreateSibling(target));
+        stream->WriteText(out);
+        stream->SetDefaultMode(exists ? FileMode(target) : -1);
+        stream->Close();
+        ReplaceFile(stream->FileName(), target);
+        return true;
+    } catch (...) {
+        if (stream)
+            RemoveFile(stream->FileName());
+        return false;
+    }
+}

@@ -1,0 +1,43 @@
+// The settings file: an INI file read and written the way the Windows profile
+// calls do it. Section and key names compare without regard to case. Reads
+// drop leading and trailing blanks and one pair of enclosing quotes. A write
+// replaces the key's value in place, adds a new key at the end of its section
+// and a new section at the end of the file, and leaves every other line as it
+// was. The file is UTF-8; a file that is not valid UTF-8 is read as CP932.
+// Nothing is cached: every call reads the file anew. Section and key names
+// are given as ANSI like the values (in practice they are plain ASCII).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class ProfileFile {
+public:
+    // `Path` is a native (UTF-8) path; the file need not exist.
+    explicit ProfileFile(std::string Path);
+
+    const std::string& Path() const { return Path_; }
+
+    // The value as a signed decimal number: an optional sign and digits, the
+    // rest ignored ("12abc" is 12); a value that is not a number reads 0; an
+    // absent key or an empty value gives Default. Overlong numbers wrap to 32
+    // bits, as the Windows call does.
+    int ReadInteger(std::string_view Section, std::string_view Key, int Default) const;
+
+    // The value as ANSI (CP932) bytes, at most BufferSize - 1 of them, cut
+    // without splitting a double-byte character. An absent key gives Default
+    // (ANSI) less its trailing blanks, cut the same way.
+    std::string ReadString(std::string_view Section, std::string_view Key,
+                           std::string_view Default, size_t BufferSize) const;
+
+    // Stores an ANSI value (as UTF-8). Line breaks in the value become blanks
+    // and a zero byte ends it, so that a value can never add lines of its own.
+    // The file is replaced atomically; missing parent folders are created.
+    // False when the file could not be written (or not read first, or the
+    // names cannot be stored).
+    bool WriteString(std::string_view Section, std::string_view Key, std::string_view AnsiValue);
+
+private:
+    std::string Path_;
+};

@@ -1,0 +1,274 @@
+#include "CodePage.h"
+#include "ProfileFile.h"
+#include "SettingsLocation.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kGothic = AnsiFromNative("ＭＳ ゴシック"); // CP932 bytes
+
+TEST(ProfileFile, IntegersRoundTrip)
+{
+    TestFolder dir;
+    ProfileFile ini(dir / "qorva.ini");
+    struct Case { const char* Section; const char* Key; const char* Stored; int Expected; };
+    const Case cases[] = {
+        {"GroupBox1", "ComboBox1", "1", 1},
+        {"GroupBox1", "RadioButton2", "0", 0},
+        {"GroupBox2", "FntSizeConbo", "6", 6},
+        {"GroupBox3", "CheckBox2", "5", 5},
+        {"GroupBox5", "ComboBox4", "-1", -1},
+        {"frmMain", "Left", "-20", -20},
+        {"frmMain", "Top", "2147483647", 2147483647},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(ini.WriteString(c.Section, c.Key, c.Stored)) << c.Key;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ini.ReadInteger(c.Section, c.Key, 99), c.Expected) << c.Key;
+        EXPECT_EQ(ini.ReadString(c.Section, c.Key, "", 500), c.Stored) << c.Key;
+    }
+}
+
+TEST(ProfileFile, IntegerParsing)
+{
+    TestFolder dir;
+    TestFolder::Write(dir / "a.ini", "[S]\n"
+                                     "Plain=42\n"
+                                     "Trailing=12abc\n"
+                                     "Word=abc\n"
+                                     "Empty=\n"
+                                     "Blanks=   \n"
+                                     "Padded=  -7  \n"
+                                     "Quoted=\"5\"\n"
+                                     "EmptyQuotes=''\n"
+                                     "Plus=+3\n"
+                                     "Sign=-\n"
+                                     "Wrapped=4294967297\n"
+                                     " Spaced Key = 8\n");
+    ProfileFile ini(dir / "a.ini");
+    struct Case { const char* Key; int Expected; };
+    const Case cases[] = {
+        {"Plain", 42},     {"plain", 42},      {"Trailing", 12},   {"Word", 0},
+        {"Empty", -1},     {"Blanks", -1},     {"Padded", -7},     {"Quoted", 5},
+        {"EmptyQuotes", -1}, {"Plus", 3},      {"Sign", 0},        {"Wrapped", 1},
+        {"Spaced Key", 8}, {"Absent", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadInteger("S", c.Key, -1), c.Expected) << c.Key;
+    EXPECT_EQ(ini.ReadInteger("s", "PLAIN", -1), 42);
+    EXPECT_EQ(ini.ReadInteger("Other", "Plain", 50), 50);
+    EXPECT_EQ(ProfileFile(dir / "missing.ini").ReadInteger("S", "Plain", 50), 50);
+}
+
+TEST(ProfileFile, TextsRoundTrip)
+{
+    TestFolder dir;
+    ProfileFile ini(dir / "qorva.ini");
+    const std::string japanese = AnsiFromNative("ヘッダー：表示 ｶﾅ");
+    const std::string long500(500, 'x');
+    // 498 single bytes, then a two-byte character over the cut at 499.
+    const std::string splitAtCut = std::string(498, 'y') + AnsiFromNative("表");
+    struct Case { const char* Key; std::string Stored; size_t Buffer; std::string Expected; };
+    const Case cases[] = {
+        {"Edit1", japanese, 500, japanese},
+        {"Edit2", " ", 255, ""},
+        {"Edit3", "  padded  ", 255, "padded"},
+        {"Edit4", "\"double\"", 255, "double"},
+        {"Edit5", "'single'", 255, "single"},
+        {"Edit6", "\"mixed'", 255, "\"mixed'"},
+        {"Edit7", "\" keep inner blanks \"", 255, " keep inner blanks "},
+        {"Edit8", long500, 500, std::string(499, 'x')},
+        {"Edit9", splitAtCut, 500, std::string(498, 'y')},
+        {"Edit10", std::string(250, 't'), 255, std::string(250, 't')},
+        {"Edit11", "a=b;c#d [e]", 255, "a=b;c#d [e]"},
+        {"Edit12", "", 500, ""},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(ini.WriteString("GroupBox8", c.Key, c.Stored)) << c.Key;
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadString("GroupBox8", c.Key, "default", c.Buffer), c.Expected) << c.Key;
+    // The file itself is UTF-8.
+    EXPECT_NE(TestFolder::Read(dir / "qorva.ini").find("Edit1=ヘッダー：表示 ｶﾅ\n"), std::string::npos);
+}
+
+TEST(ProfileFile, DefaultsAndBuffers)
+{
+    TestFolder dir;
+    ProfileFile ini(dir / "qorva.ini");
+    EXPECT_EQ(ini.ReadString("GroupBox3", "Edit1", "", 500), "");
+    EXPECT_EQ(ini.ReadString("GroupBox3", "Edit1", "abc  ", 500), "abc");
+    EXPECT_EQ(ini.ReadString("GroupBox3", "Edit1", kGothic, 4), std::string(kGothic, 0, 2));
+    EXPECT_EQ(ini.ReadString("GroupBox3", "Edit1", "abc", 0), "");
+    EXPECT_EQ(ini.ReadString("GroupBox3", "Edit1", "abc", 1), "");
+    ASSERT_TRUE(ini.WriteString("GroupBox3", "Edit1", "value"));
+    EXPECT_EQ(ini.ReadString("GroupBox3", "Edit1", "abc", 3), "va");
+    // An empty value is present: a string read gives it, not the default.
+    ASSERT_TRUE(ini.WriteString("GroupBox3", "Edit1", ""));
+    EXPECT_EQ(ini.ReadString("GroupBox3", "Edit1", "abc", 500), "");
+}
+
+TEST(ProfileFile, WriteKeepsEverythingElse)
+{
+    TestFolder dir;
+    const std::string path = dir / "qorva.ini";
+    TestFolder::Write(path, "; settings of the program\n"
+                            "[GroupBox1]\n"
+                            "ComboBox1 = 3\n"
+                            "RadioButton1=1\n"
+                            "\n"
+                            "# a note before the next section\n"
+                            "[GROUPBOX2]\n"
+                            "FntBold=0\n"
+                            "stray line without equals\n"
+                            "[groupbox1]\n"
+                            "Late=9");
+    ProfileFile ini(path);
+    ASSERT_TRUE(ini.WriteString("groupbox1", "COMBOBOX1", "1"));  // in place, spelling kept
+    ASSERT_TRUE(ini.WriteString("GroupBox1", "RadioButton2", "0")); // end of the first section
+    ASSERT_TRUE(ini.WriteString("GroupBox1", "Late", "10"));        // found in the repeated section
+    ASSERT_TRUE(ini.WriteString("frmMain", "Left", "-5"));          // new section at the end
+    EXPECT_EQ(TestFolder::Read(path), "; settings of the program\n"
+                                      "[GroupBox1]\n"
+                                      "ComboBox1 = 1\n"
+                                      "RadioButton1=1\n"
+                                      "RadioButton2=0\n"
+                                      "\n"
+                                      "# a note before the next section\n"
+                                      "[GROUPBOX2]\n"
+                                      "FntBold=0\n"
+                                      "stray line without equals\n"
+                                      "[groupbox1]\n"
+                                      "Late=10\n"
+                                      "\n"
+                                      "[frmMain]\n"
+                                      "Left=-5\n");
+    EXPECT_EQ(ini.ReadInteger("GroupBox1", "ComboBox1", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("GroupBox1", "RadioButton2", 7), 0);
+    EXPECT_EQ(ini.ReadInteger("frmMain", "Left", 50), -5);
+}
+
+TEST(ProfileFile, WriteKeepsCrlfAndMissingLastLineEnd)
+{
+    TestFolder dir;
+    const std::string path = dir / "qorva.ini";
+    TestFolder::Write(path, "[A]\r\nX=1\r\n[B]\r\nY=2");
+    ProfileFile ini(path);
+    ASSERT_TRUE(ini.WriteString("B", "Z", "3"));
+    ASSERT_TRUE(ini.WriteString("A", "X", "4"));
+    EXPECT_EQ(TestFolder::Read(path), "[A]\r\nX=4\r\n[B]\r\nY=2\r\nZ=3\r\n");
+    EXPECT_EQ(ini.ReadInteger("B", "Y", 0), 2);
+}
+
+TEST(ProfileFile, ValueCannotAddLines)
+{
+    TestFolder dir;
+    ProfileFile ini(dir / "qorva.ini");
+    ASSERT_TRUE(ini.WriteString("GroupBox3", "Edit1", "a\n[GroupBox1]\r\nComboBox1=4"));
+    EXPECT_EQ(ini.ReadInteger("GroupBox1", "ComboBox1", 1), 1);
+    EXPECT_EQ(ini.ReadString("GroupBox3", "Edit1", "", 500), "a [GroupBox1]  ComboBox1=4");
+    EXPECT_FALSE(ini.WriteString("Group]Box", "Key", "1"));
+    EXPECT_FALSE(ini.WriteString("GroupBox", "Key=1", "1"));
+    EXPECT_FALSE(ini.WriteString("GroupBox", "", "1"));
+}
+
+TEST(ProfileFile, ReadsCp932File)
+{
+    TestFolder dir;
+    const std::string path = dir / "qorva.ini";
+    const std::string title = AnsiFromNative("表題ソ"); // "ソ" and "表" end in 0x5C
+    TestFolder::Write(path, "[GroupBox8]\r\nEdit2=" + title + "\r\n[GroupBox2]\r\nFntNameConbo=1\r\n");
+    ProfileFile ini(path);
+    EXPECT_EQ(ini.ReadString("GroupBox8", "Edit2", "", 255), title);
+    EXPECT_EQ(ini.ReadInteger("GroupBox2", "FntNameConbo", 0), 1);
+    // A write stores the whole file as UTF-8, the Japanese text intact.
+    ASSERT_TRUE(ini.WriteString("GroupBox8", "Edit3", kGothic));
+    EXPECT_EQ(TestFolder::Read(path),
+              "[GroupBox8]\r\nEdit2=表題ソ\r\nEdit3=ＭＳ ゴシック\r\n[GroupBox2]\r\nFntNameConbo=1\r\n");
+    EXPECT_EQ(ini.ReadString("GroupBox8", "Edit2", "", 255), title);
+    EXPECT_EQ(ini.ReadString("GroupBox8", "Edit3", "", 255), kGothic);
+}
+
+TEST(ProfileFile, ByteOrderMarkIsKept)
+{
+    TestFolder dir;
+    const std::string path = dir / "qorva.ini";
+    TestFolder::Write(path, "\xEF\xBB\xBF[A]\nX=1\n");
+    ProfileFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("A", "X", 0), 1);
+    ASSERT_TRUE(ini.WriteString("A", "X", "2"));
+    EXPECT_EQ(TestFolder::Read(path), "\xEF\xBB\xBF[A]\nX=2\n");
+}
+
+TEST(ProfileFile, WriteCreatesFoldersAndKeepsMode)
+{
+    TestFolder dir;
+    const std::string path = dir / "config/qorva/qorva.ini";
+    ProfileFile ini(path);
+    ASSERT_TRUE(ini.WriteString("TabSheet4", "CheckBox15", "1"));
+    EXPECT_EQ(ini.ReadInteger("TabSheet4", "CheckBox15", 0), 1);
+
+    ::chmod(path.c_str(), 0640);
+    ASSERT_TRUE(ini.WriteString("TabSheet4", "CheckBox16", "0"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // No temporary sibling is left behind.
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "config/qorva")) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(ProfileFile, WritesThroughSymbolicLink)
+{
+    TestFolder dir;
+    TestFolder::Write(dir / "real.ini", "[A]\nX=1\n");
+    ASSERT_EQ(::symlink((dir / "real.ini").c_str(), (dir / "link.ini").c_str()), 0);
+    ProfileFile ini(dir / "link.ini");
+    ASSERT_TRUE(ini.WriteString("A", "X", "2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
+    EXPECT_EQ(TestFolder::Read(dir / "real.ini"), "[A]\nX=2\n");
+}
+
+TEST(ProfileFile, UnreadableFileIsNotReplaced)
+{
+    TestFolder dir;
+    std::filesystem::create_directory(dir / "qorva.ini"); // a folder in the file's place
+    ProfileFile ini(dir / "qorva.ini");
+    EXPECT_FALSE(ini.WriteString("A", "X", "1"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "qorva.ini"));
+    EXPECT_EQ(ini.ReadInteger("A", "X", 7), 7);
+}
+
+TEST(SettingsLocation, BesideProgramOrInConfigFolder)
+{
+    TestFolder dir;
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = oldXdg ? oldXdg : "";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
+
+    EXPECT_EQ(SettingsPathFor(dir.Path()), dir / "qorva.ini");  // writable folder
+    EXPECT_EQ(SettingsPathFor(dir / "absent"), dir / "xdg/qorva/qorva.ini");
+    ::setenv("XDG_CONFIG_HOME", "relative/path", 1); // not absolute: ignored
+    ::setenv("HOME", dir.Path().c_str(), 1);
+    EXPECT_EQ(SettingsPathFor(dir / "absent"), dir / ".config/qorva/qorva.ini");
+
+    if (oldXdg)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_FALSE(ProgramFolder().empty());
+    EXPECT_EQ(DefaultSettingsPath(), SettingsPathFor(ProgramFolder()));
+}
+
+} // namespace
