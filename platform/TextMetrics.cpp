@@ -1,0 +1,67 @@
+#include "TextMetrics.h"
+
+#include "CodePage.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+#include "TextMetricsTables.inc"
+
+enum class Metrics { Japanese, Courier, Helvetica, TimesRoman };
+
+// The faces the measuring font is given, by their exact names; any other face
+// measures as Arial.
+Metrics MetricsOf(const std::string& face)
+{
+    if (face == "ＭＳ ゴシック" || face == "ＭＳ 明朝")
+        return Metrics::Japanese;
+    if (face == "Courier New")
+        return Metrics::Courier;
+    if (face == "Times New Roman")
+        return Metrics::TimesRoman;
+    return Metrics::Helvetica;
+}
+
+// Sum of the character widths in 1/1000 of the character height.
+int64_t Units(Metrics metrics, std::string_view text)
+{
+    int64_t units = 0;
+    switch (metrics) {
+    case Metrics::Japanese:
+        // The widths of the PDF's CID fonts: 500 a one-byte character, 1000 a
+        // two-byte one. A lead byte with nothing after it counts as one byte.
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+                units += 1000;
+                ++i;
+            } else {
+                units += 500;
+            }
+        }
+        break;
+    case Metrics::Courier:
+        units = static_cast<int64_t>(text.size()) * 600;
+        break;
+    case Metrics::Helvetica:
+    case Metrics::TimesRoman: {
+        const unsigned short* widths =
+            metrics == Metrics::Helvetica ? kHelveticaWidths : kTimesRomanWidths;
+        for (char c : text)
+            units += widths[static_cast<unsigned char>(c)];
+        break;
+    }
+    }
+    return units;
+}
+
+} // namespace
+
+int TextWidth(const TMeasureFont& Font, std::string_view AnsiText)
+{
+    int64_t height = std::llabs(static_cast<long long>(Font.Height));
+    int64_t product = Units(MetricsOf(Font.Name), AnsiText) * height;
+    int64_t width = (product + 999) / 1000; // rounded up
+    return width > INT32_MAX ? INT32_MAX : static_cast<int>(width);
+}
