@@ -30,7 +30,12 @@ bool AnyFileExists(const std::string& path)
 
 bool IsReadOnlyFile(const std::string& path)
 {
-    return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
+    // A file without any write permission bit counts as read-only even for
+    // root, whom access() would let write it: that is what "chmod a-w" means.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 bool IsLockedByOther(const std::string& path)

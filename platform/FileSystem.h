@@ -6,7 +6,7 @@
 bool FileExists(const std::string& path);       // a regular file (links followed)
 bool DirectoryExists(const std::string& path);  // a folder (links followed)
 bool AnyFileExists(const std::string& path);    // anything at all under the name
-// The file exists but this user may not write it.
+// The file exists but this user may not write it, or it has no write bit.
 bool IsReadOnlyFile(const std::string& path);
 // Another open file description holds an exclusive or shared lock on the file.
 bool IsLockedByOther(const std::string& path);

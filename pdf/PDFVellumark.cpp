@@ -1,0 +1,285 @@
+#include "PDFVellumark.h"
+
+#include "FileSystem.h"
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <sys/stat.h>
+
+namespace {
+
+// Local date and time as yyyymmddhhmmss.
+std::string PDFDateNow()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return buf;
+}
+
+bool IsSymbolicLink(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A name that is read-only, held by another process or a symbolic link
+// cannot serve as the temporary file.
+bool TempNameUsable(const std::string& name)
+{
+    if (IsSymbolicLink(name))
+        return false;
+    try {
+        CheckOutputWritable(name);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+// The file that a save replaces: the target of a symbolic link, so that the
+// link keeps pointing at the new document.
+std::string ResolveTarget(const std::string& fileName)
+{
+    if (!IsSymbolicLink(fileName))
+        return fileName;
+    char* real = ::realpath(fileName.c_str(), nullptr);
+    if (!real)
+        return fileName;
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Information and viewer preferences
+
+void TPDFInfo::SetInfo(std::string_view SoftWare, std::string_view Author, std::string_view Title,
+                       std::string_view Subject, std::string_view Keywords)
+{
+    SetSoftWare(SoftWare);
+    SetAuthor(Author);
+    SetTitle(Title);
+    SetSubject(Subject);
+    SetKeywords(Keywords);
+}
+
+void TPDFViewerPreferences::SetPreferences(bool HideToolbar_, bool HideMenubar_,
+                                           bool HideWindowUI_, bool FitWindow_,
+                                           bool CenterWindow_, bool BindingRight_)
+{
+    HideToolbar = HideToolbar_;
+    HideMenubar = HideMenubar_;
+    HideWindowUI = HideWindowUI_;
+    FitWindow = FitWindow_;
+    CenterWindow = CenterWindow_;
+    BindingRight = BindingRight_;
+}
+
+// ---------------------------------------------------------------------------
+// Document
+
+TPDFVellumark::TPDFVellumark(const std::string& TempName)
+{
+    if (TempName.empty()) {
+        ObjStream = std::make_unique<TMemoryStream>();
+    } else {
+        std::string name = TempName;
+        while (!TempNameUsable(name))
+            name += "_2.tmp";
+        ObjStream.reset(TFileStream::CreateTemporary(name));
+        TempName_ = name;
+    }
+    try {
+        ObjStream->WriteText("%PDF-1.3\n");
+        ObjTable = std::make_unique<TPDFObjMemManager>(10000, 1000);
+        Info_ = std::make_unique<TPDFInfo>();
+        ViewerPreferences_ = std::make_unique<TPDFViewerPreferences>();
+        Font_ = std::make_unique<TPDFFontManager>(ObjStream.get(), ObjTable.get());
+        Page_ = std::make_unique<TPDFPageManager>(ObjStream.get(), ObjTable.get());
+        OutLine_ = std::make_unique<TPDFOutLineManager>(ObjStream.get(), ObjTable.get());
+    } catch (...) {
+        ReleaseAll();
+        if (!TempName_.empty())
+            RemoveFile(TempName_);
+        throw;
+    }
+}
+
+TPDFVellumark::~TPDFVellumark()
+{
+    ReleaseAll();
+    if (!TempName_.empty())
+        RemoveFile(TempName_);
+}
+
+void TPDFVellumark::ReleaseAll()
+{
+    ViewerPreferences_.reset();
+    Info_.reset();
+    Font_.reset();
+    Page_.reset();
+    OutLine_.reset();
+    ObjStream.reset();
+    ObjTable.reset();
+}
+
+void TPDFVellumark::Close()
+{
+    ReleaseAll();
+    std::string name;
+    name.swap(TempName_);
+    if (!name.empty() && !RemoveFile(name))
+        throw EInOutError(name + "\nテンポラリファイルの削除に失敗しました。");
+}
+
+void TPDFVellumark::SaveToFile(const std::string& FileName, const TPDFProgressProc& Progress)
+{
+    try {
+        CheckOutputWritable(FileName);
+    } catch (const Exception&) {
+        throw Exception("このファイルは使用中です。別名で保存してください。");
+    }
+
+    // The document goes to a new file beside the target, which replaces the
+    // target only once it is complete; a failure leaves the target as it was.
+    const std::string target = ResolveTarget(FileName);
+    std::unique_ptr<TFileStream> output(TFileStream::CreateSibling(target));
+    try {
+        output->SetDefaultMode(FileMode(target));
+        WriteDocument(*output, Progress);
+        output->Close();
+        ReplaceFile(output->FileName(), target);
+    } catch (...) {
+        std::string partial = output->FileName();
+        output.reset();
+        RemoveFile(partial);
+        throw;
+    }
+}
+
+void TPDFVellumark::WriteDocument(TStream& Output, const TPDFProgressProc& Progress)
+{
+    const int32_t startCount = ObjTable->Count;
+    if (Page_->Count() == 0)
+        throw EInvalidOperation("ページが作成されていません。");
+
+    // Outline, pages and contents are appended to the object stream.
+    ObjStream->SetPosition(ObjStream->Size());
+    const int32_t outlines = OutLine_->WriteOutlines();
+    const std::string parentRef = IntToStr(ObjTable->Count + 2) + " 0 R";
+    Page_->WritePages(parentRef, Progress);
+    const int32_t N = ObjTable->Count;
+    if (ObjStream->Size() > INT32_MAX)
+        throw EInOutError("PDF ファイルが大きすぎます。");
+
+    // The object stream, header included, starts the file.
+    ObjStream->SetPosition(0);
+    Output.CopyFrom(*ObjStream, ObjStream->Size());
+
+    WriteCatalog(Output, N, outlines);
+    WritePagesTree(Output, N);
+    WriteInfo(Output, N);
+    WriteXRef(Output, N);
+    if (Progress)
+        Progress(0, 100, 100, true);
+    ObjTable->Count = startCount;
+}
+
+void TPDFVellumark::WriteCatalog(TStream& Output, int32_t N, int32_t OutlineNumber)
+{
+    std::string body = "<<\n/Type /Catalog\n/Pages " + IntToStr(N + 2) + " 0 R\n";
+    if (OutlineNumber != -1)
+        body += "/Outlines " + IntToStr(OutlineNumber) + " 0 R\n";
+
+    switch (PageMode) {
+    case pmUseOutlines: body += "/PageMode /UseOutlines\n"; break;
+    case pmUseThumbs: body += "/PageMode /UseThumbs\n"; break;
+    case pmFullScreen: body += "/PageMode /FullScreen\n"; break;
+    default: break;
+    }
+    switch (PageLayout) {
+    case plSinglePage: body += "/PageLayout /SinglePage\n"; break;
+    case plOneColumn: body += "/PageLayout /OneColumn\n"; break;
+    case plTwoColumnLeft: body += "/PageLayout /TwoColumnLeft\n"; break;
+    default: break;
+    }
+
+    const TPDFViewerPreferences& vp = *ViewerPreferences_;
+    if (vp.HideToolbar || vp.HideMenubar || vp.HideWindowUI || vp.FitWindow || vp.CenterWindow
+        || vp.BindingRight) {
+        body += "/ViewerPreferences <<";
+        if (vp.HideToolbar) body += " /HideToolbar true";
+        if (vp.HideMenubar) body += " /HideMenubar true";
+        if (vp.HideWindowUI) body += " /HideWindowUI true";
+        if (vp.FitWindow) body += " /FitWindow true";
+        if (vp.CenterWindow) body += " /CenterWindow true";
+        if (vp.BindingRight) body += " /Direction /R2L";
+        body += " >>\n";
+    }
+
+    const std::string firstPage = IntToStr(Page_->GetPage(0)->ID() + 1);
+    switch (OpenAction) {
+    case oaRealShow: body += "/OpenAction [" + firstPage + " 0 R /XYZ null null 1 ]\n"; break;
+    case oaFullShow: body += "/OpenAction [" + firstPage + " 0 R /Fit]\n"; break;
+    case oaFitShow: body += "/OpenAction [" + firstPage + " 0 R /FitH null]\n"; break;
+    default: break;
+    }
+    body += ">>\n";
+    WritePDFObject(Output, *ObjTable, body);
+}
+
+void TPDFVellumark::WritePagesTree(TStream& Output, int32_t N)
+{
+    (void)N;
+    std::string body = "<<\n/Type /Pages\n/Kids [";
+    for (int32_t i = 0; i < Page_->Count(); ++i)
+        body += " " + IntToStr(Page_->GetPage(i)->ID() + 1) + " 0 R";
+    body += " ]\n/Count " + IntToStr(Page_->Count()) + "\n>>\n";
+    WritePDFObject(Output, *ObjTable, body);
+}
+
+void TPDFVellumark::WriteInfo(TStream& Output, int32_t N)
+{
+    (void)N;
+    std::string body = "<<\n/Producer " + EncodeTextString("TPDFVellumark v0.60") + "\n";
+    body += "/CreationDate (D:" + PDFDateNow() + ")\n";
+    body += "/ModDate (D:" + PDFDateNow() + ")\n";
+    const std::pair<const char*, const std::string*> entries[] = {
+        {"/Creator ", &Info_->SoftWare()}, {"/Author ", &Info_->Author()},
+        {"/Title ", &Info_->Title()},      {"/Subject ", &Info_->Subject()},
+        {"/Keywords ", &Info_->Keywords()},
+    };
+    for (const auto& [key, text] : entries)
+        if (!text->empty())
+            body += key + EncodeTextString(*text) + "\n";
+    body += ">>\n";
+    WritePDFObject(Output, *ObjTable, body);
+}
+
+void TPDFVellumark::WriteXRef(TStream& Output, int32_t N)
+{
+    const int32_t count = ObjTable->Count;
+    const int64_t xrefPos = Output.Position();
+    if (xrefPos > INT32_MAX)
+        throw EInOutError("PDF ファイルが大きすぎます。");
+    ObjTable->Items[count] = static_cast<int32_t>(xrefPos);
+
+    std::string text = "xref\n0 " + IntToStr(count + 1) + "\n0000000000 65535 f \n";
+    text.reserve(text.size() + static_cast<size_t>(count) * 20 + 128);
+    char line[21];
+    for (int32_t i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "%010d 00000 n \n", ObjTable->Items[i]);
+        text.append(line, 20);
+    }
+    text += "trailer\n<<\n/Size " + IntToStr(count + 1) + "\n/Info " + IntToStr(N + 3)
+            + " 0 R\n/Root " + IntToStr(N + 1) + " 0 R\n>>\nstartxref\n" + IntToStr(xrefPos)
+            + "\n%%EOF\n";
+    Output.WriteText(text);
+}

@@ -1,0 +1,139 @@
+#include "PDF_Page.h"
+
+#include <cmath>
+
+namespace {
+
+struct PaperSize {
+    int32_t Width;
+    int32_t Height;
+};
+
+// Portrait sizes in points: A3, A4, A5, B4 (JIS), B5 (JIS).
+constexpr PaperSize kPapers[5] = {{842, 1191}, {595, 842}, {420, 595}, {729, 1032}, {516, 729}};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TPDFPage
+
+TPDFPage::TPDFPage(TPDFPageManager* PageManager_, TStream* ObjStream_,
+                   TPDFObjMemManager* ObjTable_, int32_t Width, int32_t Height)
+    : ObjStream(ObjStream_), PageManager(PageManager_), ObjTable(ObjTable_),
+      Canvas_(Width, Height), ID_(ObjTable_->Count), Width_(Width), Height_(Height)
+{
+    // The page object and its content stream take their numbers now and are
+    // written when the document is saved.
+    for (int i = 0; i < 2; ++i) {
+        ++ObjTable->Count;
+        ObjTable->CheckCapacity();
+    }
+}
+
+void TPDFPage::UseFont(const TPDFFontEntry* Entry)
+{
+    if (!Entry)
+        throw EInvalidPointer("オブジェクトハンドルが不正です。");
+    std::string resource = ShortText("/" + Entry->Name + " " + Entry->Reference);
+    for (const std::string& existing : FontResources_)
+        if (existing == resource)
+            throw EInvalidOperation("このオブジェクトは既に追加されています。");
+    FontResources_.push_back(std::move(resource));
+}
+
+void TPDFPage::WritePage(std::string_view ParentRef)
+{
+    // The page object.
+    std::string obj = "<<\n/Type /Page\n/Parent ";
+    obj += ParentRef;
+    obj += "\n/Resources\n<<\n";
+    const char* procSet = "/PDF";
+    if (!FontResources_.empty()) {
+        obj += "/Font\n<<";
+        for (const std::string& resource : FontResources_) {
+            obj += ' ';
+            obj += resource;
+        }
+        obj += " >>\n";
+        procSet = "/PDF /Text";
+    }
+    obj += "/ProcSet [ ";
+    obj += procSet;
+    obj += " ]\n>>\n/MediaBox [ 0 0 " + IntToStr(Width_) + " " + IntToStr(Height_) + " ]\n";
+    obj += "/Contents " + IntToStr(ID_ + 2) + " 0 R\n>>\n";
+    ObjTable->Items[ID_] = static_cast<int32_t>(ObjStream->Position());
+    ObjStream->WriteText(IntToStr(ID_ + 1) + " 0 obj\n");
+    ObjStream->WriteText(obj);
+    ObjStream->WriteText("endobj\n");
+
+    // The content stream, compressed when the manager asks for it.
+    TMemoryStream content;
+    Canvas_.SaveToStream(content);
+    content.SetPosition(0);
+    ObjTable->Items[ID_ + 1] = static_cast<int32_t>(ObjStream->Position());
+    ObjStream->WriteText(IntToStr(ID_ + 2) + " 0 obj\n");
+    if (PageManager->CompressType != pdfNone) {
+        TMemoryStream packed;
+        packed.Reserve(content.Data().size() / 3 + 64);
+        CompressStream(content, packed, PageManager->CompressType);
+        ObjStream->WriteText("<< /Length " + IntToStr(packed.Size())
+                             + " /Filter /FlateDecode >>\nstream\n");
+        ObjStream->Write(packed.Data().data(), packed.Data().size());
+        ObjStream->WriteText("\nendstream\nendobj\n");
+    } else {
+        ObjStream->WriteText("<< /Length " + IntToStr(content.Size()) + " >>\nstream\n");
+        ObjStream->Write(content.Data().data(), content.Data().size());
+        ObjStream->WriteText("endstream\nendobj\n");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TPDFPageList
+
+void TPDFPageList::Add(TPDFPageManager* PageManager, TStream* ObjStream,
+                       TPDFObjMemManager* ObjTable, int32_t Width, int32_t Height)
+{
+    Pages.push_back(std::make_unique<TPDFPage>(PageManager, ObjStream, ObjTable, Width, Height));
+}
+
+TPDFPage* TPDFPageList::Items(int32_t Index) const
+{
+    if (Pages.empty())
+        throw EListError("オブジェクトは作成されていません。");
+    if (Index < 0 || Index >= Count())
+        throw EListError("Indexの指定が不正です。(" + IntToStr(Index) + ")");
+    return Pages[static_cast<size_t>(Index)].get();
+}
+
+// ---------------------------------------------------------------------------
+// TPDFPageManager
+
+TPDFPageManager::TPDFPageManager(TStream* ObjStream_, TPDFObjMemManager* ObjTable_)
+    : ObjStream(ObjStream_), ObjTable(ObjTable_)
+{
+}
+
+TPDFPage* TPDFPageManager::AddPage(uint8_t PaperSize, bool Landscape)
+{
+    if (PaperSize > 4)
+        throw EInvalidOperation("値が不正です。");
+    const auto& paper = kPapers[PaperSize];
+    return Landscape ? AddPageSize(paper.Height, paper.Width)
+                     : AddPageSize(paper.Width, paper.Height);
+}
+
+TPDFPage* TPDFPageManager::AddPageSize(int32_t Width, int32_t Height)
+{
+    Pages.Add(this, ObjStream, ObjTable, Width, Height);
+    return Pages.Items(Pages.Count() - 1);
+}
+
+void TPDFPageManager::WritePages(std::string_view ParentRef, const TPDFProgressProc& Progress)
+{
+    const int32_t count = Pages.Count();
+    for (int32_t i = 0; i < count; ++i) {
+        Pages.Items(i)->WritePage(ParentRef);
+        if (Progress && count > 1)
+            Progress(0, 100, static_cast<int32_t>(std::lround(i * 100.0 / (count - 1))), false);
+    }
+}

@@ -1,0 +1,292 @@
+#include "PDF_Types.h"
+
+#include "CodePage.h"
+#include "FileSystem.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+#include <zlib.h>
+
+std::string ShortText(std::string_view s)
+{
+    return std::string(s.substr(0, 255));
+}
+
+std::string IntToStr(int64_t Value)
+{
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, Value);
+    (void)ec;
+    return std::string(buf, end);
+}
+
+// ---------------------------------------------------------------------------
+// Object table
+
+TPDFObjMemManager::TPDFObjMemManager(uint32_t InitialCount, uint32_t GrowBy_)
+{
+    if (InitialCount == 0 || GrowBy_ == 0)
+        throw EInvalidOperation("初期サイズは0にはできません。");
+    Memory = std::malloc(static_cast<size_t>(InitialCount) * 4);
+    if (!Memory)
+        throw EOutOfMemory("メモリが不足しています。");
+    Capacity = InitialCount;
+    GrowBy = GrowBy_;
+    Items = static_cast<int32_t*>(Memory);
+}
+
+TPDFObjMemManager::~TPDFObjMemManager()
+{
+    std::free(Memory);
+}
+
+void TPDFObjMemManager::CheckCapacity()
+{
+    if (static_cast<uint32_t>(Count) < Capacity)
+        return;
+    uint64_t grown = static_cast<uint64_t>(Capacity) + GrowBy;
+    void* block = grown <= UINT32_MAX ? std::realloc(Memory, grown * 4) : nullptr;
+    if (!block)
+        throw EOutOfMemory("メモリが不足しています。");
+    Memory = block;
+    Capacity = static_cast<uint32_t>(grown);
+    Items = static_cast<int32_t*>(Memory);
+}
+
+void WritePDFObject(TStream& Stream, TPDFObjMemManager& Table, std::string_view Body)
+{
+    Table.Items[Table.Count] = static_cast<int32_t>(Stream.Position());
+    std::string head = IntToStr(Table.Count + 1);
+    head += " 0 obj\n";
+    Stream.WriteText(head);
+    Stream.WriteText(Body);
+    Stream.WriteText("endobj\n");
+    ++Table.Count;
+    Table.CheckCapacity();
+}
+
+// ---------------------------------------------------------------------------
+// Drawing attributes
+
+void TPDFPen::Assign(const TPersistent* Source)
+{
+    if (auto* pen = dynamic_cast<const TPDFPen*>(Source)) {
+        Color = pen->Color;
+        Size = pen->Size;
+        Style = pen->Style;
+        CapStyle = pen->CapStyle;
+    }
+}
+
+void TPDFBrush::Assign(const TPersistent* Source)
+{
+    if (auto* brush = dynamic_cast<const TPDFBrush*>(Source)) {
+        Color = brush->Color;
+        Transparent = brush->Transparent;
+    }
+}
+
+void TPDFFont::Assign(const TPersistent* Source)
+{
+    if (auto* font = dynamic_cast<const TPDFFont*>(Source)) {
+        Color = font->Color;
+        Size = font->Size;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Output check
+
+void CheckOutputWritable(const std::string& FileName)
+{
+    if (!FileExists(FileName))
+        return;
+    if (IsReadOnlyFile(FileName))
+        throw EFCreateError(FileName + "\n指定されたファイルは読み込み専用です。上書き出来ません。");
+    if (IsLockedByOther(FileName))
+        throw EFCreateError(FileName
+                            + "\n指定されたファイルは他のプロセスによって上書きが禁止されています。");
+}
+
+// ---------------------------------------------------------------------------
+// Colours
+
+namespace {
+
+// RGB of the system colours (index = low byte of a system colour value).
+constexpr uint32_t kSystemColors[] = {
+    0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
+    0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0,
+    0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
+    0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0,
+};
+
+// One component as a fraction of 255 with at most two decimals.
+std::string FormatComponent(uint8_t c)
+{
+    int hundredths = (c * 200 + 255) / 510; // nearest hundredth of c/255
+    char text[5] = {static_cast<char>('0' + hundredths / 100), '.',
+                    static_cast<char>('0' + hundredths / 10 % 10),
+                    static_cast<char>('0' + hundredths % 10), 0};
+    std::string s(text, 4);
+    if (s[3] == '0') {
+        s.erase(3);
+        if (s[2] == '0')
+            s.erase(1);
+    }
+    return s;
+}
+
+} // namespace
+
+std::string FormatPDFColor(uint8_t R, uint8_t G, uint8_t B, std::string_view Operator)
+{
+    std::string s = FormatComponent(R);
+    s += ' ';
+    s += FormatComponent(G);
+    s += ' ';
+    s += FormatComponent(B);
+    if (!Operator.empty()) {
+        s += ' ';
+        s += Operator;
+    }
+    return s;
+}
+
+std::string FormatPDFColor(TColor Color, std::string_view Operator)
+{
+    if (Color & 0x80000000u) {
+        uint32_t index = Color & 0xFF;
+        uint32_t rgb = index < std::size(kSystemColors) ? kSystemColors[index] : 0;
+        return FormatPDFColor(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, Operator);
+    }
+    return FormatPDFColor(Color & 0xFF, Color >> 8 & 0xFF, Color >> 16 & 0xFF, Operator);
+}
+
+// ---------------------------------------------------------------------------
+// Strings
+
+std::string EscapePDFString(std::string_view S)
+{
+    std::string out;
+    out.reserve(S.size() + 8);
+    for (char c : S) {
+        if (c == '\\' || c == '(' || c == ')')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+bool IsSingleByteText(std::string_view S)
+{
+    // Every byte but the last is looked at; the first lead byte found starts a
+    // double-byte character (a trail byte is always reached through its lead).
+    for (size_t i = 0; i + 1 < S.size(); ++i)
+        if (IsLeadByte(static_cast<unsigned char>(S[i])))
+            return false;
+    return true;
+}
+
+void SwapWideBytes(char16_t* P, int Count)
+{
+    for (int i = 0; i < Count; ++i)
+        P[i] = static_cast<char16_t>((P[i] >> 8) | (P[i] << 8));
+}
+
+std::string ToUnicodeHex(std::string_view S)
+{
+    std::u16string wide = Utf16FromAnsi(S);
+    size_t end = wide.find(u'\0');
+    if (end != std::u16string::npos)
+        wide.resize(end);
+    SwapWideBytes(wide.data(), static_cast<int>(wide.size()));
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "FEFF";
+    out.reserve(4 + wide.size() * 4);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(wide.data());
+    for (size_t i = 0; i < wide.size() * 2; ++i) {
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 15];
+    }
+    return out;
+}
+
+std::string EncodeTextString(std::string_view S)
+{
+    if (IsSingleByteText(S))
+        return "(" + EscapePDFString(S) + ")";
+    return "<" + ToUnicodeHex(S) + ">";
+}
+
+// ---------------------------------------------------------------------------
+// Compression
+
+namespace {
+
+// Releases the zlib state however the compression ends.
+struct DeflateGuard {
+    z_stream* Stream;
+    ~DeflateGuard() { deflateEnd(Stream); }
+};
+
+int ZlibLevel(TPDFCompressionLevel Level)
+{
+    switch (Level) {
+    case pdfNone: return 0;
+    case pdfFastest: return 1;
+    case pdfMax: return 9;
+    default: return Z_DEFAULT_COMPRESSION;
+    }
+}
+
+} // namespace
+
+void CompressStream(TMemoryStream& Source, TMemoryStream& Dest, TPDFCompressionLevel Level)
+{
+    z_stream zs{};
+    if (deflateInit(&zs, ZlibLevel(Level)) != Z_OK)
+        throw Exception("展開できません");
+    DeflateGuard guard{&zs};
+
+    constexpr size_t kOutSize = 65536;
+    std::vector<unsigned char> out(kOutSize);
+    const std::vector<char>& in = Source.Data();
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    zs.avail_in = static_cast<uInt>(in.size());
+
+    // Deflate without flushing, writing every full output buffer.
+    while (zs.avail_in > 0) {
+        zs.next_out = out.data();
+        zs.avail_out = kOutSize;
+        if (deflate(&zs, Z_NO_FLUSH) < 0)
+            throw Exception("展開できません");
+        Dest.Write(out.data(), kOutSize - zs.avail_out);
+    }
+    // Finish until zlib reports the end of the stream.
+    for (;;) {
+        zs.next_out = out.data();
+        zs.avail_out = kOutSize;
+        int rc = deflate(&zs, Z_FINISH);
+        if (rc < 0 && rc != Z_BUF_ERROR)
+            throw Exception("展開できません");
+        Dest.Write(out.data(), kOutSize - zs.avail_out);
+        if (rc == Z_STREAM_END)
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Measuring font
+
+void AssignMeasureFont(int FontType, TMeasureFont& Font)
+{
+    static const char* const faces[] = {"ＭＳ ゴシック", "ＭＳ 明朝", "Courier New", "Arial",
+                                        "Times New Roman"};
+    if (FontType < 0 || FontType > 19)
+        return;
+    int family = FontType / 4;
+    Font.Charset = family < 2 ? 128 : 0;
+    Font.Name = faces[family];
+}
