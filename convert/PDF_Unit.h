@@ -4,7 +4,9 @@
 
 #include "PDFVellumark.h"
 
+#include <csignal>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using TStringList = std::vector<std::string>;
@@ -49,9 +51,10 @@ TConvertSettings ReadConvertSettings(const std::string& SettingsFile);
 void ReadBatchSettings(const std::string& SettingsFile, bool& AskSaveLocation,
                        bool& OpenAfterConversion, bool& ConfirmOverwrite, bool& ChooseOrder);
 
-// Set by a cancel request (the progress window's button, a signal); cleared
-// at the start of every conversion and read at its check points.
-extern volatile bool CancelRequested;
+// Set by a cancel request (the progress window's button, a signal handler);
+// cleared at the start of every conversion and read at its check points.
+// A sig_atomic_t so that a signal handler may set it; use it as a Boolean.
+extern volatile std::sig_atomic_t CancelRequested;
 
 // What a front end shows while a conversion runs. With none registered,
 // nothing is shown.
@@ -67,11 +70,26 @@ void SetProgressView(TProgressView* View);
 TProgressView* ProgressView();
 void UpdateProgress(int Min, int Max, int Position);
 
+// Captions of the progress window while pages are built and while the file
+// is written.
+inline constexpr const char* kCaptionCreating = "PDF オブジェクトを作成中・・・";
+inline constexpr const char* kCaptionJoining = "PDF オブジェクトを連結中・・・";
+
 // Converts Files (native paths, in order) into one PDF at OutputName (native
 // path; empty: the first file with ".pdf"). True when written, false when
-// there was nothing to convert or the user cancelled; failures throw.
+// there was nothing to convert or the user cancelled; failures throw. A
+// failed or cancelled conversion leaves no temporary file behind and an
+// existing output as it was.
 bool ConvertFiles(const TStringList& Files, std::string OutputName,
                   const std::string& SettingsFile);
 
 // Appends the ordinary files directly inside Folder (native path).
 void CollectFolderFiles(const std::string& Folder, TStringList& List);
+
+// The name part of a path (after the last "/").
+std::string ExtractFileName(std::string_view Path);
+// Path with the extension of its name replaced by Ext (appended when the
+// name has none; a leading dot of a name does not start an extension).
+std::string ChangeFileExt(std::string_view Path, std::string_view Ext);
+// The extension of the name part, dot included, or empty.
+std::string ExtractFileExt(std::string_view Path);

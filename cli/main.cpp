@@ -1,0 +1,371 @@
+// qorva-cli: converts text files, folders and shortcuts into one PDF from a
+// terminal or a script, with the stored settings and without a display.
+#include "PDF_Unit.h"
+
+#include "Collation.h"
+#include "FileSystem.h"
+#include "SettingsLocation.h"
+#include "m_Link.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kProgram = "qorva-cli";
+constexpr const char* kOverwriteQuestion = "指定されたファイルは既に存在します。上書きしますか？";
+
+enum TExitCode { ecSuccess = 0, ecFailure = 1, ecUsage = 2, ecCancelled = 130 };
+
+volatile std::sig_atomic_t SignalReceived = 0;
+
+extern "C" void OnTerminationSignal(int)
+{
+    SignalReceived = 1;
+    CancelRequested = 1;
+}
+
+void InstallSignalHandlers()
+{
+    struct sigaction Action {};
+    Action.sa_handler = OnTerminationSignal;
+    sigemptyset(&Action.sa_mask);
+    // No SA_RESTART: a signal during the overwrite question ends the wait.
+    Action.sa_flags = 0;
+    sigaction(SIGINT, &Action, nullptr);
+    sigaction(SIGTERM, &Action, nullptr);
+}
+
+void PrintError(const std::string& Message)
+{
+    std::fprintf(stderr, "%s: %s\n", kProgram, Message.c_str());
+}
+
+void PrintUsage(std::FILE* Out)
+{
+    std::fputs(
+        "Usage: qorva-cli [OPTION]... PATH...\n"
+        "Convert text files into one PDF with the settings of PDF Vellumark.\n"
+        "\n"
+        "Each PATH is a text file, a folder (its files, not its subfolders) or a\n"
+        ".lnk shortcut to either. The files are sorted by name and converted in\n"
+        "that order; their bytes are read as Shift-JIS (code page 932).\n"
+        "\n"
+        "  -o, --output FILE     write the PDF to FILE. Without it the PDF is named\n"
+        "                        after the first PATH when that is a folder (FOLDER.pdf\n"
+        "                        beside it), else after the first file (extension\n"
+        "                        replaced by .pdf)\n"
+        "  -s, --settings FILE   read the settings from FILE instead of the settings\n"
+        "                        file that the desktop program qorva writes\n"
+        "  -f, --force           replace an existing output without asking\n"
+        "  -q, --quiet           show no progress line\n"
+        "      --open            open the finished PDF with xdg-open\n"
+        "  -h, --help            show this help and exit\n"
+        "      --version         show the version and exit\n"
+        "\n"
+        "An existing output is replaced only with --force, or when the stored\n"
+        "setting \"confirm overwriting\" is off, or after a yes on the terminal;\n"
+        "without a terminal it is left alone and the run fails.\n"
+        "On success the path of the PDF is printed on standard output.\n"
+        "\n"
+        "Exit status: 0 written, 1 failed or refused, 2 wrong usage or no input,\n"
+        "130 cancelled (SIGINT or SIGTERM): nothing is written then.\n",
+        Out);
+}
+
+struct TOptions {
+    std::string Output;
+    std::string Settings;
+    bool Force = false;
+    bool Quiet = false;
+    bool Open = false;
+    std::vector<std::string> Paths;
+};
+
+// Parses the command line; returns -1 to go on, else the exit code.
+int ParseArguments(int argc, char** argv, TOptions& Options)
+{
+    bool OptionsEnded = false;
+    for (int I = 1; I < argc; ++I) {
+        const std::string_view Arg = argv[I];
+        if (OptionsEnded || Arg.size() < 2 || Arg[0] != '-') {
+            Options.Paths.emplace_back(Arg);
+            continue;
+        }
+        if (Arg == "--") {
+            OptionsEnded = true;
+            continue;
+        }
+        // Options that take a file name: "-o FILE", "-oFILE", "--output FILE",
+        // "--output=FILE" (and the same for -s / --settings).
+        struct TValueOption {
+            std::string_view Short, Long;
+            std::string* Value;
+        };
+        const TValueOption ValueOptions[] = {{"-o", "--output", &Options.Output},
+                                             {"-s", "--settings", &Options.Settings}};
+        bool Matched = false;
+        for (const TValueOption& V : ValueOptions) {
+            std::string Value;
+            if (Arg == V.Short || Arg == V.Long) {
+                if (I + 1 < argc)
+                    Value = argv[++I];
+            } else if (Arg.starts_with(V.Long) && Arg.size() > V.Long.size() &&
+                       Arg[V.Long.size()] == '=') {
+                Value = std::string(Arg.substr(V.Long.size() + 1));
+            } else if (Arg.starts_with(V.Short) && Arg[1] != '-') {
+                Value = std::string(Arg.substr(V.Short.size()));
+            } else {
+                continue;
+            }
+            if (Value.empty()) {
+                PrintError("option " + std::string(V.Long) + " needs a file name");
+                return ecUsage;
+            }
+            *V.Value = Value;
+            Matched = true;
+            break;
+        }
+        if (Matched)
+            continue;
+        if (Arg == "-f" || Arg == "--force")
+            Options.Force = true;
+        else if (Arg == "-q" || Arg == "--quiet")
+            Options.Quiet = true;
+        else if (Arg == "--open")
+            Options.Open = true;
+        else if (Arg == "-h" || Arg == "--help") {
+            PrintUsage(stdout);
+            return ecSuccess;
+        } else if (Arg == "--version") {
+            std::printf("qorva-cli %s (PDF Vellumark - Text Edition v1.00)\n", QORVA_VERSION);
+            return ecSuccess;
+        } else {
+            PrintError("unknown option " + std::string(Arg) + " (see --help)");
+            return ecUsage;
+        }
+    }
+    return -1;
+}
+
+bool EqualsIgnoringCase(std::string_view A, std::string_view B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (size_t I = 0; I < A.size(); ++I) {
+        char X = A[I], Y = B[I];
+        if (X >= 'A' && X <= 'Z')
+            X = static_cast<char>(X - 'A' + 'a');
+        if (Y >= 'A' && Y <= 'Z')
+            Y = static_cast<char>(Y - 'A' + 'a');
+        if (X != Y)
+            return false;
+    }
+    return true;
+}
+
+// Turns the named paths into the input list as the batch run does: shortcuts
+// resolved, files taken, folders expanded; the first path, when a folder,
+// names the output.
+void CollectInput(const std::vector<std::string>& Paths, TStringList& Files,
+                  std::string& BaseFolder)
+{
+    for (size_t I = 0; I < Paths.size(); ++I) {
+        std::string Path = Paths[I];
+        if (EqualsIgnoringCase(ExtractFileExt(Path), ".lnk")) {
+            std::string Target;
+            ResolveShortcut(Path, Target);
+            Path = Target;
+        }
+        if (!Path.empty() && FileExists(Path)) {
+            Files.push_back(Path);
+        } else if (!Path.empty() && DirectoryExists(Path)) {
+            if (I == 0) {
+                BaseFolder = Path;
+                if (BaseFolder.back() == '/')
+                    BaseFolder.pop_back();
+            }
+            CollectFolderFiles(Path, Files);
+        } else {
+            PrintError(Paths[I] + ": neither a file nor a folder, skipped");
+        }
+    }
+}
+
+// Asks on the terminal whether an existing output may be replaced.
+bool ConfirmOnTerminal(const std::string& Output)
+{
+    std::fprintf(stderr, "%s\n%s [y/N] ", Output.c_str(), kOverwriteQuestion);
+    std::fflush(stderr);
+    char Answer[64];
+    if (!std::fgets(Answer, sizeof Answer, stdin))
+        return false;
+    const std::string_view A(Answer, std::strcspn(Answer, "\r\n"));
+    return EqualsIgnoringCase(A, "y") || EqualsIgnoringCase(A, "yes");
+}
+
+// The progress line on a terminal: a bar, the percentage and the caption.
+// It also passes a signal received before the conversion cleared its cancel
+// flag on to the next check point.
+class TTerminalProgress : public TProgressView {
+public:
+    explicit TTerminalProgress(bool Visible) : Visible_(Visible) {}
+
+    void ShowProgress() override
+    {
+        Shown_ = true;
+        Draw();
+    }
+    void HideProgress() override
+    {
+        if (Shown_ && Visible_) {
+            std::fputs("\r\033[2K", stderr);
+            std::fflush(stderr);
+        }
+        Shown_ = false;
+    }
+    void SetCaption(const std::string& Caption) override
+    {
+        Caption_ = Caption;
+        Draw();
+    }
+    void UpdateProgress(int Min, int Max, int Position) override
+    {
+        if (SignalReceived)
+            CancelRequested = 1;
+        Percent_ = Max > Min ? static_cast<int>((int64_t(Position) - Min) * 100 / (Max - Min)) : 0;
+        if (Percent_ < 0)
+            Percent_ = 0;
+        if (Percent_ > 100)
+            Percent_ = 100;
+        Draw();
+    }
+
+private:
+    void Draw()
+    {
+        if (!Shown_ || !Visible_)
+            return;
+        constexpr int kBarWidth = 30;
+        const int Filled = Percent_ * kBarWidth / 100;
+        std::string Line = "\r[";
+        Line.append(static_cast<size_t>(Filled), '#');
+        Line.append(static_cast<size_t>(kBarWidth - Filled), '.');
+        Line += "] ";
+        char Number[8];
+        std::snprintf(Number, sizeof Number, "%3d%% ", Percent_);
+        Line += Number;
+        Line += Caption_;
+        Line += "\033[K";
+        std::fputs(Line.c_str(), stderr);
+        std::fflush(stderr);
+    }
+
+    bool Visible_;
+    bool Shown_ = false;
+    int Percent_ = 0;
+    std::string Caption_ = kCaptionCreating;
+};
+
+// Starts xdg-open on the file without a shell and without waiting for it;
+// its own output does not mix with ours.
+void OpenInViewer(const std::string& FileName)
+{
+    // A name that starts with "-" must not be read as an option.
+    std::string Argument = FileName.starts_with("-") ? "./" + FileName : FileName;
+    char Program[] = "xdg-open";
+    char* Argv[] = {Program, Argument.data(), nullptr};
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t Child;
+    const int Error = posix_spawnp(&Child, Program, &Actions, nullptr, Argv, environ);
+    posix_spawn_file_actions_destroy(&Actions);
+    if (Error != 0)
+        PrintError(std::string("cannot start xdg-open: ") + std::strerror(Error));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TOptions Options;
+    if (const int Code = ParseArguments(argc, argv, Options); Code >= 0)
+        return Code;
+    if (Options.Paths.empty()) {
+        PrintError("no input given (see --help)");
+        return ecUsage;
+    }
+    InstallSignalHandlers();
+
+    try {
+        TStringList Files;
+        std::string BaseFolder;
+        CollectInput(Options.Paths, Files, BaseFolder);
+        if (Files.empty()) {
+            PrintError("no file to convert");
+            return ecUsage;
+        }
+        SortByCollation(Files);
+
+        const std::string SettingsFile =
+            Options.Settings.empty() ? DefaultSettingsPath() : Options.Settings;
+        bool AskSaveLocation, OpenAfterConversion, ConfirmOverwrite, ChooseOrder;
+        ReadBatchSettings(SettingsFile, AskSaveLocation, OpenAfterConversion, ConfirmOverwrite,
+                          ChooseOrder);
+
+        std::string Output = Options.Output;
+        if (Output.empty())
+            Output = !BaseFolder.empty() ? BaseFolder + ".pdf" : ChangeFileExt(Files.front(), ".pdf");
+
+        if (!Options.Force && ConfirmOverwrite && FileExists(Output)) {
+            if (!isatty(STDIN_FILENO)) {
+                PrintError(Output + ": the file exists; use --force to replace it");
+                return ecFailure;
+            }
+            if (!ConfirmOnTerminal(Output)) {
+                if (SignalReceived)
+                    return ecCancelled;
+                PrintError(Output + ": left as it was");
+                return ecFailure;
+            }
+        }
+        if (SignalReceived)
+            return ecCancelled;
+
+        TTerminalProgress Progress(!Options.Quiet && isatty(STDERR_FILENO));
+        SetProgressView(&Progress);
+        bool Written;
+        try {
+            Written = ConvertFiles(Files, Output, SettingsFile);
+        } catch (...) {
+            SetProgressView(nullptr);
+            throw;
+        }
+        SetProgressView(nullptr);
+        if (!Written) {
+            if (!Options.Quiet)
+                PrintError("cancelled, nothing written");
+            return ecCancelled;
+        }
+        std::printf("%s\n", Output.c_str());
+        std::fflush(stdout);
+        if (Options.Open)
+            OpenInViewer(Output);
+        return ecSuccess;
+    } catch (const std::exception& Error) {
+        PrintError(Error.what());
+        return ecFailure;
+    }
+}

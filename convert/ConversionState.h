@@ -1,0 +1,65 @@
+// The working values of one conversion and the steps that use them: reading
+// a text file into lines, numbering, wrapping, page decoration.
+#pragma once
+
+#include "PDF_Unit.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Everything one call of ConvertFiles works with.
+struct TConversionState {
+    TConvertSettings Settings;
+    std::unique_ptr<TPDFVellumark> Document;
+    TPDFPage* Page = nullptr;
+    const TPDFFontEntry* FontEntry = nullptr;
+    TMeasureFont MeasureFont;
+    int LeftMargin = 0, TopMargin = 0, RightMargin = 0, BottomMargin = 0;
+    int TextAreaWidth = 0, TextAreaHeight = 0;
+    TPDFRect FrameRect;
+    int PageNumber = 1;
+    int PagesInFile = 0;
+    int LineOnPage = 0;
+    TPDFNode* FileNode = nullptr;
+    int FirstPageIndex = 0;
+    std::string NumberPad;  // as many spaces as the line count has digits
+    int NumberDigits = 0;   // the "d" of the number format "%0.<d>d: %s"
+    std::string HeaderText; // ANSI
+    TStringList Wrapped;    // the segments of one wrapped line
+};
+
+// The text of a file as the conversion sees it: every tab replaced by
+// TabWidth spaces, cut at the first zero byte.
+std::string ExpandText(std::string_view Raw, int TabWidth);
+
+// Splits Text into lines at CR, LF and CR LF (LF CR is two ends). A line end
+// at the very end adds no empty line; an empty text has no lines. The views
+// point into Text.
+void SplitLines(std::string_view Text, std::vector<std::string_view>& Lines);
+
+// Number of decimal digits of Count (1 for 0).
+int DecimalDigits(int64_t Count);
+
+// Writes into Out the number padded with zeros to Digits digits, ": " and
+// Line, as the format "%0.<Digits>d: %s" does.
+void FormatNumberedLine(int64_t Number, int Digits, std::string_view Line, std::string& Out);
+
+// Cuts Line into segments no wider than MaxWidth less the width of "AA";
+// appends them to Segments and returns its count. Segments after the first
+// start with Prefix. A two-byte character is never split.
+int WrapLine(std::string_view Line, TStringList& Segments, const TMeasureFont& Font,
+             int MaxWidth, std::string_view Prefix);
+
+// Draws frame, rule, header, page number and date on Page.
+void DecoratePage(TConversionState& State, TPDFPage& Page);
+// Adds and decorates the page that follows OldPage in the same file.
+TPDFPage* NextPage(TConversionState& State, TPDFPage& OldPage);
+
+// The local date and time as "yyyy/mm/dd hh:nn".
+std::string FormatDateTime();
+
+// Rounds Value * Numerator / Denominator to the nearest integer (halves away
+// from zero); -1 when Denominator is 0.
+int MulDiv(int64_t Value, int64_t Numerator, int64_t Denominator);

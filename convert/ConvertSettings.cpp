@@ -1,0 +1,131 @@
+// Reading the conversion's options and the batch flags from the settings file.
+#include "PDF_Unit.h"
+
+#include "ProfileFile.h"
+
+namespace {
+
+// The font code of a face index and the two style flags. Courier and
+// Helvetica order their groups plain, bold, bold-oblique, oblique; the others
+// plain, bold, italic, bold-italic.
+TPDFFontType FontTypeOf(int FaceIndex, bool Bold, bool Italic)
+{
+    int Base;
+    bool ObliqueOrder = false;
+    switch (FaceIndex) {
+    case 0: Base = ftGothic; break;
+    case 1: Base = ftMincho; break;
+    case 2: Base = ftCourier; ObliqueOrder = true; break;
+    case 3: Base = ftHelvetica; ObliqueOrder = true; break;
+    default: Base = ftTimesRoman; break;
+    }
+    int Offset;
+    if (Bold && Italic)
+        Offset = ObliqueOrder ? 2 : 3;
+    else if (Italic)
+        Offset = ObliqueOrder ? 3 : 2;
+    else if (Bold)
+        Offset = 1;
+    else
+        Offset = 0;
+    return static_cast<TPDFFontType>(Base + Offset);
+}
+
+// The size list of the settings window: "3" to "26", then 28, 36, 48, 72.
+int FontSizeOf(int Index)
+{
+    if (Index >= 0 && Index <= 23)
+        return Index + 3;
+    switch (Index) {
+    case 24: return 28;
+    case 25: return 36;
+    case 26: return 48;
+    case 27: return 72;
+    default: return 9;
+    }
+}
+
+TPDFOpenAction OpenActionOf(int Value)
+{
+    switch (Value) {
+    case 0: return oaDefault;
+    case 1: return oaFullShow;
+    case 3: return oaRealShow;
+    default: return oaFitShow;
+    }
+}
+
+TPDFPageLayout PageLayoutOf(int Value)
+{
+    switch (Value) {
+    case 0: return plDefault;
+    case 1: return plSinglePage;
+    case 3: return plTwoColumnLeft;
+    default: return plOneColumn;
+    }
+}
+
+} // namespace
+
+TConvertSettings ReadConvertSettings(const std::string& SettingsFile)
+{
+    const ProfileFile Ini(SettingsFile);
+    auto Flag = [&](std::string_view Section, std::string_view Key, int Default) {
+        return Ini.ReadInteger(Section, Key, Default) != 0;
+    };
+
+    TConvertSettings S;
+    S.FontBold = Flag("GroupBox2", "FntBold", 0);
+    S.FontItalic = Flag("GroupBox2", "FntItalic", 0);
+    S.FontType = FontTypeOf(Ini.ReadInteger("GroupBox2", "FntNameConbo", 0), S.FontBold,
+                            S.FontItalic);
+    S.FontSize = FontSizeOf(Ini.ReadInteger("GroupBox2", "FntSizeConbo", 6));
+    S.MakeOutline = Flag("GroupBox3", "CheckBox2", 1);
+    S.Compress = Flag("GroupBox3", "CheckBox1", 1);
+    S.DrawFrame = Flag("GroupBox3", "CheckBox6", 1);
+    S.PrintDate = Flag("GroupBox3", "CheckBox5", 1);
+    S.PrintLineNumbers = Flag("GroupBox3", "CheckBox8", 0);
+    S.DrawRule = Flag("GroupBox3", "CheckBox7", 0);
+    S.PrintPageNumber = Flag("GroupBox3", "CheckBox4", 1);
+    S.PrintHeader = Flag("GroupBox3", "CheckBox3", 1);
+    S.HeaderText = Ini.ReadString("GroupBox3", "Edit1", "", 500);
+    S.HeaderFromFileName = S.PrintHeader && S.HeaderText.empty();
+
+    // The last of the three radio keys that holds exactly 1 wins; none: 8.
+    int Tab = 0;
+    if (Ini.ReadInteger("GroupBox4", "TabRadio1", 0) == 1)
+        Tab = 2;
+    if (Ini.ReadInteger("GroupBox4", "TabRadio2", 0) == 1)
+        Tab = 4;
+    if (Ini.ReadInteger("GroupBox4", "TabRadio3", 0) == 1)
+        Tab = 8;
+    S.TabWidth = Tab == 0 ? 8 : Tab;
+
+    S.Landscape = Flag("GroupBox1", "RadioButton2", 0);
+    S.PaperSize = static_cast<uint8_t>(Ini.ReadInteger("GroupBox1", "ComboBox1", 1) & 0xFF);
+    S.PageMode = Flag("GroupBox5", "RadioButton4", 1) ? pmUseOutlines : pmDefault;
+    S.OpenAction = OpenActionOf(Ini.ReadInteger("GroupBox5", "ComboBox4", 2));
+    S.PageLayout = PageLayoutOf(Ini.ReadInteger("GroupBox5", "ComboBox5", 2));
+    S.FitWindow = Flag("GroupBox6", "CheckBox9", 0);
+    S.CenterWindow = Flag("GroupBox6", "CheckBox10", 0);
+    S.FullScreen = Flag("GroupBox6", "CheckBox11", 0);
+    S.HideMenubar = Flag("GroupBox7", "CheckBox12", 0);
+    S.HideToolbar = Flag("GroupBox7", "CheckBox13", 0);
+    S.HideWindowUI = Flag("GroupBox7", "CheckBox14", 0);
+    S.Title = Ini.ReadString("GroupBox8", "Edit2", "", 255);
+    S.Subject = Ini.ReadString("GroupBox8", "Edit3", "", 255);
+    S.Author = Ini.ReadString("GroupBox8", "Edit4", "", 255);
+    S.Keywords = Ini.ReadString("GroupBox8", "Edit5", "", 255);
+    S.BindingRight = Flag("GroupBox8", "ComboBox6", 0);
+    return S;
+}
+
+void ReadBatchSettings(const std::string& SettingsFile, bool& AskSaveLocation,
+                       bool& OpenAfterConversion, bool& ConfirmOverwrite, bool& ChooseOrder)
+{
+    const ProfileFile Ini(SettingsFile);
+    AskSaveLocation = Ini.ReadInteger("TabSheet4", "CheckBox15", 0) != 0;
+    OpenAfterConversion = Ini.ReadInteger("TabSheet4", "CheckBox20", 1) != 0;
+    ConfirmOverwrite = Ini.ReadInteger("TabSheet4", "CheckBox16", 1) != 0;
+    ChooseOrder = Ini.ReadInteger("TabSheet4", "CheckBox17", 1) != 0;
+}

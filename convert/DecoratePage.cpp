@@ -1,0 +1,57 @@
+// Frame, rule, header, date and page number of a page, and the page break
+// inside a file.
+#include "ConversionState.h"
+
+namespace {
+// The decorations are written in the body font at this size.
+constexpr int kDecorationSize = 8;
+} // namespace
+
+void DecoratePage(TConversionState& State, TPDFPage& Page)
+{
+    const TConvertSettings& S = State.Settings;
+    TPDFCanvas& Canvas = Page.Canvas();
+
+    if (S.DrawFrame)
+        Canvas.DrawRect(State.FrameRect);
+    if (S.DrawRule)
+        Canvas.DrawLine(State.FrameRect.X, State.FrameRect.Y, State.FrameRect.Width, true);
+
+    TPDFFont SavedFont;
+    SavedFont.Assign(&Canvas.Font());
+    const TMeasureFont SavedMeasureFont = State.MeasureFont;
+    Canvas.Font().Size = kDecorationSize;
+    State.MeasureFont.Height = -kDecorationSize;
+
+    const int HeaderY = State.TopMargin / 2 - 3;
+    if (S.PrintHeader)
+        Canvas.TextOut(State.LeftMargin, HeaderY, State.HeaderText, State.FontEntry);
+
+    if (S.PrintPageNumber) {
+        // The text ends at the middle of the page.
+        const std::string Text = "- " + IntToStr(State.PageNumber) + " -";
+        const int W = TextWidth(State.MeasureFont, Text);
+        Canvas.TextOut(Page.Width() / 2 - W, Page.Height() - State.BottomMargin / 2 - 3, Text,
+                       State.FontEntry);
+    }
+
+    if (S.PrintDate) {
+        const std::string Text = FormatDateTime();
+        const int W = TextWidth(State.MeasureFont, Text);
+        Canvas.TextOut(Page.Width() - W - State.RightMargin - 5, HeaderY, Text, State.FontEntry);
+    }
+
+    Canvas.Font().Assign(&SavedFont);
+    State.MeasureFont = SavedMeasureFont;
+}
+
+TPDFPage* NextPage(TConversionState& State, TPDFPage& OldPage)
+{
+    TPDFPage* Page = State.Document->Page().AddPageSize(OldPage.Width(), OldPage.Height());
+    Page->Canvas().Font().Assign(&OldPage.Canvas().Font());
+    Page->UseFont(State.FontEntry);
+    DecoratePage(State, *Page);
+    ++State.PageNumber;
+    ++State.PagesInFile;
+    return Page;
+}

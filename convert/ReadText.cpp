@@ -1,0 +1,113 @@
+// Turning the bytes of an input file into the lines the conversion places:
+// tab expansion, the zero-byte cut, line splitting and line numbers.
+#include "ConversionState.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+
+std::string ExpandText(std::string_view Raw, int TabWidth)
+{
+    // Nothing after a zero byte counts; tabs become spaces, never zero bytes,
+    // so cutting before expanding gives the same text.
+    if (const void* Zero = std::memchr(Raw.data(), 0, Raw.size()))
+        Raw = Raw.substr(0, static_cast<const char*>(Zero) - Raw.data());
+
+    const size_t Tabs = static_cast<size_t>(std::count(Raw.begin(), Raw.end(), '\t'));
+    const size_t Width = TabWidth > 0 ? static_cast<size_t>(TabWidth) : 0;
+    std::string Out;
+    Out.resize(Raw.size() - Tabs + Tabs * Width);
+    char* Dst = Out.data();
+    const char* Src = Raw.data();
+    const char* End = Src + Raw.size();
+    while (Src < End) {
+        const char* Tab = static_cast<const char*>(std::memchr(Src, '\t', End - Src));
+        const char* Stop = Tab ? Tab : End;
+        std::memcpy(Dst, Src, Stop - Src);
+        Dst += Stop - Src;
+        if (!Tab)
+            break;
+        std::memset(Dst, ' ', Width);
+        Dst += Width;
+        Src = Tab + 1;
+    }
+    return Out;
+}
+
+void SplitLines(std::string_view Text, std::vector<std::string_view>& Lines)
+{
+    Lines.clear();
+    const char* P = Text.data();
+    const char* End = P + Text.size();
+    while (P < End) {
+        const char* Start = P;
+        while (P < End && *P != '\r' && *P != '\n')
+            ++P;
+        Lines.emplace_back(Start, static_cast<size_t>(P - Start));
+        if (P == End)
+            break;
+        // CR LF is one line end; CR alone, LF alone (and so LF CR) are each one.
+        if (*P == '\r' && P + 1 < End && P[1] == '\n')
+            P += 2;
+        else
+            ++P;
+    }
+}
+
+int DecimalDigits(int64_t Count)
+{
+    int Digits = 1;
+    while (Count >= 10) {
+        Count /= 10;
+        ++Digits;
+    }
+    return Digits;
+}
+
+void FormatNumberedLine(int64_t Number, int Digits, std::string_view Line, std::string& Out)
+{
+    char Buffer[24];
+    const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Number);
+    const size_t Length = static_cast<size_t>(Result.ptr - Buffer);
+    Out.clear();
+    if (Length < static_cast<size_t>(Digits))
+        Out.append(static_cast<size_t>(Digits) - Length, '0');
+    Out.append(Buffer, Length);
+    Out.append(": ");
+    Out.append(Line);
+}
+
+int MulDiv(int64_t Value, int64_t Numerator, int64_t Denominator)
+{
+    if (Denominator == 0)
+        return -1;
+    int64_t Product = Value * Numerator;
+    bool Negative = (Product < 0) != (Denominator < 0);
+    if (Product < 0)
+        Product = -Product;
+    if (Denominator < 0)
+        Denominator = -Denominator;
+    const int64_t Result = (Product * 2 + Denominator) / (Denominator * 2);
+    return static_cast<int>(Negative ? -Result : Result);
+}
+
+std::string FormatDateTime()
+{
+    const std::time_t Now = std::time(nullptr);
+    std::tm Local{};
+    localtime_r(&Now, &Local);
+    auto Two = [](char* P, int V) {
+        P[0] = static_cast<char>('0' + (V / 10) % 10);
+        P[1] = static_cast<char>('0' + V % 10);
+    };
+    char Text[] = "0000/00/00 00:00";
+    const int Year = Local.tm_year + 1900;
+    Two(Text, Year / 100);
+    Two(Text + 2, Year % 100);
+    Two(Text + 5, Local.tm_mon + 1);
+    Two(Text + 8, Local.tm_mday);
+    Two(Text + 11, Local.tm_hour);
+    Two(Text + 14, Local.tm_min);
+    return Text;
+}
