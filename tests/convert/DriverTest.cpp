@@ -1,0 +1,178 @@
+// The conversion driver in process: the progress contract, cancel, and what
+// a failed or cancelled conversion leaves behind.
+#include "PDF_Unit.h"
+
+#include "TempFolder.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+namespace {
+
+// Records what the conversion shows; can request a cancel at a position.
+class TRecordingView : public TProgressView {
+public:
+    void ShowProgress() override { Events.push_back("show"); }
+    void HideProgress() override { Events.push_back("hide"); }
+    void SetCaption(const std::string& Caption) override { Events.push_back("caption " + Caption); }
+    void UpdateProgress(int Min, int Max, int Position) override
+    {
+        Events.push_back("update " + std::to_string(Min) + " " + std::to_string(Max) + " " +
+                         std::to_string(Position));
+        if (Position == CancelAt)
+            CancelRequested = 1;
+    }
+    std::vector<std::string> Events;
+    int CancelAt = -1;
+};
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Working = std::make_unique<TWorkingFolder>(Folder.Path());
+        SetProgressView(&View);
+        Settings = Folder.Write("qorva.ini", "[GroupBox3]\nCheckBox1=0\n");
+    }
+    void TearDown() override
+    {
+        SetProgressView(nullptr);
+        Working.reset();
+    }
+    std::string ReadFile(const std::string& Path)
+    {
+        std::ifstream In(Path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(In), {});
+    }
+    bool TempFileLeft() const
+    {
+        for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path()))
+            if (Entry.path().filename().string().starts_with("~qorva"))
+                return true;
+        return false;
+    }
+    std::string Lines(int Count)
+    {
+        std::string S;
+        for (int I = 0; I < Count; ++I)
+            S += "line " + std::to_string(I) + "\n";
+        return S;
+    }
+
+    TTempFolder Folder;
+    std::unique_ptr<TWorkingFolder> Working;
+    TRecordingView View;
+    std::string Settings;
+};
+
+TEST_F(Driver, NothingToConvert)
+{
+    EXPECT_FALSE(ConvertFiles({}, Folder / "out.pdf", Settings));
+    EXPECT_TRUE(View.Events.empty());
+    EXPECT_FALSE(std::filesystem::exists(Folder / "out.pdf"));
+}
+
+TEST_F(Driver, ProgressPerFileAndCaptions)
+{
+    const TStringList Files = {Folder.Write("a.txt", "a"), Folder.Write("b.txt", "b"),
+                               Folder.Write("c.txt", "c")};
+    CancelRequested = 1; // left over from an earlier run: cleared at the start
+    ASSERT_TRUE(ConvertFiles(Files, "", Settings));
+    EXPECT_EQ(View.Events,
+              (std::vector<std::string>{"show", "update 0 100 0", "update 0 100 50",
+                                        "update 0 100 100", std::string("caption ") + kCaptionJoining,
+                                        "hide", std::string("caption ") + kCaptionCreating}));
+    // The output name defaults to the first file with ".pdf".
+    EXPECT_TRUE(ReadFile(Folder / "a.pdf").starts_with("%PDF-1.3\n"));
+    EXPECT_FALSE(TempFileLeft());
+}
+
+TEST_F(Driver, SingleFileChecksEveryThousandLines)
+{
+    const TStringList Files = {Folder.Write("a.txt", Lines(2001))};
+    ASSERT_TRUE(ConvertFiles(Files, Folder / "out.pdf", Settings));
+    EXPECT_EQ(View.Events[1], "update 0 100 0");
+    EXPECT_EQ(View.Events[2], "update 0 100 50");
+    EXPECT_EQ(View.Events[3], "update 0 100 100");
+    EXPECT_EQ(View.Events[4], std::string("caption ") + kCaptionJoining);
+}
+
+TEST_F(Driver, CancelLeavesNothingAndKeepsTheOldOutput)
+{
+    struct {
+        const char* Name;
+        TStringList Contents;
+        int CancelAt;
+    } const Cases[] = {
+        {"between files", {"a", "b", "c"}, 50},
+        {"inside a single long file", {Lines(2500)}, 0},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TStringList Files;
+        for (size_t I = 0; I < Case.Contents.size(); ++I)
+            Files.push_back(Folder.Write("in" + std::to_string(I) + ".txt", Case.Contents[I]));
+        const std::string Output = Folder.Write("out.pdf", "old output");
+        View.Events.clear();
+        View.CancelAt = Case.CancelAt;
+        EXPECT_FALSE(ConvertFiles(Files, Output, Settings));
+        EXPECT_EQ(ReadFile(Output), "old output");
+        EXPECT_FALSE(TempFileLeft());
+        EXPECT_EQ(View.Events.back(), std::string("caption ") + kCaptionCreating);
+    }
+}
+
+TEST_F(Driver, CancelAfterTheLastCheckPointIsTooLate)
+{
+    const TStringList Files = {Folder.Write("a.txt", "a"), Folder.Write("b.txt", "b")};
+    View.CancelAt = 100; // during the last file
+    EXPECT_TRUE(ConvertFiles(Files, Folder / "out.pdf", Settings));
+    EXPECT_TRUE(std::filesystem::exists(Folder / "out.pdf"));
+}
+
+TEST_F(Driver, FailuresLeaveNothingBehind)
+{
+    struct {
+        const char* Name;
+        std::string Settings;
+        bool MissingInput;
+    } const Cases[] = {
+        {"input that cannot be opened", "", true},
+        {"paper size that pages reject", "[GroupBox1]\nComboBox1=7\n", false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const std::string CaseSettings = Folder.Write("case.ini", Case.Settings);
+        TStringList Files = {Folder.Write("a.txt", "a")};
+        if (Case.MissingInput)
+            Files.push_back(Folder / "missing.txt");
+        const std::string Output = Folder.Write("out.pdf", "old output");
+        View.Events.clear();
+        EXPECT_THROW(ConvertFiles(Files, Output, CaseSettings), Exception);
+        EXPECT_EQ(ReadFile(Output), "old output");
+        EXPECT_FALSE(TempFileLeft());
+        ASSERT_GE(View.Events.size(), 2u);
+        EXPECT_EQ(View.Events[View.Events.size() - 2], "hide");
+    }
+}
+
+TEST_F(Driver, OutputHeldByAnotherProcess)
+{
+    const std::string Output = Folder.Write("held.pdf", "old output");
+    const int Fd = open(Output.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(Fd, LOCK_EX), 0);
+    try {
+        ConvertFiles({Folder.Write("a.txt", "a")}, Output, Settings);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& Error) {
+        EXPECT_EQ(Error.Message(), Output + "\nこのファイルは使用中です。別名で保存してください。");
+    }
+    close(Fd);
+    EXPECT_TRUE(View.Events.empty()); // refused before the progress is shown
+    EXPECT_EQ(ReadFile(Output), "old output");
+    EXPECT_FALSE(TempFileLeft());
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+// Reading text: tab expansion, the zero byte, line splitting, line numbers,
+// and the small path and number helpers of the conversion.
+#include "ConversionState.h"
+
+#include "TempFolder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(ExpandText, TabsBecomeFixedRunsOfSpaces)
+{
+    struct {
+        std::string Raw;
+        int TabWidth;
+        std::string Expected;
+    } const Cases[] = {
+        {"ab\tc", 8, "ab        c"},   // not to the next tab stop
+        {"abcdefg\tx", 4, "abcdefg    x"},
+        {"\t\t", 2, "    "},
+        {"no tabs", 8, "no tabs"},
+        {"", 8, ""},
+        {"a\0b\tc"s, 8, "a"},           // a zero byte ends the text
+        {"x\ty\0\t\t"s, 2, "x  y"},
+        {"\0"s, 8, ""},
+        {"\x82\xA0\t\x0C", 4, "\x82\xA0    \x0C"}, // other bytes stay as they are
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Raw);
+        EXPECT_EQ(ExpandText(Case.Raw, Case.TabWidth), Case.Expected);
+    }
+}
+
+TEST(SplitLines, LineEnds)
+{
+    struct {
+        std::string Text;
+        std::vector<std::string> Expected;
+    } const Cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r", {"a"}},
+        {"a\r\n", {"a"}},
+        {"\n", {""}},
+        {"\n\n", {"", ""}},
+        {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"a\n\rb", {"a", "", "b"}},       // LF CR is two line ends
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\r\n\r\nb\n", {"a", "", "b"}},
+        {"\x0C" "form feed\tstays", {"\x0C" "form feed\tstays"}},
+    };
+    std::vector<std::string_view> Lines;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        SplitLines(Case.Text, Lines);
+        EXPECT_EQ(std::vector<std::string>(Lines.begin(), Lines.end()), Case.Expected);
+    }
+}
+
+TEST(LineNumbers, PaddedToTheDigitsOfTheLineCount)
+{
+    EXPECT_EQ(DecimalDigits(0), 1);
+    EXPECT_EQ(DecimalDigits(9), 1);
+    EXPECT_EQ(DecimalDigits(10), 2);
+    EXPECT_EQ(DecimalDigits(250), 3);
+    EXPECT_EQ(DecimalDigits(1000000), 7);
+
+    std::string Out = "old content";
+    FormatNumberedLine(7, DecimalDigits(250), "text", Out);
+    EXPECT_EQ(Out, "007: text");
+    FormatNumberedLine(9, 1, "", Out);
+    EXPECT_EQ(Out, "9: ");
+    FormatNumberedLine(10, 2, "%d %s", Out); // the line text is not a format
+    EXPECT_EQ(Out, "10: %d %s");
+}
+
+TEST(MulDiv, RoundsToTheNearest)
+{
+    EXPECT_EQ(MulDiv(1, 100, 8), 13);  // 12.5
+    EXPECT_EQ(MulDiv(1, 100, 3), 33);
+    EXPECT_EQ(MulDiv(2, 100, 3), 67);
+    EXPECT_EQ(MulDiv(3, 100, 3), 100);
+    EXPECT_EQ(MulDiv(0, 100, 0), -1);
+    EXPECT_EQ(MulDiv(40000000, 100, 40000001), 100); // no 32-bit overflow
+}
+
+TEST(PathHelpers, NamesAndExtensions)
+{
+    struct {
+        std::string Path, Name, Ext, Pdf;
+    } const Cases[] = {
+        {"/a/b/report.txt", "report.txt", ".txt", "/a/b/report.pdf"},
+        {"report", "report", "", "report.pdf"},
+        {"/a.d/report", "report", "", "/a.d/report.pdf"},
+        {"/a/archive.tar.gz", "archive.tar.gz", ".gz", "/a/archive.tar.pdf"},
+        {"/a/.profile", ".profile", "", "/a/.profile.pdf"},
+        {"/a/input.pdf", "input.pdf", ".pdf", "/a/input.pdf"},
+        {"日本語/メモ.TXT", "メモ.TXT", ".TXT", "日本語/メモ.pdf"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Path);
+        EXPECT_EQ(ExtractFileName(Case.Path), Case.Name);
+        EXPECT_EQ(ExtractFileExt(Case.Path), Case.Ext);
+        EXPECT_EQ(ChangeFileExt(Case.Path, ".pdf"), Case.Pdf);
+    }
+}
+
+TEST(FormatDateTime, YearMonthDayHourMinute)
+{
+    EXPECT_TRUE(std::regex_match(FormatDateTime(), std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d)")));
+}
+
+TEST(CollectFolderFiles, OrdinaryFilesWithOrWithoutTrailingSlash)
+{
+    TTempFolder Folder;
+    Folder.Write("a.txt", "a");
+    Folder.Write("b.pdf", "b");
+    Folder.Write("noext", "n");
+    Folder.Write(".hidden", "h");
+    std::filesystem::create_directory(Folder / "sub");
+    Folder.Write("sub/inner.txt", "i");
+
+    for (const std::string& Given : {Folder.Path(), Folder.Path() + "/"}) {
+        SCOPED_TRACE(Given);
+        TStringList List = {"kept"};
+        CollectFolderFiles(Given, List);
+        std::sort(List.begin() + 1, List.end());
+        EXPECT_EQ(List, (TStringList{"kept", Folder / "a.txt", Folder / "b.pdf", Folder / "noext"}));
+    }
+
+    TStringList Nothing;
+    CollectFolderFiles(Folder / "missing", Nothing);
+    EXPECT_TRUE(Nothing.empty());
+}
+
+} // namespace
