@@ -1,0 +1,284 @@
+#include "PDFVellumark.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Checks the cross-reference table and trailer of a whole file: every entry
+// points at its "n 0 obj", startxref at "xref". Returns the /Size value.
+int CheckXref(const std::string& pdf)
+{
+    size_t sx = pdf.rfind("startxref\n");
+    EXPECT_NE(sx, std::string::npos);
+    long xref = std::stol(pdf.substr(sx + 10));
+    EXPECT_EQ(pdf.compare(static_cast<size_t>(xref), 5, "xref\n"), 0);
+    size_t at = static_cast<size_t>(xref) + 5;
+    EXPECT_EQ(pdf.compare(at, 2, "0 "), 0);
+    int size = std::stoi(pdf.substr(at + 2));
+    at = pdf.find('\n', at) + 1;
+    EXPECT_EQ(pdf.substr(at, 20), "0000000000 65535 f \n");
+    for (int n = 1; n < size; ++n) {
+        std::string entry = pdf.substr(at + 20 * n, 20);
+        EXPECT_EQ(entry.substr(10), " 00000 n \n");
+        long offset = std::stol(entry.substr(0, 10));
+        std::string head = std::to_string(n) + " 0 obj\n";
+        EXPECT_EQ(pdf.compare(static_cast<size_t>(offset), head.size(), head), 0) << n;
+    }
+    EXPECT_EQ(pdf.substr(at + 20 * size, 8), "trailer\n");
+    EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
+    return size;
+}
+
+std::string Catalog(const std::string& pdf)
+{
+    size_t at = pdf.find("/Type /Catalog\n");
+    return pdf.substr(at, pdf.find(">>\nendobj\n", at) - at);
+}
+
+std::vector<std::string> FilesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(Document, ExampleNumberingAndLayout)
+{
+    TempDir dir;
+    const std::string out = dir / "a.pdf";
+    {
+        TPDFVellumark doc;
+        TPDFPage* p1 = doc.Page().AddPage(1, false);
+        PPDFFontEntry font = doc.Font().AddFont(ftCourier);
+        TPDFPage* p2 = doc.Page().AddPage(1, false);
+        p1->UseFont(font);
+        p2->UseFont(font);
+        doc.SaveToFile(out);
+        doc.Close();
+    }
+    const std::string pdf = ReadFile(out);
+    EXPECT_EQ(pdf.substr(0, 18), "%PDF-1.3\n3 0 obj\n<");
+    // Object order in the file: 3, 1, 2, 4, 5, 6, 7, 8.
+    size_t last = 0;
+    for (int n : {3, 1, 2, 4, 5, 6, 7, 8}) {
+        size_t at = pdf.find("\n" + std::to_string(n) + " 0 obj\n");
+        EXPECT_GT(at, last) << n;
+        last = at;
+    }
+    EXPECT_NE(pdf.find("6 0 obj\n<<\n/Type /Catalog\n/Pages 7 0 R\n/PageLayout /OneColumn\n>>\nendobj\n"),
+              std::string::npos);
+    EXPECT_NE(pdf.find("7 0 obj\n<<\n/Type /Pages\n/Kids [ 1 0 R 4 0 R ]\n/Count 2\n>>\nendobj\n"),
+              std::string::npos);
+    EXPECT_NE(pdf.find("/Parent 7 0 R\n"), std::string::npos);
+    EXPECT_NE(pdf.find("xref\n0 9\n"), std::string::npos);
+    EXPECT_NE(pdf.find("trailer\n<<\n/Size 9\n/Info 8 0 R\n/Root 6 0 R\n>>\nstartxref\n"),
+              std::string::npos);
+    EXPECT_EQ(CheckXref(pdf), 9);
+}
+
+TEST(Document, OutlinesTakeNumbersBeforeCatalog)
+{
+    TempDir dir;
+    TPDFVellumark doc;
+    TPDFPage* p1 = doc.Page().AddPage(1, false);
+    doc.Font().AddFont(ftCourier);
+    doc.Page().AddPage(1, false);
+    doc.OutLine().AddRoot("r", p1, 0, "", false, false, 0)->AddChild("c", p1, 0, "", false, false, 0);
+    doc.SaveToFile(dir / "o.pdf");
+    const std::string pdf = ReadFile(dir / "o.pdf");
+    EXPECT_LT(pdf.find("\n3 0 obj\n"), pdf.find("\n6 0 obj\n<<\n/Type /Outlines"));
+    EXPECT_LT(pdf.find("\n8 0 obj\n"), pdf.find("\n1 0 obj\n"));
+    EXPECT_NE(pdf.find("9 0 obj\n<<\n/Type /Catalog\n/Pages 10 0 R\n/Outlines 6 0 R\n"), std::string::npos);
+    EXPECT_NE(pdf.find("/Size 12\n/Info 11 0 R\n/Root 9 0 R\n"), std::string::npos);
+    EXPECT_EQ(CheckXref(pdf), 12);
+}
+
+TEST(Document, SinglePageWithoutFontsAndInformation)
+{
+    TempDir dir;
+    TPDFVellumark doc;
+    doc.Page().AddPage(1, false);
+    doc.Info().SetInfo("", "Me", SJ("日本語の題"), "s", "k");
+    std::vector<std::tuple<int, int, int, bool>> calls;
+    doc.SaveToFile(dir / "p.pdf", [&](int32_t a, int32_t b, int32_t c, bool d) { calls.emplace_back(a, b, c, d); });
+    EXPECT_EQ(calls, (std::vector<std::tuple<int, int, int, bool>>{{0, 100, 100, true}}));
+    const std::string pdf = ReadFile(dir / "p.pdf");
+    EXPECT_EQ(CheckXref(pdf), 6);
+    EXPECT_NE(pdf.find("/Size 6\n/Info 5 0 R\n/Root 3 0 R\n"), std::string::npos);
+    size_t info = pdf.find("5 0 obj\n<<\n/Producer (TPDFVellumark v0.60)\n/CreationDate (D:");
+    ASSERT_NE(info, std::string::npos);
+    std::string rest = pdf.substr(info);
+    EXPECT_EQ(rest.find("/Creator"), std::string::npos);
+    EXPECT_NE(rest.find(")\n/Author (Me)\n/Title <FEFF"), std::string::npos);
+    EXPECT_NE(rest.find(">\n/Subject (s)\n/Keywords (k)\n>>\nendobj\n"), std::string::npos);
+    size_t date = rest.find("/ModDate (D:") + 12;
+    EXPECT_EQ(rest.find(')', date) - date, 14u);
+}
+
+TEST(Document, CatalogOptions)
+{
+    struct Case {
+        TPDFPageMode Mode;
+        TPDFPageLayout Layout;
+        TPDFOpenAction Action;
+        std::array<bool, 6> Prefs;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {pmDefault, plDefault, oaDefault, {}, "/Type /Catalog\n/Pages 4 0 R\n"},
+        {pmUseOutlines, plSinglePage, oaRealShow, {false, false, false, false, false, true},
+         "/Type /Catalog\n/Pages 4 0 R\n/PageMode /UseOutlines\n/PageLayout /SinglePage\n"
+         "/ViewerPreferences << /Direction /R2L >>\n/OpenAction [1 0 R /XYZ null null 1 ]\n"},
+        {pmUseThumbs, plTwoColumnLeft, oaFullShow, {true, true, true, true, true, true},
+         "/Type /Catalog\n/Pages 4 0 R\n/PageMode /UseThumbs\n/PageLayout /TwoColumnLeft\n"
+         "/ViewerPreferences << /HideToolbar true /HideMenubar true /HideWindowUI true "
+         "/FitWindow true /CenterWindow true /Direction /R2L >>\n/OpenAction [1 0 R /Fit]\n"},
+        {pmFullScreen, plOneColumn, oaFitShow, {false, true, false, false, true, false},
+         "/Type /Catalog\n/Pages 4 0 R\n/PageMode /FullScreen\n/PageLayout /OneColumn\n"
+         "/ViewerPreferences << /HideMenubar true /CenterWindow true >>\n/OpenAction [1 0 R /FitH null]\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        TPDFVellumark doc;
+        doc.Page().AddPage(1, false);
+        doc.PageMode = c.Mode;
+        doc.PageLayout = c.Layout;
+        doc.OpenAction = c.Action;
+        auto& p = c.Prefs;
+        doc.ViewerPreferences().SetPreferences(p[0], p[1], p[2], p[3], p[4], p[5]);
+        doc.SaveToFile(dir / "c.pdf");
+        EXPECT_EQ(Catalog(ReadFile(dir / "c.pdf")), c.Expected);
+    }
+}
+
+TEST(Document, SavingTwice)
+{
+    TempDir dir;
+    TPDFVellumark doc(dir / "~t.tmp");
+    TPDFPage* page = doc.Page().AddPage(1, false);
+    PPDFFontEntry f = doc.Font().AddFont(ftGothic);
+    page->UseFont(f);
+    page->Canvas().TextOut(10, 10, "x", f);
+    doc.OutLine().AddRoot("r", page, 0, "", false, false, 0);
+    doc.SaveToFile(dir / "1.pdf");
+    doc.SaveToFile(dir / "2.pdf");
+    const std::string a = ReadFile(dir / "1.pdf"), b = ReadFile(dir / "2.pdf");
+    EXPECT_EQ(CheckXref(a), 11);
+    EXPECT_EQ(CheckXref(b), 11);
+    EXPECT_GT(b.size(), a.size());
+    doc.Close();
+    EXPECT_EQ(FilesIn(dir.Path), (std::vector<std::string>{"1.pdf", "2.pdf"}));
+}
+
+TEST(Document, FailuresLeaveTheTargetAlone)
+{
+    TempDir dir;
+    const std::string out = dir / "keep.pdf";
+    WriteFile(out, "previous");
+    {
+        TPDFVellumark doc;
+        try {
+            doc.SaveToFile(out);
+            FAIL();
+        } catch (const EInvalidOperation& e) {
+            EXPECT_EQ(e.Message(), "ページが作成されていません。");
+        }
+    }
+    EXPECT_EQ(ReadFile(out), "previous");
+    EXPECT_EQ(FilesIn(dir.Path), std::vector<std::string>{"keep.pdf"});
+
+    chmod(out.c_str(), 0444);
+    {
+        TPDFVellumark doc;
+        doc.Page().AddPage(1, false);
+        try {
+            doc.SaveToFile(out);
+            FAIL();
+        } catch (const EInvalidOperation&) {
+            FAIL() << "wrong kind";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "このファイルは使用中です。別名で保存してください。");
+        }
+    }
+    chmod(out.c_str(), 0644);
+
+    // A write error (the file size limit stands in for a full disk).
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    {
+        TPDFVellumark doc;
+        TPDFPage* page = doc.Page().AddPage(1, false);
+        for (int i = 0; i < 5000; ++i)
+            page->Canvas().DrawLine(i, i, i, true);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        EXPECT_THROW(doc.SaveToFile(out), EInOutError);
+        setrlimit(RLIMIT_FSIZE, &old);
+    }
+    EXPECT_EQ(ReadFile(out), "previous");
+    EXPECT_EQ(FilesIn(dir.Path), std::vector<std::string>{"keep.pdf"});
+}
+
+TEST(Document, TemporaryObjectStream)
+{
+    TempDir dir;
+    const std::string name = dir / "~qorva.tmp";
+    WriteFile(name, "read-only");
+    chmod(name.c_str(), 0444);
+    symlink((dir / "victim").c_str(), (name + "_2.tmp").c_str());
+    WriteFile(dir / "victim", "v");
+    {
+        TPDFVellumark doc(name);
+        EXPECT_EQ(doc.TempName(), name + "_2.tmp_2.tmp");
+        struct stat st {};
+        ASSERT_EQ(stat(doc.TempName().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        doc.Close();
+        EXPECT_FALSE(std::filesystem::exists(name + "_2.tmp_2.tmp"));
+    }
+    EXPECT_EQ(ReadFile(dir / "victim"), "v");
+    EXPECT_EQ(ReadFile(name), "read-only");
+
+    // In memory: nothing but the output is ever created.
+    TempDir mem;
+    {
+        TPDFVellumark doc;
+        EXPECT_EQ(doc.TempName(), "");
+        doc.Page().AddPage(0, true);
+        doc.SaveToFile(mem / "m.pdf");
+    }
+    EXPECT_EQ(FilesIn(mem.Path), std::vector<std::string>{"m.pdf"});
+
+    // The destructor removes the file without being asked.
+    {
+        TPDFVellumark doc(mem / "~d.tmp");
+        EXPECT_TRUE(std::filesystem::exists(mem / "~d.tmp"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(mem / "~d.tmp"));
+}
+
+TEST(Document, CloseReportsAFailedDeletion)
+{
+    TempDir dir;
+    const std::string name = dir / "~x.tmp";
+    TPDFVellumark doc(name);
+    // A folder under the name cannot be removed as a file.
+    std::filesystem::remove(name);
+    std::filesystem::create_directories(name + "/inside");
+    try {
+        doc.Close();
+        FAIL();
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), name + "\nテンポラリファイルの削除に失敗しました。");
+    }
+}

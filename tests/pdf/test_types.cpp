@@ -1,0 +1,183 @@
+#include "PDF_Types.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+TEST(FormatPDFColor, ComponentTable)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0, "0"}, {1, "0"}, {2, "0.01"}, {13, "0.05"}, {25, "0.1"}, {51, "0.2"},
+        {64, "0.25"}, {102, "0.4"}, {127, "0.5"}, {128, "0.5"}, {191, "0.75"},
+        {204, "0.8"}, {250, "0.98"}, {253, "0.99"}, {254, "1"}, {255, "1"},
+    };
+    for (auto [value, text] : cases)
+        EXPECT_EQ(FormatPDFColor(static_cast<uint8_t>(value), 0, 0, ""), std::string(text) + " 0 0")
+            << value;
+}
+
+TEST(FormatPDFColor, OperatorAndColorValues)
+{
+    EXPECT_EQ(FormatPDFColor(0, 0, 0, ""), "0 0 0");
+    EXPECT_EQ(FormatPDFColor(0, 0, 0, "rg"), "0 0 0 rg");
+    EXPECT_EQ(FormatPDFColor(255, 128, 64, "rg"), "1 0.5 0.25 rg");
+    EXPECT_EQ(FormatPDFColor(TColor(0x0000FF), "RG"), "1 0 0 RG");     // red is the low byte
+    EXPECT_EQ(FormatPDFColor(TColor(0xFF0000), ""), "0 0 1");
+    EXPECT_EQ(FormatPDFColor(TColor(0x80000005), "rg"), "1 1 1 rg"); // window colour
+}
+
+TEST(EscapePDFString, EscapesBackslashAndParentheses)
+{
+    EXPECT_EQ(EscapePDFString("a\\(b)"), "a\\\\\\(b\\)");
+    EXPECT_EQ(EscapePDFString(""), "");
+    EXPECT_EQ(EscapePDFString(std::string("\x01\x80\xFF\n", 4)), std::string("\x01\x80\xFF\n", 4));
+}
+
+TEST(IsSingleByteText, Cases)
+{
+    EXPECT_TRUE(IsSingleByteText(""));
+    EXPECT_TRUE(IsSingleByteText("\x82"));             // one byte
+    EXPECT_TRUE(IsSingleByteText("abc\x82"));          // lone lead byte at the end
+    EXPECT_TRUE(IsSingleByteText("\xB1\xB2\xB3"));     // half-width katakana
+    EXPECT_FALSE(IsSingleByteText("a\x82\xA0"));
+    EXPECT_FALSE(IsSingleByteText("\x83\x5C"));        // trail byte is a backslash
+}
+
+TEST(ToUnicodeHex, Examples)
+{
+    EXPECT_EQ(ToUnicodeHex(SJ("日本")), "FEFF65E5672C");
+    EXPECT_EQ(ToUnicodeHex(SJ("Aあ")), "FEFF00413042");
+    char16_t units[] = {0x1234, 0xABCD};
+    SwapWideBytes(units, 2);
+    EXPECT_EQ(units[0], 0x3412);
+    EXPECT_EQ(units[1], 0xCDAB);
+    SwapWideBytes(units, 0);
+    EXPECT_EQ(units[0], 0x3412);
+}
+
+TEST(EncodeTextString, LiteralOrHex)
+{
+    EXPECT_EQ(EncodeTextString(""), "()");
+    EXPECT_EQ(EncodeTextString("a(b)"), "(a\\(b\\))");
+    EXPECT_EQ(EncodeTextString(SJ("A日")), "<FEFF004165E5>");
+}
+
+TEST(ObjMemManager, GrowsOneStepAtATime)
+{
+    EXPECT_THROW(TPDFObjMemManager(0, 10), EInvalidOperation);
+    EXPECT_THROW(TPDFObjMemManager(10, 0), EInvalidOperation);
+    TPDFObjMemManager table(3, 2);
+    EXPECT_EQ(table.MemorySize(), 12u);
+    for (int i = 0; i < 3; ++i) {
+        table.Items[table.Count] = i;
+        ++table.Count;
+        table.CheckCapacity();
+    }
+    EXPECT_EQ(table.Capacity, 5u);
+    EXPECT_EQ(table.Items[2], 2);
+    table.Items[table.Count] = 42; // index Count exists
+    EXPECT_EQ(table.MemorySize(), 20u);
+}
+
+TEST(WritePDFObject, RecordsOffsetAndTakesNumber)
+{
+    TMemoryStream s;
+    s.WriteText("%PDF-1.3\n");
+    TPDFObjMemManager table(10, 10);
+    table.Count = 4;
+    WritePDFObject(s, table, "<< >>\n");
+    EXPECT_EQ(table.Count, 5);
+    EXPECT_EQ(table.Items[4], 9);
+    EXPECT_EQ(s.View(), "%PDF-1.3\n5 0 obj\n<< >>\nendobj\n");
+}
+
+static std::string Inflate(const std::string& data)
+{
+    std::string out(1 << 20, '\0');
+    uLongf size = out.size();
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                         reinterpret_cast<const Bytef*>(data.data()), data.size()),
+              Z_OK);
+    out.resize(size);
+    return out;
+}
+
+TEST(CompressStream, ZlibFormatAtEveryLevel)
+{
+    TMemoryStream empty, packed;
+    CompressStream(empty, packed, pdfDefault);
+    EXPECT_EQ(packed.View(), std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8));
+
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    for (auto level : {pdfNone, pdfFastest, pdfDefault, pdfMax}) {
+        TMemoryStream src, dst;
+        dst.WriteText("xy"); // appended after what Dest holds
+        src.WriteText(text);
+        CompressStream(src, dst, level);
+        std::string out(dst.View());
+        ASSERT_EQ(out.substr(0, 2), "xy");
+        EXPECT_EQ(Inflate(out.substr(2)), text) << int(level);
+    }
+}
+
+TEST(AssignMeasureFont, FacesByCode)
+{
+    const std::tuple<int, const char*, int> cases[] = {
+        {0, "ＭＳ ゴシック", 128}, {3, "ＭＳ ゴシック", 128}, {4, "ＭＳ 明朝", 128},
+        {7, "ＭＳ 明朝", 128},     {8, "Courier New", 0},    {11, "Courier New", 0},
+        {12, "Arial", 0},          {15, "Arial", 0},          {16, "Times New Roman", 0},
+        {19, "Times New Roman", 0},
+    };
+    for (auto [code, face, charset] : cases) {
+        TMeasureFont f;
+        f.Height = -9;
+        AssignMeasureFont(code, f);
+        EXPECT_EQ(f.Name, face) << code;
+        EXPECT_EQ(f.Charset, charset) << code;
+        EXPECT_EQ(f.Height, -9);
+    }
+    TMeasureFont f;
+    f.Name = "Unchanged";
+    f.Charset = 7;
+    AssignMeasureFont(20, f);
+    EXPECT_EQ(f.Name, "Unchanged");
+    EXPECT_EQ(f.Charset, 7);
+}
+
+TEST(CheckOutputWritable, RefusesReadOnlyAndLockedFiles)
+{
+    TempDir dir;
+    const std::string missing = dir / "missing.pdf";
+    EXPECT_NO_THROW(CheckOutputWritable(missing));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    const std::string ro = dir / "ro.pdf";
+    WriteFile(ro, "old");
+    chmod(ro.c_str(), 0444);
+    try {
+        CheckOutputWritable(ro);
+        FAIL() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), ro + "\n指定されたファイルは読み込み専用です。上書き出来ません。");
+    }
+
+    const std::string held = dir / "held.pdf";
+    WriteFile(held, "old");
+    int fd = open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    try {
+        CheckOutputWritable(held);
+        FAIL() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(),
+                  held + "\n指定されたファイルは他のプロセスによって上書きが禁止されています。");
+    }
+    close(fd);
+    EXPECT_NO_THROW(CheckOutputWritable(held));
+    EXPECT_EQ(ReadFile(held), "old");
+}
