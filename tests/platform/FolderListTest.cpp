@@ -1,0 +1,46 @@
+#include "FolderList.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::string> Sorted(std::vector<std::string> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+TEST(FolderList, OrdinaryFilesOnly)
+{
+    TestFolder dir;
+    for (const char* name : {"a.txt", "b.pdf", "noext", ".hidden", "表ソ.txt", "target"})
+        TestFolder::Write(dir / name, "x");
+    std::filesystem::create_directory(dir / "sub");
+    TestFolder::Write(dir / "sub/inner.txt", "x");
+    ::symlink((dir / "target").c_str(), (dir / "link-to-file").c_str());
+    ::symlink((dir / "sub").c_str(), (dir / "link-to-folder").c_str());
+    ::symlink((dir / "missing").c_str(), (dir / "dangling").c_str());
+    ::mkfifo((dir / "fifo").c_str(), 0600);
+
+    const std::vector<std::string> expected = {"a.txt", "b.pdf", "link-to-file", "noext", "target",
+                                               "表ソ.txt"};
+    EXPECT_EQ(Sorted(ListFolderFiles(dir.Path())), expected);
+    EXPECT_EQ(Sorted(ListFolderFiles(dir.Path() + "/")), expected);
+}
+
+TEST(FolderList, UnreadableFolderGivesNothing)
+{
+    TestFolder dir;
+    TestFolder::Write(dir / "file", "x");
+    EXPECT_TRUE(ListFolderFiles(dir / "missing").empty());
+    EXPECT_TRUE(ListFolderFiles(dir / "file").empty());
+    std::filesystem::create_directory(dir / "empty");
+    EXPECT_TRUE(ListFolderFiles(dir / "empty").empty());
+}
+
+} // namespace
