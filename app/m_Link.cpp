@@ -1,0 +1,305 @@
+#include "m_Link.h"
+
+#include "CodePage.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A shortcut is a few kilobytes at most; the parts read here lie well within
+// the first mebibyte even of an unusual one.
+constexpr size_t kMaxLinkBytes = 1 << 20;
+
+constexpr uint32_t kHeaderSize = 0x4C;
+constexpr unsigned char kLinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                          0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+
+// LinkFlags
+constexpr uint32_t kHasLinkTargetIdList = 0x01;
+constexpr uint32_t kHasLinkInfo = 0x02;
+constexpr uint32_t kHasName = 0x04;
+constexpr uint32_t kHasRelativePath = 0x08;
+constexpr uint32_t kIsUnicode = 0x80;
+constexpr uint32_t kForceNoLinkInfo = 0x100;
+// LinkInfoFlags
+constexpr uint32_t kVolumeIdAndLocalBasePath = 0x01;
+
+struct Malformed {};
+
+// Bounds-checked little-endian reads over the file's bytes.
+class Bytes {
+public:
+    explicit Bytes(std::string data) : Data_(std::move(data)) {}
+
+    size_t Size() const { return Data_.size(); }
+
+    void Need(size_t offset, size_t count) const
+    {
+        if (offset > Data_.size() || count > Data_.size() - offset)
+            throw Malformed();
+    }
+    uint16_t U16(size_t offset) const
+    {
+        Need(offset, 2);
+        return static_cast<uint16_t>(Byte(offset) | Byte(offset + 1) << 8);
+    }
+    uint32_t U32(size_t offset) const
+    {
+        Need(offset, 4);
+        return static_cast<uint32_t>(Byte(offset)) | static_cast<uint32_t>(Byte(offset + 1)) << 8
+               | static_cast<uint32_t>(Byte(offset + 2)) << 16
+               | static_cast<uint32_t>(Byte(offset + 3)) << 24;
+    }
+    std::string_view View(size_t offset, size_t count) const
+    {
+        Need(offset, count);
+        return std::string_view(Data_).substr(offset, count);
+    }
+    // A zero-terminated string of one-byte (ANSI) or two-byte units that
+    // starts at `offset` and ends before `limit`.
+    std::string_view Terminated(size_t offset, size_t limit, size_t unit) const
+    {
+        if (limit > Data_.size() || offset >= limit)
+            throw Malformed();
+        for (size_t i = offset; i + unit <= limit; i += unit) {
+            if (Byte(i) == 0 && (unit == 1 || Byte(i + 1) == 0))
+                return std::string_view(Data_).substr(offset, i - offset);
+        }
+        throw Malformed();
+    }
+
+private:
+    unsigned Byte(size_t i) const { return static_cast<unsigned char>(Data_[i]); }
+    std::string Data_;
+};
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16LE -> UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string NativeFromUtf16(std::string_view le)
+{
+    std::string out;
+    size_t n = le.size() / 2;
+    auto unit = [&](size_t i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(le[2 * i])
+                                     | static_cast<unsigned char>(le[2 * i + 1]) << 8);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            AppendUtf8(out, 0xFFFD);
+        } else {
+            AppendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+// A link's path in native form: "\" becomes "/" once the text is UTF-8 (in
+// CP932 a 0x5C byte may be the second half of a character).
+std::string NativeLinkPath(std::string text)
+{
+    text = text.substr(0, text.find('\0'));
+    for (char& c : text)
+        if (c == '\\')
+            c = '/';
+    return text;
+}
+
+// Drops "." and empty parts and folds ".." into the part before it.
+std::string NormalisePath(const std::string& path)
+{
+    bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t slash = path.find('/', pos);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string part = path.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            out += '/';
+        out += parts[i];
+    }
+    return out.empty() ? "." : out;
+}
+
+std::optional<std::string> ReadLinkFile(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string data(kMaxLinkBytes, '\0');
+    size_t got = 0;
+    while (got < data.size()) {
+        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
+    return data;
+}
+
+// The local path of the LinkInfo structure at `start`: the local base path
+// followed by the common path suffix; empty when the link has none.
+std::string LocalPath(const Bytes& b, size_t start)
+{
+    uint32_t size = b.U32(start);
+    uint32_t headerSize = b.U32(start + 4);
+    if (size < 0x1C || headerSize < 0x1C || headerSize > size)
+        throw Malformed();
+    b.Need(start, size);
+    size_t end = start + size;
+    if (!(b.U32(start + 8) & kVolumeIdAndLocalBasePath))
+        return std::string();
+    uint32_t baseOffset = b.U32(start + 0x10);
+    uint32_t suffixOffset = b.U32(start + 0x18);
+    uint32_t baseOffsetUnicode = 0;
+    uint32_t suffixOffsetUnicode = 0;
+    if (headerSize >= 0x24) {
+        baseOffsetUnicode = b.U32(start + 0x1C);
+        suffixOffsetUnicode = b.U32(start + 0x20);
+    }
+    auto text = [&](uint32_t ansiOffset, uint32_t unicodeOffset) -> std::string {
+        if (unicodeOffset)
+            return NativeFromUtf16(b.Terminated(start + unicodeOffset, end, 2));
+        if (ansiOffset)
+            return NativeFromAnsi(b.Terminated(start + ansiOffset, end, 1));
+        return std::string();
+    };
+    std::string base = text(baseOffset, baseOffsetUnicode);
+    if (base.empty())
+        throw Malformed(); // the flag promises a local base path
+    return base + text(suffixOffset, suffixOffsetUnicode);
+}
+
+std::string Resolve(const std::string& path)
+{
+    std::optional<std::string> data = ReadLinkFile(path);
+    if (!data)
+        return std::string();
+    const Bytes b(std::move(*data));
+
+    if (b.U32(0) != kHeaderSize || std::memcmp(b.View(4, 16).data(), kLinkClsid, 16) != 0)
+        return std::string();
+    uint32_t flags = b.U32(0x14);
+    size_t pos = kHeaderSize;
+
+    if (flags & kHasLinkTargetIdList) {
+        size_t idListSize = b.U16(pos);
+        pos += 2;
+        b.Need(pos, idListSize);
+        pos += idListSize;
+    }
+
+    std::string local;
+    if (flags & kHasLinkInfo) {
+        uint32_t infoSize = b.U32(pos);
+        if (!(flags & kForceNoLinkInfo))
+            local = LocalPath(b, pos);
+        b.Need(pos, infoSize);
+        pos += infoSize;
+    }
+
+    // String data, in flag order: the name, then the relative path.
+    const size_t unit = (flags & kIsUnicode) ? 2 : 1;
+    std::string relative;
+    for (uint32_t flag : {kHasName, kHasRelativePath}) {
+        if (!(flags & flag))
+            continue;
+        size_t count = b.U16(pos);
+        std::string_view chars = b.View(pos + 2, count * unit);
+        pos += 2 + count * unit;
+        if (flag == kHasRelativePath)
+            relative = unit == 2 ? NativeFromUtf16(chars) : NativeFromAnsi(chars);
+    }
+
+    relative = NativeLinkPath(std::move(relative));
+    if (!relative.empty()) {
+        size_t slash = path.find_last_of('/');
+        std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        return NormalisePath(folder + relative);
+    }
+    return NativeLinkPath(std::move(local));
+}
+
+bool HasLinkExtension(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return ext == ".lnk";
+}
+
+} // namespace
+
+void ResolveShortcut(const std::string& Path, std::string& Target)
+{
+    try {
+        if (!HasLinkExtension(Path)) {
+            Target = Path;
+            return;
+        }
+        Target.clear();
+        Target = Resolve(Path);
+    } catch (...) {
+        Target.clear();
+    }
+}
