@@ -11,7 +11,7 @@ namespace {
 
 // What a fixture link holds. Texts are given in UTF-8 and stored as the link
 // format wants them (CP932 or UTF-16LE).
-struct LinkSpec {
+struct LinkContents {
     bool Unicode = true;              // IsUnicode: string data in UTF-16
     bool IdList = true;               // a (dummy) LinkTargetIDList
     std::optional<std::string> Name;
@@ -61,18 +61,18 @@ std::string Utf16(const std::string& utf8)
     return out;
 }
 
-std::string BuildLink(const LinkSpec& spec)
+std::string BuildLink(const LinkContents& link)
 {
     uint32_t flags = 0;
-    if (spec.IdList)
+    if (link.IdList)
         flags |= 0x01;
-    if (spec.LocalBase)
+    if (link.LocalBase)
         flags |= 0x02;
-    if (spec.Name)
+    if (link.Name)
         flags |= 0x04;
-    if (spec.Relative)
+    if (link.Relative)
         flags |= 0x08;
-    if (spec.Unicode)
+    if (link.Unicode)
         flags |= 0x80;
 
     std::string s;
@@ -81,14 +81,14 @@ std::string BuildLink(const LinkSpec& spec)
     Put32(s, flags);
     s.resize(0x4C, '\0'); // attributes, times, size, icon, show command, hot key, reserved
 
-    if (spec.IdList) {
+    if (link.IdList) {
         std::string items = "\x14\x00" + std::string(18, '\x1F') + std::string(2, '\0');
         Put16(s, items.size());
         s += items;
     }
 
-    if (spec.LocalBase) {
-        size_t header = spec.UnicodeLinkInfo ? 0x24 : 0x1C;
+    if (link.LocalBase) {
+        size_t header = link.UnicodeLinkInfo ? 0x24 : 0x1C;
         std::string info(header, '\0');
         Set32(info, 4, header);
         Set32(info, 8, 0x01);
@@ -101,22 +101,22 @@ std::string BuildLink(const LinkSpec& spec)
         volume += '\0';
         info += volume;
         Set32(info, 0x10, info.size());
-        info += AnsiFromNative(*spec.LocalBase) + '\0';
+        info += AnsiFromNative(*link.LocalBase) + '\0';
         Set32(info, 0x18, info.size());
-        info += AnsiFromNative(spec.Suffix) + '\0';
-        if (spec.UnicodeLinkInfo) {
+        info += AnsiFromNative(link.Suffix) + '\0';
+        if (link.UnicodeLinkInfo) {
             // The ANSI fields lose what CP932 lacks; the UTF-16 ones keep it.
             Set32(info, 0x1C, info.size());
-            info += Utf16(*spec.LocalBase) + std::string(2, '\0');
+            info += Utf16(*link.LocalBase) + std::string(2, '\0');
             Set32(info, 0x20, info.size());
-            info += Utf16(spec.Suffix) + std::string(2, '\0');
+            info += Utf16(link.Suffix) + std::string(2, '\0');
         }
         Set32(info, 0, info.size());
         s += info;
     }
 
     auto text = [&](const std::string& utf8) {
-        if (spec.Unicode) {
+        if (link.Unicode) {
             std::string units = Utf16(utf8);
             Put16(s, units.size() / 2);
             s += units;
@@ -126,10 +126,10 @@ std::string BuildLink(const LinkSpec& spec)
             s += ansi;
         }
     };
-    if (spec.Name)
-        text(*spec.Name);
-    if (spec.Relative)
-        text(*spec.Relative);
+    if (link.Name)
+        text(*link.Name);
+    if (link.Relative)
+        text(*link.Relative);
     return s;
 }
 
@@ -157,12 +157,12 @@ protected:
 TEST_F(Link, RelativePathWinsOverLocalBase)
 {
     for (bool unicode : {true, false}) {
-        LinkSpec spec;
-        spec.Unicode = unicode;
-        spec.Name = "説明";
-        spec.Relative = "..\\資料\\表ソ.txt"; // "表" and "ソ" end in 0x5C in CP932
-        spec.LocalBase = "C:\\Users\\me\\資料\\表ソ.txt";
-        EXPECT_EQ(Resolved(Write("a.lnk", BuildLink(spec))), Dir / "資料/表ソ.txt") << unicode;
+        LinkContents link;
+        link.Unicode = unicode;
+        link.Name = "説明";
+        link.Relative = "..\\資料\\表ソ.txt"; // "表" and "ソ" end in 0x5C in CP932
+        link.LocalBase = "C:\\Users\\me\\資料\\表ソ.txt";
+        EXPECT_EQ(Resolved(Write("a.lnk", BuildLink(link))), Dir / "資料/表ソ.txt") << unicode;
     }
 }
 
@@ -176,17 +176,17 @@ TEST_F(Link, RelativePathsAreNormalised)
         {"sub\\", Dir / "links/sub"},
     };
     for (const Case& c : cases) {
-        LinkSpec spec;
-        spec.Relative = c.Relative;
-        EXPECT_EQ(Resolved(Write("r.lnk", BuildLink(spec))), c.Expected) << c.Relative;
+        LinkContents link;
+        link.Relative = c.Relative;
+        EXPECT_EQ(Resolved(Write("r.lnk", BuildLink(link))), c.Expected) << c.Relative;
     }
 }
 
 TEST_F(Link, LinkGivenByRelativePath)
 {
-    LinkSpec spec;
-    spec.Relative = "..\\b.txt";
-    std::string path = Write("rel.lnk", BuildLink(spec));
+    LinkContents link;
+    link.Relative = "..\\b.txt";
+    std::string path = Write("rel.lnk", BuildLink(link));
     std::error_code ec;
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(Dir.Path());
@@ -205,22 +205,22 @@ TEST_F(Link, LocalBasePath)
         {true, true, "D:\\", "表.txt", "D:/表.txt"},
     };
     for (const Case& c : cases) {
-        LinkSpec spec;
-        spec.IdList = c.IdList;
-        spec.UnicodeLinkInfo = c.UnicodeInfo;
-        spec.LocalBase = c.Base;
-        spec.Suffix = c.Suffix;
-        spec.Name = "name";
-        EXPECT_EQ(Resolved(Write("b.lnk", BuildLink(spec))), c.Expected) << c.Base;
+        LinkContents link;
+        link.IdList = c.IdList;
+        link.UnicodeLinkInfo = c.UnicodeInfo;
+        link.LocalBase = c.Base;
+        link.Suffix = c.Suffix;
+        link.Name = "name";
+        EXPECT_EQ(Resolved(Write("b.lnk", BuildLink(link))), c.Expected) << c.Base;
     }
 }
 
 TEST_F(Link, ExtensionInAnyCase)
 {
-    LinkSpec spec;
-    spec.Relative = "t.txt";
+    LinkContents link;
+    link.Relative = "t.txt";
     for (const char* name : {"c.LNK", "d.Lnk"})
-        EXPECT_EQ(Resolved(Write(name, BuildLink(spec))), Dir / "links/t.txt") << name;
+        EXPECT_EQ(Resolved(Write(name, BuildLink(link))), Dir / "links/t.txt") << name;
 }
 
 TEST_F(Link, OtherPathsPassThrough)
@@ -231,11 +231,11 @@ TEST_F(Link, OtherPathsPassThrough)
 
 TEST_F(Link, FaultsGiveEmptyTarget)
 {
-    LinkSpec spec;
-    spec.Name = "n";
-    spec.Relative = "a.txt";
-    spec.LocalBase = "C:\\a.txt";
-    const std::string good = BuildLink(spec);
+    LinkContents link;
+    link.Name = "n";
+    link.Relative = "a.txt";
+    link.LocalBase = "C:\\a.txt";
+    const std::string good = BuildLink(link);
     ASSERT_EQ(Resolved(Write("good.lnk", good)), Dir / "links/a.txt");
 
     // Every shorter prefix of a link lacks something the reader needs.
@@ -269,7 +269,7 @@ TEST_F(Link, FaultsGiveEmptyTarget)
         EXPECT_EQ(Resolved(Write("bad.lnk", bytes)), "") << what;
 
     // A base path that runs to the end of the LinkInfo without a zero byte.
-    LinkSpec base;
+    LinkContents base;
     base.LocalBase = "C:\\x.txt";
     std::string noZero = BuildLink(base);
     noZero.pop_back(); // the suffix's zero
@@ -284,9 +284,9 @@ TEST_F(Link, FaultsGiveEmptyTarget)
 
 TEST_F(Link, LinkWithoutLocalTarget)
 {
-    LinkSpec spec;
-    spec.Name = "only a name";
-    EXPECT_EQ(Resolved(Write("e.lnk", BuildLink(spec))), "");
+    LinkContents link;
+    link.Name = "only a name";
+    EXPECT_EQ(Resolved(Write("e.lnk", BuildLink(link))), "");
 }
 
 } // namespace
