@@ -1,17 +1,180 @@
-// The settings window (placeholder until the full window lands).
+// The settings window: every choice of the conversion on three tab pages,
+// kept in the settings file when the user applies or confirms, a miniature
+// page that follows the decoration choices, and conversion of files and
+// folders dropped onto the window with the stored settings.
 #pragma once
 
 #include <QWidget>
 
+#include <map>
 #include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class TBevel;
+class TImage;
+class TOwnerDrawComboBox;
+class TPanel;
+class TSaveDialogEx;
+class TSpeedButton;
 
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
-    // SettingsFile: the native path of the settings file.
+    // SettingsFile: the native path of the settings file; every read and
+    // write of the window goes there.
     explicit TfrmMain(const std::string& SettingsFile, QWidget* Parent = nullptr);
+    ~TfrmMain() override;
+
     const std::string& SettingsFile() const { return SettingsFile_; }
 
+    // Sets every control inside Container (at any depth) from the settings
+    // file: section = the direct container's name, key = the control's name.
+    void LoadSettings(QWidget* Container);
+    // Writes every control inside Container (at any depth) to the settings file.
+    void SaveSettings(QWidget* Container);
+
+    // The controls of Container in the order the settings walk visits them:
+    // its graphic controls (labels, pictures, bevels, speed buttons) in
+    // creation order, then its other controls in creation order. Qt's own
+    // helper widgets (a tab widget's stack and tab bar, a list's popup) are
+    // not controls of the window and never appear here; a tab page's
+    // container is its page control.
+    std::vector<QWidget*> Controls(QWidget* Container) const;
+
+    // Converts dropped files and folders (native paths, in drop order) with
+    // the stored settings. Exceptions of the conversion pass through, after
+    // the window has been enabled again.
+    void DropFiles(const std::vector<std::string>& Paths);
+
+    // The window's own save dialog, kept so that it offers the previous choice.
+    TSaveDialogEx* SaveDialog() const { return SaveDialog_; }
+
+    // The window's controls, named as in the settings file.
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QWidget* TabSheet4;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    // TabSheet1
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    TOwnerDrawComboBox* ComboBox1;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    TImage* Image1;
+    TImage* Image2;
+    TImage* Image4;
+    QGroupBox* GroupBox2;
+    QLabel* Label2;
+    TOwnerDrawComboBox* FntNameConbo;
+    QLabel* Label3;
+    TSpeedButton* FntBold;
+    TSpeedButton* FntItalic;
+    QLabel* Label4;
+    QComboBox* FntSizeConbo;
+    TImage* IM_JPN;
+    TImage* Im_USA;
+    QGroupBox* GroupBox3;
+    QCheckBox* CheckBox2;
+    QCheckBox* CheckBox3;
+    QCheckBox* CheckBox4;
+    QCheckBox* CheckBox5;
+    QCheckBox* CheckBox6;
+    QCheckBox* CheckBox7;
+    QLineEdit* Edit1;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox8;
+    TBevel* Bevel1;
+    QGroupBox* GroupBox4;
+    QRadioButton* TabRadio1;
+    QRadioButton* TabRadio2;
+    QRadioButton* TabRadio3;
+    QLabel* Label5;
+    TPanel* Panel1;
+    TImage* Image3;
+    TSpeedButton* SpeedButton5;
+    // TabSheet2
+    QGroupBox* GroupBox5;
+    QRadioButton* RadioButton3;
+    QRadioButton* RadioButton4;
+    QLabel* Label6;
+    QComboBox* ComboBox4;
+    QLabel* Label7;
+    QComboBox* ComboBox5;
+    QGroupBox* GroupBox6;
+    QCheckBox* CheckBox9;
+    QCheckBox* CheckBox10;
+    QCheckBox* CheckBox11;
+    QGroupBox* GroupBox7;
+    QCheckBox* CheckBox12;
+    QCheckBox* CheckBox13;
+    QCheckBox* CheckBox14;
+    QGroupBox* GroupBox8;
+    QLabel* Label10;
+    QLineEdit* Edit2;
+    QLabel* Label11;
+    QLineEdit* Edit3;
+    QLabel* Label12;
+    QLineEdit* Edit4;
+    QLabel* Label13;
+    QLineEdit* Edit5;
+    QLabel* Label14;
+    QComboBox* ComboBox6;
+    // TabSheet4
+    QCheckBox* CheckBox20;
+    QCheckBox* CheckBox15;
+    QCheckBox* CheckBox16;
+    QCheckBox* CheckBox17;
+    TBevel* Bevel2;
+    TSpeedButton* SpeedButton3;
+    QLabel* Label15;
+    QLabel* Label8;
+
+    // Handlers, named as the system names them.
+    void CheckBox1Click();
+    void CheckBox3Click();
+    void CheckBox6Click();
+    void Edit1Change();
+    void RadioButton1Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void SpeedButton3Click();
+    void SpeedButton5Click();
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+
 private:
+    template <class T, class... Args>
+    T* Add(QWidget* Container, const char* Name, int X, int Y, int W, int H, Args&&... Arguments);
+    void Register(QWidget* Container, QWidget* Control);
+    void CreateControls();
+    void BindHandlers();
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FillPaperList(bool Portrait);
+    void DrawPaperItem(QPainter& Painter, const QRect& Rect, int Index);
+    void DrawFontItem(QPainter& Painter, const QRect& Rect, int Index);
+    void ShowException(const QString& Message);
+
     std::string SettingsFile_;
+    // The controls of each container, in creation order.
+    std::map<QWidget*, std::vector<QWidget*>> Children_;
+    TSaveDialogEx* SaveDialog_ = nullptr;
 };

@@ -1,0 +1,685 @@
+// The settings window: what it reads from and writes to the settings file,
+// its paper list and preview, and files dropped on it.
+#include "Batch.h"
+#include "DialogEx.h"
+#include "MessageBoxes.h"
+#include "Preview.h"
+#include "frm_Main.h"
+#include "frm_MainControls.h"
+#include "frm_Sort.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TEntry {
+    QString Section, Key, Value;
+    bool operator==(const TEntry& Other) const
+    {
+        return Section == Other.Section && Key == Other.Key && Value == Other.Value;
+    }
+};
+
+// The settings file as written: every key in file order with its raw value.
+std::vector<TEntry> ReadEntries(const QString& Path)
+{
+    std::vector<TEntry> entries;
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    QString section;
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split('\n')) {
+        QString line = raw;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = line.mid(1, line.size() - 2);
+        } else if (const int eq = line.indexOf('='); eq > 0) {
+            entries.push_back({section, line.left(eq), line.mid(eq + 1)});
+        }
+    }
+    return entries;
+}
+
+QString Value(const std::vector<TEntry>& Entries, const QString& Section, const QString& Key)
+{
+    for (const TEntry& e : Entries)
+        if (e.Section == Section && e.Key == Key)
+            return e.Value;
+    return QStringLiteral("<absent>");
+}
+
+void WriteFile(const QString& Path, const QByteArray& Bytes)
+{
+    QFile file(Path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(Bytes);
+}
+
+QByteArray ReadFile(const QString& Path)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// Every key of the settings file, in the order the window writes them, with
+// the value a window in its design state writes.
+const std::vector<TEntry>& DesignEntries()
+{
+    static const std::vector<TEntry> entries = {
+        {"GroupBox1", "ComboBox1", "1"},    {"GroupBox1", "RadioButton1", "1"},
+        {"GroupBox1", "RadioButton2", "0"}, {"GroupBox2", "FntBold", "0"},
+        {"GroupBox2", "FntItalic", "0"},    {"GroupBox2", "FntNameConbo", "0"},
+        {"GroupBox2", "FntSizeConbo", "6"}, {"GroupBox3", "SpeedButton5", "0"},
+        {"GroupBox3", "CheckBox2", "1"},    {"GroupBox3", "CheckBox3", "1"},
+        {"GroupBox3", "CheckBox4", "1"},    {"GroupBox3", "CheckBox5", "1"},
+        {"GroupBox3", "CheckBox6", "1"},    {"GroupBox3", "CheckBox7", "0"},
+        {"GroupBox3", "Edit1", ""},         {"GroupBox3", "CheckBox1", "1"},
+        {"GroupBox3", "CheckBox8", "0"},    {"GroupBox4", "TabRadio1", "0"},
+        {"GroupBox4", "TabRadio2", "0"},    {"GroupBox4", "TabRadio3", "1"},
+        {"GroupBox5", "RadioButton3", "0"}, {"GroupBox5", "RadioButton4", "1"},
+        {"GroupBox5", "ComboBox4", "2"},    {"GroupBox5", "ComboBox5", "2"},
+        {"GroupBox6", "CheckBox9", "0"},    {"GroupBox6", "CheckBox10", "0"},
+        {"GroupBox6", "CheckBox11", "0"},   {"GroupBox7", "CheckBox12", "0"},
+        {"GroupBox7", "CheckBox13", "0"},   {"GroupBox7", "CheckBox14", "0"},
+        {"GroupBox8", "Edit2", ""},         {"GroupBox8", "Edit3", ""},
+        {"GroupBox8", "Edit4", ""},         {"GroupBox8", "Edit5", ""},
+        {"GroupBox8", "ComboBox6", "0"},    {"TabSheet4", "SpeedButton3", "0"},
+        {"TabSheet4", "CheckBox20", "1"},   {"TabSheet4", "CheckBox15", "0"},
+        {"TabSheet4", "CheckBox16", "1"},   {"TabSheet4", "CheckBox17", "1"},
+        {"frmMain", "Left", "50"},          {"frmMain", "Top", "50"},
+    };
+    return entries;
+}
+
+QString Describe(const std::vector<TEntry>& Entries)
+{
+    QStringList lines;
+    for (const TEntry& e : Entries)
+        lines << e.Section + "/" + e.Key + "=" + e.Value;
+    return lines.join('\n');
+}
+
+// The miniature drawn straight from its rules, for comparison with the window's.
+QImage ReferencePreview(const TPreviewDecorations& D)
+{
+    const int W = 102, H = 145;
+    QImage image(W, H, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const auto rectangle = [&](int L, int T, int R, int B) {
+        for (int y = T; y < B; ++y)
+            for (int x = L; x < R; ++x) {
+                const bool edge = x == L || x == R - 1 || y == T || y == B - 1;
+                image.setPixel(x, y, edge ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            }
+    };
+    if (D.Frame)
+        rectangle(10, 10, 92, 135);
+    if (D.Rule)
+        rectangle(10, 10, 92, 11);
+    {
+        QPainter p(&image);
+        const auto text = [&](int X, int Y, const QString& T) { PreviewTextOut(p, X, Y, T); };
+        const QString date = QStringLiteral("・・・・");
+        const QString number = QStringLiteral("- 1 -");
+        if (D.Date)
+            text(W - PreviewTextWidth(date) - 10, 3, date);
+        if (D.PageNumber)
+            text(W / 2 - PreviewTextWidth(number) + 8, 136, number);
+        if (D.Header)
+            text(10, 3, QStringLiteral("・・・"));
+        text(15, 18, QStringLiteral("　　　・・・・・・　　　"));
+        for (int y : {31, 39, 47, 55, 62, 70, 78, 86, 94, 102, 110, 118})
+            text(15, y, D.LineNumbers ? QStringLiteral("　・　・・・・・・・・")
+                                      : QStringLiteral("　・・・・・・・・・・"));
+    }
+    return image;
+}
+
+QImage WindowPreview(TfrmMain& Window)
+{
+    return Window.Image3->Picture().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void Drop(TfrmMain& Window, const QStringList& Paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : Paths)
+        urls << QUrl::fromLocalFile(path);
+    QMimeData data;
+    data.setUrls(urls);
+    // A drop goes to the widget that accepted the drag when it entered.
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Window, &drop);
+}
+
+struct TQuestion {
+    QWidget* Owner;
+    QString Text;
+    QMessageBox::Icon Icon;
+    bool OwnerEnabled;
+};
+
+} // namespace
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> Dir;
+    QString Ini;
+    std::vector<TQuestion> Questions;
+    QMessageBox::StandardButton Answer = QMessageBox::No;
+    std::vector<std::string> Opened;
+    QString OldCurrent;
+
+    std::unique_ptr<TfrmMain> NewWindow()
+    {
+        return std::make_unique<TfrmMain>(Ini.toStdString());
+    }
+
+private slots:
+    void init()
+    {
+        Dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(Dir->isValid());
+        Ini = Dir->filePath("qorva.ini");
+        Questions.clear();
+        Opened.clear();
+        Answer = QMessageBox::No;
+        SetMessageBoxResponder([this](QWidget* Owner, const QString& Text, QMessageBox::Icon Icon,
+                                      QMessageBox::StandardButtons) {
+            Questions.push_back({Owner, Text, Icon, Owner && Owner->isEnabled()});
+            return Answer;
+        });
+        SetViewerOpener([this](const std::string& Name) { Opened.push_back(Name); });
+        // The conversion's temporary file goes to the current folder.
+        OldCurrent = QDir::currentPath();
+        QDir::setCurrent(Dir->path());
+    }
+
+    void cleanup()
+    {
+        QDir::setCurrent(OldCurrent);
+        SetMessageBoxResponder({});
+        SetDialogResponder({});
+        SetViewerOpener({});
+        Dir.reset();
+    }
+
+    void firstStartShowsDesignState()
+    {
+        auto w = NewWindow();
+        QCOMPARE(w->pos(), QPoint(50, 50));
+        QCOMPARE(w->size(), QSize(546, 464));
+        QCOMPARE(w->windowTitle(), QStringLiteral("PDF Vellumark - Text Edition v1.00"));
+        QCOMPARE(w->ComboBox1->currentIndex(), 1);
+        QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("A4 ( 210x297ミリ )"));
+        QVERIFY(w->RadioButton1->isChecked());
+        QVERIFY(w->Image1->isVisibleTo(w.get()) && !w->Image2->isVisibleTo(w.get()));
+        QCOMPARE(w->FntNameConbo->currentIndex(), 0);
+        QCOMPARE(w->FntSizeConbo->currentText(), QStringLiteral("9"));
+        QVERIFY(!w->FntBold->Down() && !w->FntItalic->Down());
+        for (QCheckBox* on : {w->CheckBox1, w->CheckBox2, w->CheckBox3, w->CheckBox4, w->CheckBox5,
+                              w->CheckBox6, w->CheckBox20, w->CheckBox16, w->CheckBox17})
+            QVERIFY2(on->isChecked(), qPrintable(on->objectName()));
+        for (QCheckBox* off : {w->CheckBox7, w->CheckBox8, w->CheckBox9, w->CheckBox10,
+                               w->CheckBox11, w->CheckBox12, w->CheckBox13, w->CheckBox14,
+                               w->CheckBox15})
+            QVERIFY2(!off->isChecked(), qPrintable(off->objectName()));
+        QVERIFY(w->TabRadio3->isChecked() && !w->TabRadio1->isChecked() && !w->TabRadio2->isChecked());
+        QVERIFY(w->RadioButton4->isChecked() && !w->RadioButton3->isChecked());
+        QCOMPARE(w->ComboBox4->currentText(), QStringLiteral("幅に合わせる"));
+        QCOMPARE(w->ComboBox5->currentText(), QStringLiteral("連続"));
+        QCOMPARE(w->ComboBox6->currentText(), QStringLiteral("左"));
+        QVERIFY(w->Edit1->isEnabled()); // the header is on
+        QVERIFY(!w->Button3->isEnabled());
+        QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet1);
+        QVERIFY(!QFile::exists(Ini)); // reading never creates the file
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->RadioButton1));
+    }
+
+    void okWithNothingChangedWritesEveryKey()
+    {
+        auto w = NewWindow();
+        w->show();
+        w->Button1->click();
+        QVERIFY(!w->isVisible());
+        const std::vector<TEntry> written = ReadEntries(Ini);
+        QVERIFY2(written == DesignEntries(), qPrintable(Describe(written)));
+        // Section = the name of the control's direct parent in the window's tree.
+        for (const TEntry& e : DesignEntries()) {
+            if (e.Section == "frmMain")
+                continue;
+            auto* control = w->findChild<QWidget*>(e.Key);
+            QVERIFY2(control, qPrintable(e.Key));
+            QCOMPARE(control->parentWidget()->objectName(), e.Section);
+        }
+    }
+
+    // Values the window reads differently from the conversion, and values a
+    // stored state switches on through the controls' handlers.
+    void storedValues_data()
+    {
+        QTest::addColumn<QByteArray>("File");
+        QTest::addColumn<QString>("Key");     // checked after loading
+        QTest::addColumn<QString>("Shown");   // what the window shows
+        QTest::addColumn<QString>("Saved");   // what the next save writes
+
+        QTest::newRow("check box 2 keeps design (on)")
+            << QByteArray("[GroupBox3]\nCheckBox2=2\n") << "CheckBox2" << "1" << "1";
+        QTest::newRow("check box 2 keeps design (off)")
+            << QByteArray("[GroupBox3]\nCheckBox7=2\n") << "CheckBox7" << "0" << "0";
+        QTest::newRow("check box not a number reads 0")
+            << QByteArray("[GroupBox3]\nCheckBox2=yes\n") << "CheckBox2" << "0" << "0";
+        QTest::newRow("paper 7 selects nothing")
+            << QByteArray("[GroupBox1]\nComboBox1=7\n") << "ComboBox1" << "-1" << "-1";
+        QTest::newRow("paper -1 selects nothing")
+            << QByteArray("[GroupBox1]\nComboBox1=-1\n") << "ComboBox1" << "-1" << "-1";
+        QTest::newRow("font size 27 is the last item")
+            << QByteArray("[GroupBox2]\nFntSizeConbo=27\n") << "FntSizeConbo" << "27" << "27";
+        QTest::newRow("header of one blank reads empty")
+            << QByteArray("[GroupBox3]\nEdit1= \n") << "Edit1" << "" << "";
+        QTest::newRow("header of 500 characters reads 499")
+            << QByteArray("[GroupBox3]\nEdit1=") + QByteArray(500, 'h') + "\n" << "Edit1"
+            << QString(499, 'h') << QString(499, 'h');
+        QTest::newRow("header of 250 double-byte characters reads 249")
+            << QByteArray("[GroupBox3]\nEdit1=") + QString(250, QChar(0x3042)).toUtf8() + "\n"
+            << "Edit1" << QString(249, QChar(0x3042)) << QString(249, QChar(0x3042));
+        QTest::newRow("title of 250 characters reads whole")
+            << QByteArray("[GroupBox8]\nEdit2=") + QByteArray(250, 't') + "\n" << "Edit2"
+            << QString(250, 't') << QString(250, 't');
+        QTest::newRow("all tab radios 0 check none")
+            << QByteArray("[GroupBox4]\nTabRadio1=0\nTabRadio2=0\nTabRadio3=0\n") << "TabRadio3"
+            << "0" << "0";
+        QTest::newRow("tab radios applied in order: the last 1 wins")
+            << QByteArray("[GroupBox4]\nTabRadio1=1\nTabRadio2=1\nTabRadio3=0\n") << "TabRadio2"
+            << "1" << "1";
+        QTest::newRow("portrait 0 and landscape absent: neither")
+            << QByteArray("[GroupBox1]\nRadioButton1=0\n") << "RadioButton1" << "0" << "0";
+        QTest::newRow("bold down")
+            << QByteArray("[GroupBox2]\nFntBold=1\n") << "FntBold" << "1" << "1";
+        QTest::newRow("readme button cannot be held down")
+            << QByteArray("[GroupBox3]\nSpeedButton5=1\n") << "SpeedButton5" << "0" << "0";
+    }
+
+    void storedValues()
+    {
+        QFETCH(QByteArray, File);
+        QFETCH(QString, Key);
+        QFETCH(QString, Shown);
+        QFETCH(QString, Saved);
+        WriteFile(Ini, File);
+        auto w = NewWindow();
+        QWidget* control = w->findChild<QWidget*>(Key);
+        QVERIFY(control);
+        QString shown;
+        if (auto* b = qobject_cast<TSpeedButton*>(control))
+            shown = b->Down() ? "1" : "0";
+        else if (auto* b = qobject_cast<QAbstractButton*>(control))
+            shown = b->isChecked() ? "1" : "0";
+        else if (auto* c = qobject_cast<QComboBox*>(control))
+            shown = QString::number(c->currentIndex());
+        else if (auto* e = qobject_cast<QLineEdit*>(control))
+            shown = e->text();
+        QCOMPARE(shown, Shown);
+        QVERIFY(!w->Button3->isEnabled());
+        w->Button3Click();
+        // (a value written over an old one may keep the old line's blanks, which
+        // every reader drops)
+        QCOMPARE(Value(ReadEntries(Ini), control->parentWidget()->objectName(), Key).trimmed(), Saved);
+    }
+
+    void allTabRadiosZeroStayUnchecked()
+    {
+        WriteFile(Ini, "[GroupBox4]\nTabRadio1=0\nTabRadio2=0\nTabRadio3=0\n");
+        auto w = NewWindow();
+        QVERIFY(!w->TabRadio1->isChecked() && !w->TabRadio2->isChecked() && !w->TabRadio3->isChecked());
+    }
+
+    void storedLandscapeShowsLandscapeTexts()
+    {
+        WriteFile(Ini, "[GroupBox1]\nComboBox1=4\nRadioButton1=0\nRadioButton2=1\n");
+        auto w = NewWindow();
+        QVERIFY(w->RadioButton2->isChecked() && !w->RadioButton1->isChecked());
+        QCOMPARE(w->ComboBox1->currentIndex(), 4);
+        QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("B5 ( 257x182ミリ )"));
+        QVERIFY(!w->Image1->isVisibleTo(w.get()) && w->Image2->isVisibleTo(w.get()));
+        QVERIFY(!w->Button3->isEnabled());
+    }
+
+    void landscapeKeepsPaperSelection()
+    {
+        auto w = NewWindow();
+        w->show();
+        w->ComboBox1->setCurrentIndex(4);
+        QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
+        QVERIFY(w->RadioButton2->isChecked());
+        QCOMPARE(w->ComboBox1->currentIndex(), 4);
+        QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("B5 ( 257x182ミリ )"));
+        QCOMPARE(w->ComboBox1->itemText(0), QStringLiteral("A3 ( 420x297ミリ )"));
+        QCOMPARE(w->ComboBox1->count(), 5);
+        QVERIFY(w->Button3->isEnabled());
+        QTest::mouseClick(w->RadioButton1, Qt::LeftButton);
+        QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("B5 ( 182x257ミリ )"));
+        w->Button3Click();
+        const auto written = ReadEntries(Ini);
+        QCOMPARE(Value(written, "GroupBox1", "ComboBox1"), QStringLiteral("4"));
+        QVERIFY(!w->Button3->isEnabled());
+    }
+
+    void changeHandlersEnableApply()
+    {
+        auto w = NewWindow();
+        w->show();
+        const auto enablesApply = [&](const char* What, const std::function<void()>& Change) {
+            w->Button3Click();
+            QVERIFY(!w->Button3->isEnabled());
+            Change();
+            QVERIFY2(w->Button3->isEnabled(), What);
+        };
+        enablesApply("paper list", [&] {
+            w->ComboBox1->setCurrentIndex(0);
+            emit w->ComboBox1->activated(0);
+        });
+        enablesApply("bold", [&] { w->FntBold->click(); });
+        enablesApply("tab width", [&] { QTest::mouseClick(w->TabRadio1, Qt::LeftButton); });
+        enablesApply("title", [&] { QTest::keyClicks(w->Edit2, "x"); });
+        enablesApply("header", [&] { QTest::keyClicks(w->Edit1, "x"); });
+        enablesApply("frame", [&] { w->CheckBox6->click(); });
+        enablesApply("viewer", [&] { w->CheckBox20->click(); });
+        // The header box switches the header field.
+        w->CheckBox3->click();
+        QVERIFY(!w->Edit1->isEnabled());
+        QCOMPARE(w->Edit1->palette().color(QPalette::Base), w->palette().color(QPalette::Button));
+        w->CheckBox3->click();
+        QVERIFY(w->Edit1->isEnabled());
+        QCOMPARE(w->Edit1->palette().color(QPalette::Base), w->palette().color(QPalette::Base));
+    }
+
+    void cancelWritesOnlyThePosition()
+    {
+        {
+            auto w = NewWindow();
+            w->CheckBox7->click();
+            QVERIFY(w->Button3->isEnabled());
+            w->Button2Click();
+        }
+        QVERIFY2((ReadEntries(Ini) == std::vector<TEntry>{{"frmMain", "Left", "50"},
+                                                          {"frmMain", "Top", "50"}}),
+                 qPrintable(Describe(ReadEntries(Ini))));
+
+        const QByteArray before = "; kept\n[GroupBox3]\nCheckBox7=0\n[Other]\nKey=value\n"
+                                  "[frmMain]\nLeft=50\nTop=50\n";
+        WriteFile(Ini, before);
+        {
+            auto w = NewWindow();
+            w->CheckBox7->click();
+            w->move(120, 130);
+            w->close();
+        }
+        QCOMPARE(ReadFile(Ini), QByteArray(before).replace("Left=50\nTop=50", "Left=120\nTop=130"));
+    }
+
+    void positionIsRestored()
+    {
+        WriteFile(Ini, "[frmMain]\nLeft=-20\nTop=300\n");
+        auto w = NewWindow();
+        QCOMPARE(w->pos(), QPoint(-20, 300));
+        w->close();
+        QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Left"), QStringLiteral("-20"));
+    }
+
+    void preview_data()
+    {
+        QTest::addColumn<int>("Bits"); // frame, rule, date, page, header, line numbers
+        QTest::newRow("design") << 0b111101;
+        QTest::newRow("all off") << 0;
+        QTest::newRow("frame and rule") << 0b110000;
+        QTest::newRow("rule only") << 0b010000;
+        QTest::newRow("line numbers, date") << 0b001001;
+        QTest::newRow("all on") << 0b111111;
+    }
+
+    void preview()
+    {
+        QFETCH(int, Bits);
+        TPreviewDecorations d;
+        d.Frame = Bits & 32;
+        d.Rule = Bits & 16;
+        d.Date = Bits & 8;
+        d.PageNumber = Bits & 4;
+        d.Header = Bits & 2;
+        d.LineNumbers = Bits & 1;
+        auto w = NewWindow();
+        w->CheckBox6->setChecked(d.Frame);
+        w->CheckBox7->setChecked(d.Rule);
+        w->CheckBox5->setChecked(d.Date);
+        w->CheckBox4->setChecked(d.PageNumber);
+        w->CheckBox3->setChecked(d.Header);
+        w->CheckBox8->setChecked(d.LineNumbers);
+        const QImage shown = WindowPreview(*w);
+        QCOMPARE(shown.size(), QSize(102, 145));
+        QCOMPARE(shown, ReferencePreview(d));
+        // Positions that do not depend on the font.
+        QCOMPARE(shown.pixel(10, 10) == qRgb(0, 0, 0), d.Frame || d.Rule);
+        QCOMPARE(shown.pixel(91, 134) == qRgb(0, 0, 0), d.Frame);
+        QCOMPARE(shown.pixel(50, 11) == qRgb(0, 0, 0), false);
+        // Typing a header and switching the paper change nothing.
+        QTest::keyClicks(w->Edit1, "Title");
+        w->RadioButton2->setChecked(true);
+        w->ComboBox1->setCurrentIndex(0);
+        QCOMPARE(WindowPreview(*w), shown);
+    }
+
+    void previewFollowsEveryDecorationBox()
+    {
+        auto w = NewWindow();
+        for (QCheckBox* box : {w->CheckBox3, w->CheckBox4, w->CheckBox5, w->CheckBox6, w->CheckBox7,
+                               w->CheckBox8}) {
+            const QImage before = WindowPreview(*w);
+            box->click();
+            QVERIFY2(WindowPreview(*w) != before, qPrintable(box->objectName()));
+        }
+    }
+
+    void dropWithOverwriteAnsweredNo()
+    {
+        QDir(Dir->path()).mkdir("texts");
+        WriteFile(Dir->filePath("texts/a.txt"), "line\n");
+        WriteFile(Dir->filePath("texts.pdf"), "old");
+        WriteFile(Ini, "[TabSheet4]\nCheckBox17=0\nCheckBox16=1\nCheckBox15=0\n");
+        auto w = NewWindow();
+        Answer = QMessageBox::No;
+        Drop(*w, {Dir->filePath("texts")});
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Owner, static_cast<QWidget*>(w.get()));
+        QVERIFY(!Questions[0].OwnerEnabled); // disabled while the question is shown
+        QCOMPARE(Questions[0].Icon, QMessageBox::Warning);
+        QCOMPARE(Questions[0].Text, Dir->filePath("texts.pdf") +
+                                        QStringLiteral("\n指定されたファイルは既に存在します。上書きしますか？"));
+        QCOMPARE(ReadFile(Dir->filePath("texts.pdf")), QByteArray("old"));
+        QVERIFY(w->isEnabled());
+        QVERIFY(Opened.empty());
+
+        // Yes replaces it, with the stored settings.
+        Answer = QMessageBox::Yes;
+        Drop(*w, {Dir->filePath("texts")});
+        QCOMPARE(Questions.size(), size_t(2));
+        QVERIFY(ReadFile(Dir->filePath("texts.pdf")).startsWith("%PDF-1.3"));
+        QCOMPARE(Opened, std::vector<std::string>{Dir->filePath("texts.pdf").toStdString()});
+        QVERIFY(w->isEnabled());
+    }
+
+    void unappliedChangesDoNotReachADrop()
+    {
+        WriteFile(Dir->filePath("a.txt"), "line\n");
+        // Stored: outline on, no viewer, no order dialog.
+        WriteFile(Ini, "[GroupBox3]\nCheckBox2=1\nCheckBox1=0\n[TabSheet4]\nCheckBox17=0\nCheckBox20=0\n");
+        auto w = NewWindow();
+        w->CheckBox2->click();  // outline off, not applied
+        w->CheckBox20->click(); // viewer on, not applied
+        QVERIFY(!w->CheckBox2->isChecked() && w->CheckBox20->isChecked());
+        Drop(*w, {Dir->filePath("a.txt")});
+        const QByteArray pdf = ReadFile(Dir->filePath("a.pdf"));
+        QVERIFY(pdf.startsWith("%PDF-1.3"));
+        QVERIFY(pdf.contains("/Outlines"));
+        QVERIFY(Opened.empty());
+        QVERIFY(Questions.empty());
+        // The drop did not touch the window's controls or the file.
+        QVERIFY(!w->CheckBox2->isChecked() && w->CheckBox20->isChecked());
+        QCOMPARE(Value(ReadEntries(Ini), "GroupBox3", "CheckBox2"), QStringLiteral("1"));
+    }
+
+    void dropShowsTheConversionsOwnError()
+    {
+        WriteFile(Dir->filePath("a.txt"), "line\n");
+        QDir(Dir->path()).mkdir("a.pdf"); // the output name is taken by a folder
+        WriteFile(Ini, "[TabSheet4]\nCheckBox17=0\nCheckBox20=0\n");
+        auto w = NewWindow();
+        Drop(*w, {Dir->filePath("a.txt")});
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Critical);
+        QVERIFY(!Questions[0].Text.isEmpty());
+        QVERIFY(Questions[0].Text != QStringLiteral("ファイルを作成中にエラーが発生しました。"));
+        QVERIFY(w->isEnabled());
+        QVERIFY(w->isEnabled() && w->Button1->isEnabled());
+    }
+
+    void dropOfNothingUsable()
+    {
+        auto w = NewWindow();
+        Drop(*w, {Dir->filePath("missing.txt")});
+        QVERIFY(Questions.empty());
+        QVERIFY(w->isEnabled());
+    }
+
+    void orderDialogCancelledEndsTheDrop()
+    {
+        WriteFile(Dir->filePath("b.txt"), "b\n");
+        WriteFile(Dir->filePath("a.txt"), "a\n");
+        auto w = NewWindow(); // defaults: order dialog on
+        std::vector<std::string> offered;
+        QWidget* owner = nullptr;
+        SetDialogResponder([&](QDialog* Dialog) {
+            owner = Dialog->parentWidget();
+            if (auto* sort = qobject_cast<TfrmSort*>(Dialog))
+                offered = sort->FileList;
+            return int(mrCancel);
+        });
+        Drop(*w, {Dir->filePath("b.txt"), Dir->filePath("a.txt")});
+        QCOMPARE(owner, static_cast<QWidget*>(w.get()));
+        QCOMPARE(offered, (std::vector<std::string>{Dir->filePath("a.txt").toStdString(),
+                                                    Dir->filePath("b.txt").toStdString()}));
+        QVERIFY(!QFile::exists(Dir->filePath("a.pdf")));
+        QVERIFY(Questions.empty());
+    }
+
+    void saveDialogNames_data()
+    {
+        QTest::addColumn<QString>("Typed");
+        QTest::addColumn<QString>("Written");
+        QTest::newRow("no extension") << "report" << "report.pdf";
+        QTest::newRow("upper-case pdf") << "report.PDF" << "report.PDF";
+        QTest::newRow("other extension") << "report.txt" << "report.txt.pdf";
+    }
+
+    void saveDialogNames()
+    {
+        QFETCH(QString, Typed);
+        QFETCH(QString, Written);
+        WriteFile(Dir->filePath("a.txt"), "line\n");
+        WriteFile(Ini, "[TabSheet4]\nCheckBox17=0\nCheckBox20=0\nCheckBox15=1\n");
+        auto w = NewWindow();
+        QString offered;
+        SetDialogResponder([&](QDialog* Dialog) {
+            auto* dialog = qobject_cast<QFileDialog*>(Dialog);
+            offered = dialog->selectedFiles().value(0);
+            dialog->setDirectory(Dir->path());
+            dialog->selectFile(Dir->filePath(Typed));
+            return int(QDialog::Accepted);
+        });
+        Drop(*w, {Dir->filePath("a.txt")});
+        QVERIFY(ReadFile(Dir->filePath(Written)).startsWith("%PDF-1.3"));
+        QVERIFY(Questions.empty());
+        // The window's own dialog offers the previous choice next time.
+        const QString chosen = w->SaveDialog()->FileName;
+        Drop(*w, {Dir->filePath("a.txt")});
+        QCOMPARE(offered, chosen);
+    }
+
+    void saveDialogCompletedNameIsNotReplacedUnasked()
+    {
+        WriteFile(Dir->filePath("a.txt"), "line\n");
+        WriteFile(Dir->filePath("report.txt.pdf"), "old");
+        WriteFile(Ini, "[TabSheet4]\nCheckBox17=0\nCheckBox20=0\nCheckBox15=1\n");
+        auto w = NewWindow();
+        SetDialogResponder([&](QDialog* Dialog) {
+            qobject_cast<QFileDialog*>(Dialog)->selectFile(Dir->filePath("report.txt"));
+            return int(QDialog::Accepted);
+        });
+        Answer = QMessageBox::No;
+        Drop(*w, {Dir->filePath("a.txt")});
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(ReadFile(Dir->filePath("report.txt.pdf")), QByteArray("old"));
+    }
+
+    // Not a check: pictures of the window for a person to look at.
+    void grabForLooking()
+    {
+        const QByteArray folder = qgetenv("QORVA_GRAB_DIR");
+        if (folder.isEmpty())
+            QSKIP("set QORVA_GRAB_DIR to write pictures of the window");
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        for (int page = 0; page < 3; ++page) {
+            w->PageControl1->setCurrentIndex(page);
+            QApplication::processEvents();
+            w->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/frmMain_tab%1.png").arg(page + 1));
+        }
+        w->PageControl1->setCurrentIndex(0);
+        w->ComboBox1->showPopup();
+        QApplication::processEvents();
+        if (QWidget* popup = w->ComboBox1->view()->window())
+            popup->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_paperlist.png");
+        w->ComboBox1->hidePopup();
+        w->FntNameConbo->showPopup();
+        QApplication::processEvents();
+        if (QWidget* popup = w->FntNameConbo->view()->window())
+            popup->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_fontlist.png");
+        w->FntNameConbo->hidePopup();
+        WindowPreview(*w).scaled(408, 580).save(QString::fromLocal8Bit(folder) + "/frmMain_preview.png");
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmMain.moc"

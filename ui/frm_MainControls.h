@@ -1,0 +1,71 @@
+// The control kinds of the settings window that Qt lacks as such: pictures,
+// bevel lines, speed buttons, lowered panels and the owner-drawn lists. They
+// are ordinary widgets; the classes only give them the look and the kind that
+// the settings walk and the window's drawing rely on.
+#pragma once
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
+
+#include <functional>
+
+// A picture (a label showing a pixmap). Counts as a graphic control.
+class TImage : public QLabel {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* Parent);
+    void SetPicture(const QPixmap& Picture);
+    const QPixmap& Picture() const { return Picture_; }
+
+private:
+    QPixmap Picture_;
+};
+
+// A lowered line along the top edge of its rectangle. Counts as a graphic control.
+class TBevel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBevel(QWidget* Parent);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+};
+
+// A speed button: takes no focus; "down" is the checked state of a toggle
+// button. Counts as a graphic control.
+class TSpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit TSpeedButton(QWidget* Parent);
+    bool Down() const { return isCheckable() && isChecked(); }
+    // A button that is not a toggle button cannot be held down.
+    void SetDown(bool Value) { if (isCheckable()) setChecked(Value); }
+};
+
+// A panel with a lowered bevel and the button-face background.
+class TPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget* Parent);
+};
+
+// A drop-down list whose items (in the list and in the closed box) are drawn
+// by OnDrawItem(painter, item rectangle, item index, selected); the painter's
+// font is the list's and the rectangle has already been filled with the
+// selection or normal background.
+class TOwnerDrawComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using TDrawItem = std::function<void(QPainter& Painter, const QRect& Rect, int Index)>;
+    TOwnerDrawComboBox(QWidget* Parent, int ItemHeight);
+    TDrawItem OnDrawItem;
+    int ItemHeight() const { return ItemHeight_; }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    int ItemHeight_;
+};
