@@ -8,6 +8,7 @@
 #include "m_Link.h"
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -300,6 +301,9 @@ void OpenInViewer(const std::string& FileName)
 
 int main(int argc, char** argv)
 {
+    // The user's locale, as the desktop program has it: messages of the C
+    // library follow it, the numbers written into the PDF never do.
+    std::setlocale(LC_ALL, "");
     TOptions Options;
     if (const int Code = ParseArguments(argc, argv, Options); Code >= 0)
         return Code;

@@ -1,0 +1,384 @@
+// qorva-cli end to end: the PDF it writes, read back with qpdf and pdftotext.
+#include "CliTestSupport.h"
+
+#include <clocale>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string NumberedLines(int Count)
+{
+    std::string S;
+    for (int I = 0; I < Count; ++I)
+        S += "L" + std::to_string(I) + "\n";
+    return S;
+}
+
+std::string BodyText(const std::vector<std::vector<TTextRun>>& Pages)
+{
+    std::string S;
+    for (const auto& Page : Pages)
+        for (const std::string& Line : BodyLines(Page))
+            S += Line + "\n";
+    return S;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    std::string Settings(std::string_view Ini) { return Folder.Write("s.ini", Ini); }
+
+    TTempFolder Folder;
+};
+
+TEST_F(Cli, LinesPerPageForEveryPaper)
+{
+    struct {
+        int Paper;
+        bool Landscape;
+        const char* Decoration;
+        size_t Lines;
+    } const Cases[] = {
+        {0, false, "CheckBox6=0", 128}, {0, false, "CheckBox6=1", 127},
+        {1, false, "CheckBox6=0", 89},  {1, false, "CheckBox6=1", 88},
+        {2, false, "CheckBox6=0", 62},  {2, false, "CheckBox6=1", 60},
+        {3, false, "CheckBox6=0", 110}, {3, false, "CheckBox6=1", 109},
+        {4, false, "CheckBox6=0", 76},  {4, false, "CheckBox6=1", 75},
+        {1, true, "CheckBox6=0", 62},   {1, true, "CheckBox6=1", 60},
+        {1, false, "CheckBox6=0\nCheckBox7=1", 88}, // the rule alone moves the margins too
+    };
+    Folder.Write("lines.txt", NumberedLines(300));
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::to_string(Case.Paper) + (Case.Landscape ? " landscape " : " ") +
+                     Case.Decoration);
+        Settings("[GroupBox1]\nComboBox1=" + std::to_string(Case.Paper) +
+                 "\nRadioButton2=" + (Case.Landscape ? "1" : "0") + "\n[GroupBox3]\n" +
+                 Case.Decoration + "\n");
+        const TRunResult R = RunCli({"-f", "-s", "s.ini", "lines.txt"}, Folder.Path());
+        ASSERT_EQ(R.Exit, 0) << R.Err;
+        EXPECT_EQ(R.Out, "lines.pdf\n");
+        ASSERT_TRUE(QpdfCheckPasses("lines.pdf", Folder.Path()));
+        const auto Pages = PageTexts(Folder / "lines.pdf", Folder.Path());
+        ASSERT_GE(Pages.size(), 2u);
+        const auto First = BodyLines(Pages[0]);
+        EXPECT_EQ(First.size(), Case.Lines);
+        EXPECT_EQ(BodyLines(Pages[1]).size(), Case.Lines);
+        EXPECT_EQ(First.front(), "L0");
+        EXPECT_EQ(BodyLines(Pages[1]).front(), "L" + std::to_string(Case.Lines));
+    }
+}
+
+TEST_F(Cli, FullLastPageIsFollowedByADecoratedPage)
+{
+    Folder.Write("full.txt", NumberedLines(88)); // A4 with frame holds 88
+    ASSERT_EQ(RunCli({"-s", Settings(""), "full.txt"}, Folder.Path()).Exit, 0);
+    const auto Pages = PageTexts(Folder / "full.pdf", Folder.Path());
+    ASSERT_EQ(Pages.size(), 2u);
+    EXPECT_TRUE(BodyLines(Pages[1]).empty());
+    EXPECT_FALSE(Pages[1].empty()); // header, page number, date
+    EXPECT_EQ(OutlineOf("full.pdf", Folder.Path()),
+              (std::vector<TOutlineItem>{{"full.txt", 1, {{"1/2", 1, {}}, {"2/2", 2, {}}}}}));
+}
+
+TEST_F(Cli, OutlinePerFileAndPageNumbersAcrossFiles)
+{
+    Folder.Write("a.txt", NumberedLines(100));
+    Folder.Write("b.txt", ""); // an empty file still gets its page
+    Folder.Write("c.txt", "c");
+    const TRunResult R = RunCli({"-s", Settings(""), "-o", "out.pdf", "c.txt", "a.txt", "b.txt", "a.txt"},
+                                Folder.Path());
+    ASSERT_EQ(R.Exit, 0) << R.Err;
+    EXPECT_EQ(R.Out, "out.pdf\n");
+    ASSERT_TRUE(QpdfCheckPasses("out.pdf", Folder.Path()));
+    EXPECT_EQ(OutlineOf("out.pdf", Folder.Path()),
+              (std::vector<TOutlineItem>{{"a.txt", 1, {{"1/2", 1, {}}, {"2/2", 2, {}}}},
+                                         {"a.txt", 3, {{"1/2", 3, {}}, {"2/2", 4, {}}}},
+                                         {"b.txt", 5, {{"1/1", 5, {}}}},
+                                         {"c.txt", 6, {{"1/1", 6, {}}}}}));
+    const auto Pages = PageTexts(Folder / "out.pdf", Folder.Path());
+    ASSERT_EQ(Pages.size(), 6u);
+    for (size_t P = 0; P < Pages.size(); ++P) {
+        const std::string Number = "- " + std::to_string(P + 1) + " -";
+        EXPECT_TRUE(std::any_of(Pages[P].begin(), Pages[P].end(),
+                                [&](const TTextRun& Run) { return Run.Size == 8 && Run.Bytes == Number; }))
+            << "page " << P + 1;
+    }
+    EXPECT_EQ(BodyLines(Pages[2]).front(), "L0"); // the second copy starts on a fresh page
+    EXPECT_TRUE(BodyLines(Pages[4]).empty());
+}
+
+TEST_F(Cli, NumberedWrappedTabsLineEndsAndZeroByte)
+{
+    using namespace std::string_literals;
+    const std::string Long(200, 'w');
+    Folder.Write("mix.txt", "a\tb\r\n" + Long + "\rx\n\ry\0zzz\n"s);
+    Settings("[GroupBox2]\nFntNameConbo=2\n[GroupBox3]\nCheckBox8=1\n");
+    ASSERT_EQ(RunCli({"-s", "s.ini", "mix.txt"}, Folder.Path()).Exit, 0);
+    const auto Pages = PageTexts(Folder / "mix.pdf", Folder.Path());
+    ASSERT_EQ(Pages.size(), 1u);
+    const auto Lines = BodyLines(Pages[0]);
+    ASSERT_GE(Lines.size(), 6u);
+    EXPECT_EQ(Lines[0], "1: a        b");
+    std::string Rejoined = Lines[1];
+    EXPECT_TRUE(Lines[1].starts_with("2: w"));
+    size_t I = 2;
+    for (; I < Lines.size() && Lines[I].starts_with(" : "); ++I)
+        Rejoined += Lines[I].substr(3);
+    EXPECT_GT(I, 2u) << "the long line was not wrapped";
+    EXPECT_EQ(Rejoined, "2: " + Long);
+    EXPECT_EQ(std::vector<std::string>(Lines.begin() + static_cast<long>(I), Lines.end()),
+              (std::vector<std::string>{"3: x", "4: ", "5: y"}));
+}
+
+TEST_F(Cli, DoubleByteCharactersAreNeverSplit)
+{
+    std::string Line = "a";
+    for (int I = 0; I < 150; ++I)
+        Line += "\x93\xFA\xB1"; // 日 and a half-width katakana
+    Folder.Write("jp.txt", Line + "\r\n");
+    ASSERT_EQ(RunCli({"-s", Settings(""), "jp.txt"}, Folder.Path()).Exit, 0);
+    const auto Pages = PageTexts(Folder / "jp.pdf", Folder.Path());
+    const auto Lines = BodyLines(Pages.at(0));
+    ASSERT_GT(Lines.size(), 1u);
+    std::string Joined;
+    for (const std::string& Segment : Lines) {
+        for (size_t I = 0; I < Segment.size(); ++I) {
+            const auto B = static_cast<unsigned char>(Segment[I]);
+            if ((B >= 0x81 && B <= 0x9F) || (B >= 0xE0 && B <= 0xFC)) {
+                ASSERT_LT(I + 1, Segment.size()) << "segment ends in a lead byte";
+                ++I;
+            }
+        }
+        Joined += Segment;
+    }
+    EXPECT_EQ(Joined, Line);
+    const auto Text = PdfToTextPages("jp.pdf", Folder.Path());
+    EXPECT_NE(Text.at(0).find("日ｱ日ｱ"), std::string::npos);
+}
+
+TEST_F(Cli, HeaderShowsThePathOrTheFixedText)
+{
+    fs::create_directory(Folder / "資料");
+    Folder.Write("資料/メモ.txt", "memo");
+    struct {
+        const char* Ini;
+        std::string Header;
+    } const Cases[] = {
+        {"", "\x8E\x91\x97\xBF/\x83\x81\x83\x82.txt"}, // the path as given, in CP932
+        {"[GroupBox3]\nEdit1=Fixed Header\n", "Fixed Header"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Ini);
+        ASSERT_EQ(RunCli({"-f", "-s", Settings(Case.Ini), "資料/メモ.txt"}, Folder.Path()).Exit, 0);
+        const auto Pages = PageTexts(Folder / "資料/メモ.pdf", Folder.Path());
+        ASSERT_FALSE(Pages.at(0).empty());
+        EXPECT_EQ(Pages[0][0].Size, 8);
+        EXPECT_EQ(Pages[0][0].Bytes, Case.Header);
+        EXPECT_EQ(OutlineOf("資料/メモ.pdf", Folder.Path()).at(0).Title, "メモ.txt");
+    }
+}
+
+TEST_F(Cli, DocumentOptionsReachTheCatalogAndInformation)
+{
+    Folder.Write("a.txt", "a");
+    struct {
+        const char* Ini;
+        std::vector<std::string> Present;
+    } const Cases[] = {
+        {"", {"/PageMode /UseOutlines", "/PageLayout /OneColumn",
+              "/Creator (PDF Vellumark - Text Edition v1.00)"}},
+        {"[GroupBox5]\nRadioButton4=0\nComboBox5=3\n[GroupBox6]\nCheckBox9=1\nCheckBox10=1\n"
+         "CheckBox11=1\n[GroupBox7]\nCheckBox12=1\nCheckBox13=1\nCheckBox14=1\n"
+         "[GroupBox8]\nEdit2=My Title\nEdit3=Sub\nEdit4=Me\nEdit5=kw\nComboBox6=1\n",
+         {"/PageMode /FullScreen", "/PageLayout /TwoColumnLeft", "/HideToolbar true",
+          "/HideMenubar true", "/HideWindowUI true", "/FitWindow true", "/CenterWindow true",
+          "/Direction /R2L", "/Title (My Title)", "/Subject (Sub)", "/Author (Me)",
+          "/Keywords (kw)"}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Ini);
+        ASSERT_EQ(RunCli({"-f", "-s", Settings(Case.Ini), "a.txt"}, Folder.Path()).Exit, 0);
+        const std::string Qdf = QdfOf(Folder / "a.pdf", Folder.Path());
+        for (const std::string& Entry : Case.Present)
+            EXPECT_NE(Qdf.find(Entry), std::string::npos) << Entry;
+    }
+}
+
+TEST_F(Cli, SignalCancelsAndLeavesNothing)
+{
+    // Large enough that the conversion is still placing lines when the
+    // signal comes.
+    {
+        std::ofstream Out(Folder / "big.txt", std::ios::binary);
+        const std::string Line(70, 'x');
+        for (int I = 0; I < 600000; ++I)
+            Out << I << ' ' << Line << '\n';
+    }
+    Settings("[GroupBox3]\nCheckBox1=0\n");
+    for (const int Signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(Signal);
+        Folder.Write("out.pdf", "old output");
+        const pid_t Child = StartProgram(CliPath(), {"-f", "-q", "-s", "s.ini", "-o", "out.pdf", "big.txt"},
+                                         Folder.Path());
+        // The temporary file appears when the document has been created.
+        for (int Wait = 0; Wait < 3000 && !fs::exists(Folder / "~qorva.tmp"); ++Wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(Folder / "~qorva.tmp"));
+        kill(Child, Signal);
+        const TRunResult R = WaitProgram(Child, Folder.Path());
+        EXPECT_EQ(R.Exit, 130) << R.Err;
+        EXPECT_EQ(R.Out, "");
+        EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
+        EXPECT_FALSE(TempFileLeft(Folder.Path()));
+    }
+}
+
+TEST_F(Cli, OutputThatCannotBeWritten)
+{
+    Folder.Write("a.txt", "a");
+    Settings("");
+    struct {
+        const char* Name;
+        bool ReadOnly;
+    } const Cases[] = {{"held by another process", false}, {"read-only", true}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        if (Case.ReadOnly && geteuid() == 0)
+            continue; // root may write any file
+        const std::string Output = Folder.Write("a.pdf", "old output");
+        int Fd = -1;
+        if (Case.ReadOnly) {
+            chmod(Output.c_str(), 0444);
+        } else {
+            Fd = open(Output.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(flock(Fd, LOCK_EX), 0);
+        }
+        const TRunResult R = RunCli({"-f", "-s", "s.ini", "a.txt"}, Folder.Path());
+        if (Fd >= 0)
+            close(Fd);
+        chmod(Output.c_str(), 0644);
+        EXPECT_EQ(R.Exit, 1);
+        EXPECT_NE(R.Err.find("a.pdf\nこのファイルは使用中です。別名で保存してください。"), std::string::npos)
+            << R.Err;
+        EXPECT_EQ(ReadFileBytes(Output), "old output");
+        EXPECT_FALSE(TempFileLeft(Folder.Path()));
+    }
+}
+
+TEST_F(Cli, InputThatCannotBeRead)
+{
+    Folder.Write("a.txt", "a");
+    const std::string Locked = Folder.Write("b.txt", "b");
+    const int Fd = open(Locked.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(Fd, LOCK_EX), 0);
+    const TRunResult R = RunCli({"-s", Settings(""), "-o", "out.pdf", "a.txt", "b.txt"}, Folder.Path());
+    close(Fd);
+    EXPECT_EQ(R.Exit, 1);
+    EXPECT_NE(R.Err.find("b.txt"), std::string::npos) << R.Err;
+    EXPECT_FALSE(fs::exists(Folder / "out.pdf"));
+    EXPECT_FALSE(TempFileLeft(Folder.Path()));
+}
+
+TEST_F(Cli, ExistingOutputIsReplacedOnlyWhenAllowed)
+{
+    Folder.Write("a.txt", "a");
+    struct {
+        const char* Name;
+        std::string Ini;
+        bool Force;
+        bool Replaced;
+    } const Cases[] = {
+        {"question without a terminal", "", false, false},
+        {"--force", "", true, true},
+        {"question switched off", "[TabSheet4]\nCheckBox16=0\n", false, true},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Folder.Write("a.pdf", "old output");
+        std::vector<std::string> Args = {"-s", Settings(Case.Ini), "a.txt"};
+        if (Case.Force)
+            Args.insert(Args.begin(), "--force");
+        const TRunResult R = RunCli(Args, Folder.Path());
+        EXPECT_EQ(R.Exit, Case.Replaced ? 0 : 1) << R.Err;
+        EXPECT_EQ(ReadFileBytes(Folder / "a.pdf") == "old output", !Case.Replaced);
+    }
+}
+
+TEST_F(Cli, InputCollectionAndOutputName)
+{
+    fs::create_directory(Folder / "texts");
+    Folder.Write("texts/b.txt", "b");
+    Folder.Write("texts/A.txt", "A");
+    Folder.Write("texts/.hidden", "h");
+    fs::create_directory(Folder / "texts/sub");
+    Folder.Write("texts/sub/inner.txt", "i");
+    Folder.Write("z.txt", "z");
+    Settings("");
+
+    // A first folder names the output, with or without its trailing slash.
+    for (const std::string Given : {"texts", "texts/"}) {
+        SCOPED_TRACE(Given);
+        const TRunResult R = RunCli({"-f", "-s", "s.ini", Given, "missing.txt"}, Folder.Path());
+        ASSERT_EQ(R.Exit, 0) << R.Err;
+        EXPECT_EQ(R.Out, "texts.pdf\n");
+        EXPECT_NE(R.Err.find("missing.txt"), std::string::npos);
+        const auto Outline = OutlineOf("texts.pdf", Folder.Path());
+        ASSERT_EQ(Outline.size(), 2u);
+        EXPECT_EQ(Outline[0].Title, "A.txt");
+        EXPECT_EQ(Outline[1].Title, "b.txt");
+    }
+    // A folder after a file: the output follows the first file of the
+    // sorted list.
+    const TRunResult R = RunCli({"-f", "-s", "s.ini", "z.txt", "texts"}, Folder.Path());
+    ASSERT_EQ(R.Exit, 0) << R.Err;
+    EXPECT_EQ(R.Out, "texts/A.pdf\n");
+
+    EXPECT_EQ(RunCli({"-s", "s.ini", "missing.txt"}, Folder.Path()).Exit, 2);
+    EXPECT_EQ(RunCli({"-s", "s.ini", "--no-such-option", "z.txt"}, Folder.Path()).Exit, 2);
+    EXPECT_EQ(RunCli({"-s", "s.ini"}, Folder.Path()).Exit, 2);
+    const TRunResult Help = RunCli({"--help"}, Folder.Path());
+    EXPECT_EQ(Help.Exit, 0);
+    EXPECT_NE(Help.Out.find("--settings"), std::string::npos);
+}
+
+TEST_F(Cli, NumbersDoNotFollowTheLocale)
+{
+    // A locale with a decimal comma, built into the test folder when the
+    // system has none installed.
+    std::vector<std::string> Env = {"LC_ALL=fr_FR.UTF-8"};
+    if (!std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
+        const TRunResult Made =
+            RunProgram("localedef", {"-i", "fr_FR", "-f", "UTF-8", Folder / "fr_FR.UTF-8"}, Folder.Path());
+        Env.push_back("LOCPATH=" + Folder.Path());
+        setenv("LOCPATH", Folder.Path().c_str(), 1);
+        if (!std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
+            Env = {"LC_ALL=C.UTF-8"};
+            ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+        }
+        unsetenv("LOCPATH");
+    }
+    const bool DecimalComma = std::string(localeconv()->decimal_point) == ",";
+    std::setlocale(LC_ALL, "C");
+    if (!DecimalComma)
+        std::cerr << "no locale with a decimal comma available; ran under " << Env[0] << "\n";
+
+    Folder.Write("a.txt", "one\ntwo\n");
+    const TRunResult R = RunCli({"-s", Settings(""), "a.txt"}, Folder.Path(), Env);
+    ASSERT_EQ(R.Exit, 0) << R.Err;
+    ASSERT_TRUE(QpdfCheckPasses("a.pdf", Folder.Path()));
+    const auto Pages = PageTexts(Folder / "a.pdf", Folder.Path());
+    const auto& Runs = Pages.at(0);
+    ASSERT_EQ(BodyText(Pages), "one\ntwo\n");
+    // A4, frame on, 9 points: the first line's baseline at 842 - 23 - 7.83.
+    const auto First = std::find_if(Runs.begin(), Runs.end(), [](const TTextRun& Run) { return Run.Size == 9; });
+    EXPECT_EQ(First->Y, "811.17");
+    EXPECT_EQ(QdfOf(Folder / "a.pdf", Folder.Path()).find("811,17"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+// Running qorva-cli and reading back what it wrote with independent tools
+// (qpdf, pdftotext).
+#pragma once
+
+#include "../convert/TempFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+inline std::string CliPath()
+{
+    const char* Path = std::getenv("QORVA_CLI");
+    return Path ? Path : "qorva-cli";
+}
+
+inline std::string ReadFileBytes(const std::string& Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+struct TRunResult {
+    int Exit = -1;
+    std::string Out, Err;
+};
+
+// Starts Program with Args in Folder, standard input from /dev/null, with
+// Env added to the environment. Returns the child's id; its output goes to
+// files in Folder.
+inline pid_t StartProgram(const std::string& Program, const std::vector<std::string>& Args,
+                          const std::string& Folder, const std::vector<std::string>& Env = {})
+{
+    const pid_t Child = fork();
+    if (Child == 0) {
+        if (chdir(Folder.c_str()) != 0)
+            _exit(127);
+        const int In = open("/dev/null", O_RDONLY);
+        const int Out = open(".run-out", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int Err = open(".run-err", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(In, 0);
+        dup2(Out, 1);
+        dup2(Err, 2);
+        for (const std::string& Assignment : Env)
+            putenv(const_cast<char*>(Assignment.c_str()));
+        std::vector<char*> Argv;
+        Argv.push_back(const_cast<char*>(Program.c_str()));
+        for (const std::string& Arg : Args)
+            Argv.push_back(const_cast<char*>(Arg.c_str()));
+        Argv.push_back(nullptr);
+        execvp(Program.c_str(), Argv.data());
+        _exit(127);
+    }
+    return Child;
+}
+
+inline TRunResult WaitProgram(pid_t Child, const std::string& Folder)
+{
+    TRunResult Result;
+    int Status = 0;
+    while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+    }
+    Result.Exit = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+    Result.Out = ReadFileBytes(Folder + "/.run-out");
+    Result.Err = ReadFileBytes(Folder + "/.run-err");
+    unlink((Folder + "/.run-out").c_str());
+    unlink((Folder + "/.run-err").c_str());
+    return Result;
+}
+
+inline TRunResult RunProgram(const std::string& Program, const std::vector<std::string>& Args,
+                      const std::string& Folder, const std::vector<std::string>& Env = {})
+{
+    return WaitProgram(StartProgram(Program, Args, Folder, Env), Folder);
+}
+
+inline TRunResult RunCli(const std::vector<std::string>& Args, const std::string& Folder,
+                         const std::vector<std::string>& Env = {})
+{
+    return RunProgram(CliPath(), Args, Folder, Env);
+}
+
+// One text object of a content stream: font size, position and the bytes
+// it shows.
+struct TTextRun {
+    int Size = 0;
+    std::string X, Y;
+    std::string Bytes;
+};
+
+inline std::string DecodeOperand(const std::string& Operand)
+{
+    std::string Bytes;
+    if (Operand.front() == '<') {
+        for (size_t I = 1; I + 2 <= Operand.size() - 1; I += 2)
+            Bytes += static_cast<char>(std::stoi(Operand.substr(I, 2), nullptr, 16));
+        return Bytes;
+    }
+    for (size_t I = 1; I + 1 < Operand.size(); ++I) {
+        if (Operand[I] == '\\')
+            ++I;
+        Bytes += Operand[I];
+    }
+    return Bytes;
+}
+
+// The decompressed document (qpdf's QDF form).
+inline std::string QdfOf(const std::string& Pdf, const std::string& Folder)
+{
+    const std::string Qdf = Pdf + ".qdf";
+    RunProgram("qpdf", {"--qdf", "--object-streams=disable", "--normalize-content=n", Pdf, Qdf}, Folder);
+    std::string Text = ReadFileBytes(Qdf);
+    unlink(Qdf.c_str());
+    return Text;
+}
+
+// The text objects of every page, in page order.
+inline std::vector<std::vector<TTextRun>> PageTexts(const std::string& Pdf,
+                                                    const std::string& Folder)
+{
+    const std::string Qdf = QdfOf(Pdf, Folder);
+    std::vector<std::vector<TTextRun>> Pages;
+    static const std::regex TextObject(
+        R"(BT\n/F\d+ (\d+) Tf\n[0-9. ]+ rg (-?[0-9]+) (-?[0-9.]+) Td (\((?:\\.|[^\\)])*\)|<[0-9A-Fa-f]*>) Tj\nET)");
+    size_t Pos = 0;
+    for (int Page = 1;; ++Page) {
+        const std::string Marker = "%% Contents for page " + std::to_string(Page) + "\n";
+        const size_t Start = Qdf.find(Marker, Pos);
+        if (Start == std::string::npos)
+            break;
+        const size_t Begin = Qdf.find("stream\n", Start);
+        const size_t End = Qdf.find("endstream", Begin);
+        const std::string Content = Qdf.substr(Begin, End - Begin);
+        std::vector<TTextRun> Runs;
+        for (std::sregex_iterator It(Content.begin(), Content.end(), TextObject), Last; It != Last;
+             ++It) {
+            Runs.push_back({std::stoi((*It)[1]), (*It)[2], (*It)[3], DecodeOperand((*It)[4])});
+        }
+        Pages.push_back(std::move(Runs));
+        Pos = End;
+    }
+    return Pages;
+}
+
+// The body lines of a page: text objects in the body size.
+inline std::vector<std::string> BodyLines(const std::vector<TTextRun>& Runs, int Size = 9)
+{
+    std::vector<std::string> Lines;
+    for (const TTextRun& Run : Runs)
+        if (Run.Size == Size)
+            Lines.push_back(Run.Bytes);
+    return Lines;
+}
+
+// One outline item: title (UTF-8), target page (from 1) and its children.
+struct TOutlineItem {
+    std::string Title;
+    int Page = 0;
+    std::vector<TOutlineItem> Kids;
+    bool operator==(const TOutlineItem&) const = default;
+};
+
+// The outline of a document of at most two levels, from qpdf's JSON.
+inline std::vector<TOutlineItem> OutlineOf(const std::string& Pdf, const std::string& Folder)
+{
+    const TRunResult Json = RunProgram("qpdf", {"--json", "--json-key=outlines", Pdf}, Folder);
+    std::vector<TOutlineItem> Roots;
+    std::vector<TOutlineItem> PendingKids;
+    int RootPage = 0, KidPage = 0;
+    static const std::regex Field(R"re(^( *)"(destpageposfrom1|title)": (.*?),?$)re");
+    std::istringstream In(Json.Out);
+    std::string Line;
+    while (std::getline(In, Line)) {
+        std::smatch M;
+        if (!std::regex_match(Line, M, Field))
+            continue;
+        const bool Kid = M[1].length() > 6;
+        if (M[2] == "destpageposfrom1") {
+            (Kid ? KidPage : RootPage) = std::stoi(M[3]);
+            continue;
+        }
+        std::string Title = M[3];
+        Title = Title.substr(1, Title.size() - 2);
+        if (Kid) {
+            PendingKids.push_back({Title, KidPage, {}});
+        } else {
+            Roots.push_back({Title, RootPage, std::move(PendingKids)});
+            PendingKids.clear();
+        }
+    }
+    return Roots;
+}
+
+// The text of each page as pdftotext reads it.
+inline std::vector<std::string> PdfToTextPages(const std::string& Pdf, const std::string& Folder)
+{
+    const TRunResult Text = RunProgram("pdftotext", {"-enc", "UTF-8", Pdf, "-"}, Folder);
+    std::vector<std::string> Pages;
+    size_t Start = 0, FormFeed;
+    while ((FormFeed = Text.Out.find('\f', Start)) != std::string::npos) {
+        Pages.push_back(Text.Out.substr(Start, FormFeed - Start));
+        Start = FormFeed + 1;
+    }
+    return Pages;
+}
+
+inline bool QpdfCheckPasses(const std::string& Pdf, const std::string& Folder)
+{
+    return RunProgram("qpdf", {"--check", Pdf}, Folder).Exit == 0;
+}
+
+// Whether any temporary file of a conversion is left in Folder.
+inline bool TempFileLeft(const std::string& Folder)
+{
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+        if (Entry.path().filename().string().starts_with("~qorva"))
+            return true;
+    return false;
+}
