@@ -1,23 +1,25 @@
 // Counting global operator new/delete and the report at program end.
 //
-// What is counted: blocks taken through any form of operator new while the
-// counter is on, less blocks given back through operator delete while it is
-// on. It is switched on by the first constructor of the executable
-// (init_priority 101, so before any other static object of the program) and
-// switched off by the exit handler that reports, which that constructor
-// registers first and which therefore runs after every later-registered exit
-// handler and static destructor of the program.
+// What is counted: blocks taken through any form of operator new, less
+// blocks given back through operator delete, from the moment the process
+// starts running code of its own until the very end.
 //
-// Shared libraries (the C++ run time, Qt, ICU) are initialised before the
-// executable and finalised after it. Blocks their start-up code takes are not
-// counted, and blocks they give back after the report are not subtracted:
-// only the program's own lifetime falls inside the counted span. A block
-// taken before the counter was switched on and given back while it is on
-// lowers the count, so a count of 0 or below reports nothing.
+// Start: a function in the executable's .preinit_array switches counting on.
+// The dynamic loader runs it before the initialisers of every shared library
+// (the C++ run time, Qt, ICU) and before the program's own static objects.
 //
-// The C library's malloc is not replaced; only C++ allocations are counted.
-// Under AddressSanitizer, which supplies its own operator new and leak
-// checker, the counter compiles to nothing.
+// End: the same function registers the report with __cxa_atexit without a
+// shared-object handle. The loader's own finaliser (which runs the static
+// destructors and fini functions of the executable and of every shared
+// library) is registered later, when the C library starts main, so exit()
+// runs it first and the report last: blocks that Qt and the other libraries
+// give back in their finalisers are given back before the count is read.
+//
+// A block taken before the start (by the loader or the C library) and given
+// back while counting lowers the count, so a count of 0 or below reports
+// nothing. The C library's malloc is not replaced; only C++ allocations are
+// counted. Under AddressSanitizer, which supplies its own operator new and
+// leak checker, the counter compiles to nothing.
 #include "MemCheck.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -43,6 +45,8 @@ int32_t MemCheckCount()
 #include <new>
 
 #include <unistd.h>
+
+extern "C" int __cxa_atexit(void (*Function)(void*), void* Argument, void* Handle);
 
 namespace {
 
@@ -109,17 +113,22 @@ void ReportLeaks()
     WriteAll(line, len);
 }
 
-struct TMemCheckStart {
-    TMemCheckStart()
-    {
-        // Registered before any static object of the program exists, so it
-        // runs after all of their destructors.
-        std::atexit(ReportLeaks);
-        Counting.store(true);
-    }
-};
+void ReportLeaksAtExit(void*)
+{
+    ReportLeaks();
+}
 
-__attribute__((init_priority(101))) TMemCheckStart MemCheckStart;
+void MemCheckStart(int, char**, char**)
+{
+    // No shared-object handle: no library's finaliser runs it early (an
+    // atexit() of the executable would be run by the executable's own fini).
+    __cxa_atexit(ReportLeaksAtExit, nullptr, nullptr);
+    Counting.store(true);
+}
+
+__attribute__((section(".preinit_array"), used)) void (*const MemCheckPreInit)(int, char**,
+                                                                               char**) =
+    MemCheckStart;
 
 void* AllocateOrNull(std::size_t size) noexcept
 {

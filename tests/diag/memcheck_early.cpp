@@ -1,13 +1,16 @@
-// A shared library whose start-up code takes a block before the program's
-// own code (and so the leak counter) starts; the probe frees it later.
+// A shared library that takes a block when it is initialised (before main)
+// and gives it back, with one the program hands it, when it is finalised
+// (after the program's own static destructors): as Qt does with its caches.
 int* EarlyBlock = nullptr;
 int* LateBlock = nullptr;
 
 namespace {
 struct TEarly {
     TEarly() { EarlyBlock = new int(1); }
-    // Runs after the executable's exit handlers: a block freed here falls
-    // outside the counted span.
-    ~TEarly() { delete LateBlock; }
+    ~TEarly()
+    {
+        delete EarlyBlock;
+        delete LateBlock;
+    }
 } Early;
 } // namespace

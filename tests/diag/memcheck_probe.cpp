@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-extern int* EarlyBlock;
 extern int* LateBlock;
 
 namespace {
@@ -44,12 +43,8 @@ int main(int argc, char** argv)
         new int(1);
         new double(2.5);
         new char[7];
-    } else if (std::strcmp(what, "early") == 0) {
-        // A block from before the start, freed now, offsets one leak.
-        delete EarlyBlock;
-        new int(2);
     } else if (std::strcmp(what, "late") == 0) {
-        // Freed only by the shared library's destructor, after the report.
+        // Freed only by the shared library's finaliser.
         LateBlock = new int(3);
     }
     return 0;

@@ -38,13 +38,13 @@ TEST(MemCheck, ReportsLiveBlocksAtExit)
     if (!CounterBuilt)
         GTEST_SKIP() << "the counter is compiled out under AddressSanitizer";
     const TCase cases[] = {
+        // Includes a block a shared library takes at its start and gives
+        // back in its finaliser.
         {"clean", ""},
         {"leak1", "メモリーリークエラー: 1 回メモリーを解放し忘れています\n"},
         {"leak3", "メモリーリークエラー: 3 回メモリーを解放し忘れています\n"},
-        // A block from before the start freed while counting cancels one leak.
-        {"early", ""},
-        // A block freed only after the report is reported.
-        {"late", "メモリーリークエラー: 1 回メモリーを解放し忘れています\n"},
+        // Given back by a library's finaliser: the report comes after it.
+        {"late", ""},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(RunStderr(std::string(MEMCHECK_PROBE) + " " + c.Arg), c.Expected) << c.Arg;
