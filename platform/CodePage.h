@@ -24,3 +24,6 @@ std::u16string Utf16FromAnsi(std::string_view ansi);
 // Byte offset just past the last whole character of `s` that fits into
 // `maxBytes`: a cut there never separates a lead byte from its trail byte.
 size_t AnsiCutLength(std::string_view s, size_t maxBytes);
+
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& out, char32_t c);
