@@ -140,7 +140,7 @@ const QStringList LandscapePapers = {
 } // namespace
 
 TfrmMain::TfrmMain(const std::string& SettingsFile, QWidget* Parent)
-    : QWidget(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       SettingsFile_(SettingsFile)
 {
@@ -499,6 +499,11 @@ void TfrmMain::showEvent(QShowEvent* Event)
 
 void TfrmMain::closeEvent(QCloseEvent* Event)
 {
+    // A disabled window (a drop being converted) takes no input, closing included.
+    if (!isEnabled()) {
+        Event->ignore();
+        return;
+    }
     FormClose();
     Event->accept();
 }

@@ -677,6 +677,11 @@ private slots:
         if (QWidget* popup = w->FntNameConbo->view()->window())
             popup->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_fontlist.png");
         w->FntNameConbo->hidePopup();
+        w->RadioButton2->setChecked(true);
+        w->CheckBox3->setChecked(false);
+        w->FntBold->setChecked(true);
+        QApplication::processEvents();
+        w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_tab1_landscape.png");
         WindowPreview(*w).scaled(408, 580).save(QString::fromLocal8Bit(folder) + "/frmMain_preview.png");
     }
 };
