@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -51,12 +55,36 @@ TEST(MemCheck, ReportsLiveBlocksAtExit)
 }
 
 #ifdef QORVA_EXE
-// The desktop program started with nothing usable to convert goes through
-// QApplication start and shutdown and must not report.
-TEST(MemCheck, DesktopProgramRunReportsNothing)
+// The desktop program through QApplication start and shutdown, on a real X
+// server (Xvfb): once with nothing usable to convert, once converting a file.
+// (Qt's offscreen test platform itself leaves one accessibility object
+// behind, so it is not used here.) The program is copied into a folder of
+// its own so that it finds the settings file written there.
+TEST(MemCheck, DesktopProgramRunsReportNothing)
 {
+    if (!CounterBuilt)
+        GTEST_SKIP() << "the counter is compiled out under AddressSanitizer";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/qorva-memcheck-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    fs::copy_file(QORVA_EXE, dir / "qorva");
+    {
+        std::ofstream ini(dir / "qorva.ini");
+        ini << "[TabSheet4]\nCheckBox15=0\nCheckBox20=0\nCheckBox16=0\nCheckBox17=0\n";
+        std::ofstream text(dir / "a.txt");
+        text << "one\ntwo\n";
+    }
+    const std::string run = "cd " + dir.string() + " && env -u QT_QPA_PLATFORM xvfb-run -a " +
+                            (dir / "qorva").string() + " ";
     // Qt may warn about its environment; only the counter's line matters.
-    std::string err = RunStderr("QT_QPA_PLATFORM=offscreen " QORVA_EXE " /nonexistent/qorva-memcheck-probe");
-    EXPECT_EQ(err.find("メモリーリークエラー"), std::string::npos) << err;
+    for (const std::string& args : {std::string("/nonexistent/qorva-probe"), (dir / "a.txt").string()}) {
+        std::string err = RunStderr(run + args);
+        EXPECT_EQ(err.find("メモリーリークエラー"), std::string::npos) << args << ": " << err;
+    }
+    EXPECT_TRUE(fs::exists(dir / "a.pdf"));
+    fs::remove_all(dir);
 }
 #endif

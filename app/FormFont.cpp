@@ -1,0 +1,12 @@
+#include "FormFont.h"
+
+#include <QStringList>
+
+QFont FormFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                      QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    font.setPixelSize(12);
+    return font;
+}

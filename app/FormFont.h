@@ -1,0 +1,8 @@
+// The font of the program's forms: "ＭＳ Ｐゴシック", 12 pixels high. Linux has
+// no MS fonts as a rule; IPA P Gothic (Debian's fonts-ipafont-gothic), made
+// to the same metrics, stands in when fontconfig finds no font of that name.
+#pragma once
+
+#include <QFont>
+
+QFont FormFont();

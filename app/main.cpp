@@ -1,0 +1,54 @@
+// Entry of the desktop program. With arguments it converts them in one batch
+// and ends; without, it shows the settings window until that is closed.
+#include "Batch.h"
+#include "SettingsLocation.h"
+#include "frm_Main.h"
+#include "frm_Prog.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool DisplayAvailable()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!DisplayAvailable()) {
+        std::fputs("qorva: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
+                   "use qorva-cli to convert text files without one\n",
+                   stderr);
+        return 1;
+    }
+
+    // Taken before QApplication sees them: Qt removes the arguments it
+    // understands (-style, -platform ...), and paths are kept as their bytes.
+    TStringList args(argv + 1, argv + argc);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("PDF Vellumark"));
+    QApplication::setDesktopFileName(QStringLiteral("qorva"));
+
+    const std::string settingsFile = DefaultSettingsPath();
+    if (!args.empty()) {
+        RunBatch(args, settingsFile);
+        return 0;
+    }
+
+    TfrmMain frmMain(settingsFile);
+    TfrmProg progress;
+    frmMain.show();
+    return app.exec();
+}

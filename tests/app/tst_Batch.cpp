@@ -1,0 +1,391 @@
+// The batch run of a start with arguments, with its message boxes, dialogs
+// and viewer answered by the test.
+#include "Batch.h"
+#include "DialogEx.h"
+#include "MessageBoxes.h"
+#include "frm_Prog.h"
+#include "frm_Sort.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+struct TMessage {
+    QString Text;
+    QMessageBox::Icon Icon;
+    QMessageBox::StandardButtons Buttons;
+};
+
+std::string Native(const QString& s)
+{
+    return QFile::encodeName(s).toStdString();
+}
+
+} // namespace
+
+class TestBatch : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Dir;
+    QString SavedCwd;
+    std::string Settings;
+    // What the run showed.
+    QList<TMessage> Messages;
+    QStringList Opened;
+    int SortShown = 0;
+    int SaveShown = 0;
+    TStringList SortInput;
+    // How the test answers.
+    QMessageBox::StandardButton Answer = QMessageBox::Yes;
+    std::function<int(TfrmSort*)> SortAction;
+    QString SaveName; // empty: the save dialog is cancelled
+
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+
+    void WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        QFileInfo info(Path(name));
+        QDir().mkpath(info.path());
+        QFile f(info.filePath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    // Flags of section "TabSheet4": save dialog, open after, confirm, order.
+    void WriteSettings(int ask, int open, int confirm, int order)
+    {
+        WriteFile(QStringLiteral("qorva.ini"),
+                  QStringLiteral("[TabSheet4]\nCheckBox15=%1\nCheckBox20=%2\nCheckBox16=%3\n"
+                                 "CheckBox17=%4\n")
+                      .arg(ask).arg(open).arg(confirm).arg(order).toUtf8());
+    }
+
+    void Run(const QStringList& args) { RunBatch(args, Settings); }
+
+    static bool IsPdf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(Dir.isValid());
+        SavedCwd = QDir::currentPath();
+        // The conversion's temporary file goes to the current folder.
+        QDir::setCurrent(Dir.path());
+        Settings = Native(Path(QStringLiteral("qorva.ini")));
+    }
+
+    void cleanupTestCase()
+    {
+        QDir::setCurrent(SavedCwd);
+        SetMessageBoxResponder({});
+        SetDialogResponder({});
+        SetViewerOpener({});
+    }
+
+    void init()
+    {
+        // A fresh tree of inputs for every test.
+        QDir(Path(QStringLiteral("in"))).removeRecursively();
+        for (const QString& f : QDir(Dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+            QFile::remove(Path(f));
+        WriteFile(QStringLiteral("in/texts/b.txt"), "bbb\n");
+        WriteFile(QStringLiteral("in/texts/a.txt"), "aaa\n");
+        WriteFile(QStringLiteral("in/one.txt"), "one\n");
+        WriteFile(QStringLiteral("in/zeta.txt"), "zeta\n");
+        WriteSettings(0, 1, 1, 0);
+        Messages.clear();
+        Opened.clear();
+        SortShown = SaveShown = 0;
+        SortInput.clear();
+        Answer = QMessageBox::Yes;
+        SortAction = nullptr;
+        SaveName.clear();
+        SetMessageBoxResponder([this](QWidget*, const QString& text, QMessageBox::Icon icon,
+                                      QMessageBox::StandardButtons buttons) {
+            Messages.append({text, icon, buttons});
+            return buttons.testFlag(QMessageBox::Yes) ? Answer : QMessageBox::Ok;
+        });
+        SetViewerOpener([this](const std::string& f) { Opened << QString::fromStdString(f); });
+        SetDialogResponder([this](QDialog* dialog) -> int {
+            if (auto* sort = qobject_cast<TfrmSort*>(dialog)) {
+                ++SortShown;
+                SortInput = sort->FileList;
+                sort->show();
+                if (SortAction)
+                    return SortAction(sort);
+                sort->OKBtnClick();
+                return sort->result();
+            }
+            if (auto* save = qobject_cast<TSaveDialogEx*>(dialog)) {
+                ++SaveShown;
+                if (SaveName.isEmpty())
+                    return QDialog::Rejected;
+                save->selectFile(SaveName);
+                return QDialog::Accepted;
+            }
+            return QDialog::Rejected;
+        });
+    }
+
+    void folderFirstNamesOutputAfterFolder_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("plain") << QStringLiteral("in/texts");
+        QTest::newRow("trailing slash") << QStringLiteral("in/texts/");
+    }
+    void folderFirstNamesOutputAfterFolder()
+    {
+        QFETCH(QString, argument);
+        WriteSettings(0, 1, 1, 1);
+        Run({Path(argument), Path(QStringLiteral("in/one.txt"))});
+        // Everything in the order dialog, sorted: the folder's files and the file.
+        QCOMPARE(SortShown, 1);
+        QCOMPARE(SortInput, (TStringList{Native(Path("in/one.txt")), Native(Path("in/texts/a.txt")),
+                                         Native(Path("in/texts/b.txt"))}));
+        QVERIFY(IsPdf(Path(QStringLiteral("in/texts.pdf"))));
+        QCOMPARE(Opened, QStringList{Path(QStringLiteral("in/texts.pdf"))});
+        QVERIFY(Messages.isEmpty());
+    }
+
+    void fileFirstNamesOutputAfterFirstFile()
+    {
+        // The folder is second: it adds its files but names nothing.
+        Run({Path(QStringLiteral("in/zeta.txt")), Path(QStringLiteral("in/texts"))});
+        // Sorted, a.txt (of the folder) comes first and names the output.
+        QVERIFY(IsPdf(Path(QStringLiteral("in/texts/a.pdf"))));
+        QVERIFY(!QFile::exists(Path(QStringLiteral("in/texts.pdf"))));
+        QVERIFY(!QFile::exists(Path(QStringLiteral("in/zeta.pdf"))));
+    }
+
+    void orderDialogDecidesFirstFileAndName()
+    {
+        WriteSettings(0, 0, 1, 1);
+        SortAction = [](TfrmSort* sort) {
+            // Move the last row (zeta) to the top.
+            sort->ListView1->setCurrentItem(sort->ListView1->topLevelItem(1));
+            sort->SpeedButton1Click();
+            sort->OKBtnClick();
+            return sort->result();
+        };
+        Run({Path(QStringLiteral("in/one.txt")), Path(QStringLiteral("in/zeta.txt"))});
+        QVERIFY(IsPdf(Path(QStringLiteral("in/zeta.pdf"))));
+        QVERIFY(!QFile::exists(Path(QStringLiteral("in/one.pdf"))));
+        QVERIFY(Opened.isEmpty());
+    }
+
+    void runEndsSilently_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::newRow("order dialog cancelled") << 0;
+        QTest::newRow("order dialog emptied, OK") << 1;
+        QTest::newRow("order dialog emptied, title bar") << 2;
+        QTest::newRow("nothing usable named") << 3;
+    }
+    void runEndsSilently()
+    {
+        QFETCH(int, what);
+        WriteSettings(0, 1, 1, 1);
+        SortAction = [what](TfrmSort* sort) {
+            if (what == 0) {
+                sort->Button1Click();
+            } else {
+                while (sort->ListView1->topLevelItemCount() > 0) {
+                    sort->ListView1->setCurrentItem(sort->ListView1->topLevelItem(0));
+                    sort->SpeedButton3Click();
+                }
+                if (what == 1)
+                    sort->done(mrOk);
+                else
+                    sort->close();
+            }
+            return sort->result();
+        };
+        WriteFile(QStringLiteral("in/broken.lnk"), "not a shell link");
+        QStringList args{Path(QStringLiteral("in/one.txt"))};
+        if (what == 3)
+            args = {Path(QStringLiteral("in/missing.txt")), Path(QStringLiteral("in/broken.lnk"))};
+        Run(args);
+        QCOMPARE(SortShown, what == 3 ? 0 : 1);
+        QVERIFY(!QFile::exists(Path(QStringLiteral("in/one.pdf"))));
+        QVERIFY(Messages.isEmpty());
+        QVERIFY(Opened.isEmpty());
+    }
+
+    void saveDialogNameRules_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "out/report" << "out/report.pdf";
+        QTest::newRow("upper-case .PDF") << "out/report.PDF" << "out/report.PDF";
+        QTest::newRow("other extension") << "out/report.txt" << "out/report.txt.pdf";
+    }
+    void saveDialogNameRules()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QDir(Path(QStringLiteral("out"))).removeRecursively();
+        QDir().mkpath(Path(QStringLiteral("out")));
+        WriteSettings(1, 1, 1, 0);
+        SaveName = Path(chosen);
+        Run({Path(QStringLiteral("in/one.txt"))});
+        QCOMPARE(SaveShown, 1);
+        QVERIFY(IsPdf(Path(written)));
+        QCOMPARE(QDir(Path(QStringLiteral("out"))).entryList(QDir::Files),
+                 QStringList{QFileInfo(written).fileName()});
+        QCOMPARE(Opened, QStringList{Path(written)});
+        // The dialog's own prompt is the only overwrite question here.
+        QVERIFY(Messages.isEmpty());
+    }
+
+    void saveDialogCancelledEndsRun()
+    {
+        WriteSettings(1, 1, 1, 0);
+        Run({Path(QStringLiteral("in/one.txt"))});
+        QCOMPARE(SaveShown, 1);
+        QVERIFY(!QFile::exists(Path(QStringLiteral("in/one.pdf"))));
+        QVERIFY(Messages.isEmpty());
+    }
+
+    void completedSaveNameIsNotReplacedUnasked()
+    {
+        // report.txt chosen, report.txt.pdf exists: the dialog asked about
+        // report.txt only, so the run asks about the file it would replace.
+        QDir().mkpath(Path(QStringLiteral("out")));
+        WriteFile(QStringLiteral("out/report.txt.pdf"), "keep");
+        WriteSettings(1, 1, 0, 0);
+        SaveName = Path(QStringLiteral("out/report.txt"));
+        Answer = QMessageBox::No;
+        Run({Path(QStringLiteral("in/one.txt"))});
+        QCOMPARE(Messages.size(), 1);
+        QVERIFY(Messages[0].Text.startsWith(Path(QStringLiteral("out/report.txt.pdf")) + "\n"));
+        QFile f(Path(QStringLiteral("out/report.txt.pdf")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep"));
+    }
+
+    void overwriteQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(QMessageBox::No);
+        QTest::newRow("Yes") << int(QMessageBox::Yes);
+    }
+    void overwriteQuestion()
+    {
+        QFETCH(int, answer);
+        WriteFile(QStringLiteral("in/one.pdf"), "old");
+        Answer = static_cast<QMessageBox::StandardButton>(answer);
+        Run({Path(QStringLiteral("in/one.txt"))});
+        QCOMPARE(Messages.size(), 1);
+        QCOMPARE(Messages[0].Text, Path(QStringLiteral("in/one.pdf")) +
+                                       QStringLiteral("\n指定されたファイルは既に存在します。上書きしますか？"));
+        QCOMPARE(Messages[0].Icon, QMessageBox::Warning);
+        QCOMPARE(Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::No) {
+            QFile f(Path(QStringLiteral("in/one.pdf")));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("old"));
+            QVERIFY(Opened.isEmpty());
+        } else {
+            QVERIFY(IsPdf(Path(QStringLiteral("in/one.pdf"))));
+            QCOMPARE(Opened.size(), 1);
+        }
+    }
+
+    void overwriteNotAskedWhenSwitchedOff()
+    {
+        WriteFile(QStringLiteral("in/one.pdf"), "old");
+        WriteSettings(0, 0, 0, 0);
+        Run({Path(QStringLiteral("in/one.txt"))});
+        QVERIFY(Messages.isEmpty());
+        QVERIFY(IsPdf(Path(QStringLiteral("in/one.pdf"))));
+    }
+
+    void sameFileTwiceIsConvertedTwice()
+    {
+        WriteSettings(0, 0, 1, 1);
+        Run({Path(QStringLiteral("in/one.txt")), Path(QStringLiteral("in/one.txt"))});
+        QCOMPARE(SortInput.size(), size_t(2));
+        QVERIFY(IsPdf(Path(QStringLiteral("in/one.pdf"))));
+    }
+
+    void failingConversionShowsFixedError()
+    {
+        // The output name is taken by a folder: the conversion cannot write it.
+        QDir().mkpath(Path(QStringLiteral("in/one.pdf")));
+        WriteSettings(0, 1, 1, 0);
+        Run({Path(QStringLiteral("in/one.txt"))});
+        QCOMPARE(Messages.size(), 1);
+        QCOMPARE(Messages[0].Text, QStringLiteral("ファイルを作成中にエラーが発生しました。"));
+        QCOMPARE(Messages[0].Icon, QMessageBox::Critical);
+        QCOMPARE(Messages[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(Opened.isEmpty());
+        QDir(Path(QStringLiteral("in/one.pdf"))).removeRecursively();
+    }
+
+    void cancelFromProgressWindow_data()
+    {
+        // Label1 as it reads when the click is handled (before that call's
+        // own update): empty at the first file, "50/100" at the last of three.
+        QTest::addColumn<QString>("clickAt");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("during the first file") << QString() << false;
+        QTest::newRow("during the last file: too late") << QStringLiteral("50/100") << true;
+    }
+    void cancelFromProgressWindow()
+    {
+        QFETCH(QString, clickAt);
+        QFETCH(bool, saved);
+        WriteSettings(0, 1, 0, 0);
+        QStringList args;
+        for (int i = 0; i < 3; ++i) {
+            QString name = QStringLiteral("in/many/f%1.txt").arg(i);
+            WriteFile(name, QByteArray("line\n").repeated(3000));
+        }
+        args << Path(QStringLiteral("in/many"));
+        // Fires at every message pass, that is inside UpdateProgress.
+        int clicks = 0;
+        bool sawWindow = false;
+        QTimer pump;
+        pump.setInterval(0);
+        connect(&pump, &QTimer::timeout, this, [&] {
+            if (!frmProg || !frmProg->isVisible())
+                return;
+            sawWindow = true;
+            if (clicks == 0 && frmProg->Label1->text() == clickAt) {
+                // Twice is the same as once.
+                QTest::mouseClick(frmProg->Button1, Qt::LeftButton);
+                QTest::mouseClick(frmProg->Button1, Qt::LeftButton);
+                clicks = 2;
+            }
+        });
+        pump.start();
+        Run(args);
+        pump.stop();
+        QVERIFY(sawWindow);
+        QCOMPARE(clicks, 2);
+        QCOMPARE(QFile::exists(Path(QStringLiteral("in/many.pdf"))), saved);
+        QCOMPARE(Opened.size(), saved ? 1 : 0);
+        QVERIFY(Messages.isEmpty());
+        QVERIFY(!QFile::exists(Path(QStringLiteral("~qorva.tmp"))));
+        // The batch run's progress window is gone with the run.
+        QVERIFY(frmProg == nullptr);
+    }
+};
+
+QTEST_MAIN(TestBatch)
+#include "tst_Batch.moc"

@@ -1,0 +1,272 @@
+// The order dialog: rows, moves, removes, column sorts, adds and drops, and
+// what FileList and the modal result say when it closes.
+#include "DialogEx.h"
+#include "MessageBoxes.h"
+#include "frm_Sort.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+std::string Native(const QString& s)
+{
+    return QFile::encodeName(s).toStdString();
+}
+
+QStringList Rows(const TfrmSort& form, int column)
+{
+    QStringList rows;
+    for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
+        rows << form.ListView1->topLevelItem(i)->text(column);
+    return rows;
+}
+
+void Select(TfrmSort& form, int row)
+{
+    form.ListView1->clearSelection();
+    if (QTreeWidgetItem* item = form.ListView1->topLevelItem(row)) {
+        form.ListView1->setCurrentItem(item);
+        item->setSelected(true);
+    }
+}
+
+int Selected(const TfrmSort& form)
+{
+    const auto items = form.ListView1->selectedItems();
+    return items.isEmpty() ? -1 : form.ListView1->indexOfTopLevelItem(items.first());
+}
+
+} // namespace
+
+class TestFrmSort : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Dir;
+
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+    void Touch(const QString& name)
+    {
+        QDir().mkpath(QFileInfo(Path(name)).path());
+        QFile f(Path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    // A dialog opened on the given paths (shown, as the caller's exec would).
+    void Open(TfrmSort& form, const TStringList& paths)
+    {
+        form.FileList = paths;
+        form.show();
+    }
+
+private slots:
+    void cleanup() { SetDialogResponder({}); }
+
+    void formAndControls()
+    {
+        TfrmSort form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("選択ダイアログ"));
+        QCOMPARE(form.size(), QSize(584, 295));
+        QCOMPARE(form.ListView1->geometry(), QRect(33, 0, 551, 249));
+        QCOMPARE(form.ListView1->headerItem()->text(0), QStringLiteral("ファイル名"));
+        QCOMPARE(form.ListView1->headerItem()->text(1), QStringLiteral("パス名"));
+        QCOMPARE(form.ListView1->columnWidth(0), 150);
+        QCOMPARE(form.ListView1->columnWidth(1), 350);
+        QCOMPARE(form.ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(form.SpeedButton1->toolTip(), QStringLiteral("アイテムを上に移動　( F2 キー)"));
+        QCOMPARE(form.SpeedButton2->toolTip(), QStringLiteral("アイテムを下に移動  ( F3 キー)"));
+        QCOMPARE(form.SpeedButton3->toolTip(), QStringLiteral("アイテムを削除　( Del キー)"));
+        QCOMPARE(form.OKBtn->geometry(), QRect(405, 260, 75, 25));
+        QCOMPARE(form.Button1->text(), QStringLiteral("キャンセル"));
+        QCOMPARE(form.Button2->text(), QStringLiteral("追加"));
+        QVERIFY(form.OKBtn->isDefault());
+        QVERIFY(form.OpenDialog->Options & ofAllowMultiSelect);
+    }
+
+    void showsRowsInGivenOrderWithOkFocused()
+    {
+        TfrmSort form;
+        Open(form, {"/t/c.txt", "/t/a.txt", "/u/b"});
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(Rows(form, 0), (QStringList{"c.txt", "a.txt", "b"}));
+        QCOMPARE(Rows(form, 1), (QStringList{"/t/c.txt", "/t/a.txt", "/u/b"}));
+        QCOMPARE(Selected(form), -1);
+        QCOMPARE(QApplication::focusWidget(), form.OKBtn);
+        QVERIFY(!form.ListView1->topLevelItem(0)->icon(0).isNull());
+    }
+
+    void movesAndRemoves_data()
+    {
+        // Operations: u up, d down, x remove, each on the row selected then;
+        // a digit selects that row first, "-" clears the selection.
+        QTest::addColumn<QString>("ops");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("up") << "1u" << QStringList{"b", "a", "c"} << 0;
+        QTest::newRow("up on first row") << "0u" << QStringList{"a", "b", "c"} << 0;
+        QTest::newRow("down") << "0d" << QStringList{"b", "a", "c"} << 1;
+        QTest::newRow("down twice") << "0dd" << QStringList{"b", "c", "a"} << 2;
+        QTest::newRow("down on last row") << "2d" << QStringList{"a", "b", "c"} << 2;
+        QTest::newRow("nothing selected") << "-udx" << QStringList{"a", "b", "c"} << -1;
+        QTest::newRow("remove middle selects next") << "1x" << QStringList{"a", "c"} << 1;
+        QTest::newRow("remove last selects none") << "2x" << QStringList{"a", "b"} << -1;
+    }
+    void movesAndRemoves()
+    {
+        QFETCH(QString, ops);
+        QFETCH(QStringList, rows);
+        QFETCH(int, selected);
+        for (bool keys : {false, true}) {
+            TfrmSort form;
+            Open(form, {"/p/a", "/p/b", "/p/c"});
+            for (QChar op : ops) {
+                if (op.isDigit())
+                    Select(form, op.digitValue());
+                else if (op == '-')
+                    form.ListView1->clearSelection();
+                else if (keys)
+                    QTest::keyClick(form.ListView1, op == 'u' ? Qt::Key_F2
+                                                    : op == 'd' ? Qt::Key_F3 : Qt::Key_Delete);
+                else if (op == 'u')
+                    form.SpeedButton1->click();
+                else if (op == 'd')
+                    form.SpeedButton2->click();
+                else
+                    form.SpeedButton3->click();
+            }
+            QCOMPARE(Rows(form, 0), rows);
+            QCOMPARE(Selected(form), selected);
+            QVERIFY(form.OKBtn->isEnabled());
+        }
+    }
+
+    void removingLastRowDisablesOkAndTitleBarCancels()
+    {
+        TfrmSort form;
+        Open(form, {"/p/only.txt"});
+        Select(form, 0);
+        QTest::keyClick(form.ListView1, Qt::Key_Delete);
+        QVERIFY(!form.OKBtn->isEnabled());
+        // Enter cannot press the disabled OK button.
+        QTest::keyClick(form.ListView1, Qt::Key_Return);
+        QVERIFY(form.isVisible());
+        // Escape does nothing; the title bar's close button cancels.
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        form.close();
+        QCOMPARE(form.result(), mrCancel);
+        QVERIFY(form.FileList.empty());
+    }
+
+    void closeReturnsCurrentRows()
+    {
+        for (int how : {0, 1, 2}) {
+            TfrmSort form;
+            Open(form, {"/p/a", "/p/b"});
+            Select(form, 1);
+            form.SpeedButton1Click();
+            if (how == 0)
+                form.OKBtn->click();
+            else if (how == 1)
+                form.Button1->click();
+            else
+                QTest::keyClick(form.ListView1, Qt::Key_Return); // Enter in the list: OK
+            QCOMPARE(form.result(), how == 1 ? mrCancel : mrOk);
+            QCOMPARE(form.FileList, (TStringList{"/p/b", "/p/a"}));
+            QVERIFY(!form.isVisible());
+        }
+    }
+
+    void columnSortAlternates()
+    {
+        TfrmSort form;
+        Open(form, {"/z/a.txt", "/y/B.txt", "/x/c.txt"});
+        Select(form, 2);
+        // Name column: ascending by bytes (B before a), then descending.
+        form.ListView1->header()->sectionClicked(0);
+        QCOMPARE(Rows(form, 0), (QStringList{"B.txt", "a.txt", "c.txt"}));
+        QCOMPARE(form.ListView1->selectedItems().value(0)->text(0), QStringLiteral("c.txt"));
+        form.ListView1->header()->sectionClicked(0);
+        QCOMPARE(Rows(form, 0), (QStringList{"c.txt", "a.txt", "B.txt"}));
+        // Third click, on the path column: ascending again, by path.
+        form.ListView1->header()->sectionClicked(1);
+        QCOMPARE(Rows(form, 1), (QStringList{"/x/c.txt", "/y/B.txt", "/z/a.txt"}));
+        QCOMPARE(form.SortColumn, 1);
+        QVERIFY(form.SortDescending);
+    }
+
+    void addFromOpenDialog()
+    {
+        Touch(QStringLiteral("add/one.txt"));
+        Touch(QStringLiteral("add/two.txt"));
+        TfrmSort form;
+        Open(form, {Native(Path("add/one.txt"))});
+        Select(form, 0);
+        form.SpeedButton3Click();
+        QVERIFY(!form.OKBtn->isEnabled());
+        SetDialogResponder([this](QDialog* dialog) {
+            auto* open = qobject_cast<TOpenDialogEx*>(dialog);
+            if (!open)
+                return int(QDialog::Rejected);
+            // Existing files (one twice over) and one that is gone.
+            open->setDirectory(Path("add"));
+            open->selectFile(QStringLiteral("\"one.txt\" \"two.txt\" \"gone.txt\""));
+            return int(QDialog::Accepted);
+        });
+        form.Button2->click();
+        form.Button2->click();
+        QCOMPARE(Rows(form, 0), (QStringList{"one.txt", "two.txt", "one.txt", "two.txt"}));
+        QVERIFY(form.OKBtn->isEnabled());
+        // Cancelled: nothing changes.
+        SetDialogResponder([](QDialog*) { return int(QDialog::Rejected); });
+        form.Button2->click();
+        QCOMPARE(form.ListView1->topLevelItemCount(), 4);
+    }
+
+    void dropAppendsSortedFiles()
+    {
+        Touch(QStringLiteral("drop/dir/b.txt"));
+        Touch(QStringLiteral("drop/dir/A.txt"));
+        Touch(QStringLiteral("drop/dir/.hidden"));
+        QDir().mkpath(Path(QStringLiteral("drop/dir/sub")));
+        Touch(QStringLiteral("drop/single.txt"));
+        Touch(QStringLiteral("drop/broken.lnk"));
+        TfrmSort form;
+        Open(form, {"/p/first"});
+        Select(form, 0);
+        form.SpeedButton3Click();
+        QVERIFY(!form.OKBtn->isEnabled());
+
+        // Through a real drop event on the dialog.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(Path("drop/single.txt")),
+                      QUrl::fromLocalFile(Path("drop/dir")),
+                      QUrl::fromLocalFile(Path("drop/broken.lnk")),
+                      QUrl::fromLocalFile(Path("drop/missing.txt"))});
+        QDragEnterEvent enter(QPoint(300, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(300, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &drop);
+
+        // Collated without regard to case: A.txt, b.txt, then single.txt.
+        QCOMPARE(Rows(form, 1), (QStringList{Path("drop/dir/A.txt"), Path("drop/dir/b.txt"),
+                                             Path("drop/single.txt")}));
+        QVERIFY(form.OKBtn->isEnabled());
+        QVERIFY(form.isEnabled());
+        // A second drop goes after the existing rows.
+        form.WMDropFiles({Path("drop/dir/A.txt")});
+        QCOMPARE(Rows(form, 0).last(), QStringLiteral("A.txt"));
+    }
+};
+
+QTEST_MAIN(TestFrmSort)
+#include "tst_frmSort.moc"

@@ -1,0 +1,81 @@
+#include "DialogEx.h"
+
+#include "MessageBoxes.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+TOpenDialogEx::TOpenDialogEx(QWidget* Owner)
+    : QFileDialog(Owner)
+{
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    HelpText = QStringLiteral("ヘルプ(&H)");
+}
+
+void TOpenDialogEx::Prepare()
+{
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode((Options & ofAllowMultiSelect) ? QFileDialog::ExistingFiles
+                                               : QFileDialog::ExistingFile);
+}
+
+bool TOpenDialogEx::Run()
+{
+    Prepare();
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!Filter.isEmpty())
+        setNameFilters(Filter);
+    setDefaultSuffix(DefaultExt);
+    if (!FileName.isEmpty())
+        selectFile(FileName);
+    if (ExecDialog(this) != QDialog::Accepted)
+        return false;
+    Files = selectedFiles();
+    if (Files.isEmpty())
+        return false;
+    FileName = Files.first();
+    return true;
+}
+
+bool TOpenDialogEx::Execute()
+{
+    return Run();
+}
+
+void TOpenDialogEx::DoHelp()
+{
+    if (OnHelp)
+        OnHelp(this);
+}
+
+void TOpenDialogEx::showEvent(QShowEvent* Event)
+{
+    QFileDialog::showEvent(Event);
+    auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (box && !HelpButton_ && (Options & ofShowHelp)) {
+        HelpButton_ = box->addButton(QDialogButtonBox::Help);
+        HelpButton_->setObjectName(QStringLiteral("HelpButton"));
+        connect(box, &QDialogButtonBox::helpRequested, this, [this] { DoHelp(); });
+    }
+    if (HelpButton_) {
+        HelpButton_->setText(HelpText);
+        HelpButton_->setVisible((Options & ofShowHelp) != 0);
+    }
+}
+
+TSaveDialogEx::TSaveDialogEx(QWidget* Owner)
+    : TOpenDialogEx(Owner)
+{
+}
+
+void TSaveDialogEx::Prepare()
+{
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    setOption(QFileDialog::DontConfirmOverwrite, (Options & ofOverwritePrompt) == 0);
+}
+
+bool TSaveDialogEx::Execute()
+{
+    return Run();
+}
