@@ -6,6 +6,9 @@
 #include "frm_Prog.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +43,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PDF Vellumark"));
     QApplication::setDesktopFileName(QStringLiteral("qorva"));
+    // Qt's own texts (those of the file dialogs) in the user's language,
+    // when Qt's translations are installed.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
 
     const std::string settingsFile = DefaultSettingsPath();
     if (!args.empty()) {
