@@ -8,7 +8,7 @@ PACKAGES=(
   zlib1g-dev libicu-dev qt6-base-dev
   qpdf poppler-utils poppler-data mupdf-tools
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-urw-base35
-  xvfb xauth locales
+  qt6-translations-l10n xvfb xauth locales
 )
 
 missing=()
