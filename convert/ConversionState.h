@@ -34,6 +34,9 @@ struct TConversionState {
 // TabWidth spaces, cut at the first zero byte.
 std::string ExpandText(std::string_view Raw, int TabWidth);
 
+// The same on a text read into memory, changed in place.
+void ExpandTextInPlace(std::string& Text, int TabWidth);
+
 // Splits Text into lines at CR, LF and CR LF (LF CR is two ends). A line end
 // at the very end adds no empty line; an empty text has no lines. The views
 // point into Text.

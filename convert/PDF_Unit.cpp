@@ -179,10 +179,8 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
         ++State.PagesInFile;
         State.FirstPageIndex = Document.Page().Count() - 1;
 
-        {
-            const std::string Raw = ReadWholeFile(Path);
-            Text = ExpandText(Raw, S.TabWidth);
-        }
+        Text = ReadWholeFile(Path);
+        ExpandTextInPlace(Text, S.TabWidth);
         SplitLines(Text, Lines);
 
         Prefix.clear();

@@ -35,23 +35,40 @@ std::string ExpandText(std::string_view Raw, int TabWidth)
     return Out;
 }
 
+void ExpandTextInPlace(std::string& Text, int TabWidth)
+{
+    if (const void* Zero = std::memchr(Text.data(), 0, Text.size()))
+        Text.resize(static_cast<size_t>(static_cast<const char*>(Zero) - Text.data()));
+    // A text without tabs is used as read, without a second buffer.
+    if (!std::memchr(Text.data(), '\t', Text.size()))
+        return;
+    Text = ExpandText(Text, TabWidth);
+}
+
 void SplitLines(std::string_view Text, std::vector<std::string_view>& Lines)
 {
     Lines.clear();
     const char* P = Text.data();
     const char* End = P + Text.size();
+    // Both searches use memchr; the next LF is kept until the walk passes it,
+    // so a text of CR line ends is not searched for LF again at every line.
+    const char* NextLF = nullptr;
     while (P < End) {
-        const char* Start = P;
-        while (P < End && *P != '\r' && *P != '\n')
-            ++P;
-        Lines.emplace_back(Start, static_cast<size_t>(P - Start));
-        if (P == End)
+        if (NextLF < P) {
+            NextLF = static_cast<const char*>(std::memchr(P, '\n', End - P));
+            if (!NextLF)
+                NextLF = End;
+        }
+        const char* CR = static_cast<const char*>(std::memchr(P, '\r', NextLF - P));
+        const char* LineEnd = CR ? CR : NextLF;
+        Lines.emplace_back(P, static_cast<size_t>(LineEnd - P));
+        if (LineEnd == End)
             break;
         // CR LF is one line end; CR alone, LF alone (and so LF CR) are each one.
-        if (*P == '\r' && P + 1 < End && P[1] == '\n')
-            P += 2;
+        if (*LineEnd == '\r' && LineEnd + 1 < End && LineEnd[1] == '\n')
+            P = LineEnd + 2;
         else
-            ++P;
+            P = LineEnd + 1;
     }
 }
 

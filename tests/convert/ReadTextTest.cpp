@@ -33,6 +33,9 @@ TEST(ExpandText, TabsBecomeFixedRunsOfSpaces)
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Raw);
         EXPECT_EQ(ExpandText(Case.Raw, Case.TabWidth), Case.Expected);
+        std::string InPlace = Case.Raw;
+        ExpandTextInPlace(InPlace, Case.TabWidth);
+        EXPECT_EQ(InPlace, Case.Expected);
     }
 }
 
@@ -50,6 +53,7 @@ TEST(SplitLines, LineEnds)
         {"\n", {""}},
         {"\n\n", {"", ""}},
         {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"a\rb\rc\r\rd\ne", {"a", "b", "c", "", "d", "e"}},
         {"a\n\rb", {"a", "", "b"}},       // LF CR is two line ends
         {"a\r\r\nb", {"a", "", "b"}},
         {"a\r\n\r\nb\n", {"a", "", "b"}},
