@@ -7,10 +7,11 @@
 #include "SettingsLocation.h"
 #include "m_Link.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -195,6 +196,14 @@ void CollectInput(const std::vector<std::string>& Paths, TStringList& Files,
                 BaseFolder = Path;
                 if (BaseFolder.back() == '/')
                     BaseFolder.pop_back();
+                // "." or ".." would name the output "..pdf" or "...pdf": name
+                // it after the folder they stand for instead.
+                const std::string Name = ExtractFileName(BaseFolder);
+                if (Name == "." || Name == "..") {
+                    char* Real = realpath(Path.c_str(), nullptr);
+                    BaseFolder = Real && std::strcmp(Real, "/") != 0 ? Real : "";
+                    std::free(Real);
+                }
             }
             CollectFolderFiles(Path, Files);
         } else {
@@ -244,11 +253,12 @@ public:
     {
         if (SignalReceived)
             CancelRequested = 1;
-        Percent_ = Max > Min ? static_cast<int>((int64_t(Position) - Min) * 100 / (Max - Min)) : 0;
-        if (Percent_ < 0)
-            Percent_ = 0;
-        if (Percent_ > 100)
-            Percent_ = 100;
+        int Percent = Max > Min ? static_cast<int>((int64_t(Position) - Min) * 100 / (Max - Min)) : 0;
+        Percent = std::clamp(Percent, 0, 100);
+        // Redrawn only when the line changes.
+        if (Percent == Percent_)
+            return;
+        Percent_ = Percent;
         Draw();
     }
 

@@ -333,6 +333,11 @@ TEST_F(Cli, InputCollectionAndOutputName)
         EXPECT_EQ(Outline[0].Title, "A.txt");
         EXPECT_EQ(Outline[1].Title, "b.txt");
     }
+    // "." names the output after the folder it stands for.
+    const TRunResult Dot = RunCli({"-f", "-s", "../s.ini", "."}, Folder / "texts");
+    ASSERT_EQ(Dot.Exit, 0) << Dot.Err;
+    EXPECT_EQ(Dot.Out, fs::canonical(Folder / "texts").string() + ".pdf\n");
+
     // A folder after a file: the output follows the first file of the
     // sorted list.
     const TRunResult R = RunCli({"-f", "-s", "s.ini", "z.txt", "texts"}, Folder.Path());
