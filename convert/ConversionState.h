@@ -31,11 +31,16 @@ struct TConversionState {
 };
 
 // The text of a file as the conversion sees it: every tab replaced by
-// TabWidth spaces, cut at the first zero byte.
+// TabWidth spaces (a fixed run, no tab stops), cut at the first zero byte.
 std::string ExpandText(std::string_view Raw, int TabWidth);
 
-// The same on a text read into memory, changed in place.
-void ExpandTextInPlace(std::string& Text, int TabWidth);
+// The bytes before the first zero byte (all of them when there is none).
+std::string_view TextBeforeZeroByte(std::string_view Raw);
+
+// Writes Line into Out with every tab replaced by TabWidth spaces. Tabs
+// never make or remove line ends, so lines may be split first and expanded
+// one by one, which gives the same lines as expanding the whole text.
+void ExpandTabs(std::string_view Line, int TabWidth, std::string& Out);
 
 // Splits Text into lines at CR, LF and CR LF (LF CR is two ends). A line end
 // at the very end adds no empty line; an empty text has no lines. The views

@@ -5,6 +5,8 @@
 #include "FileSystem.h"
 #include "FolderList.h"
 
+#include <cstring>
+
 namespace {
 
 TProgressView* CurrentView = nullptr;
@@ -147,6 +149,7 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
     const size_t FileCount = Files.size();
     std::string Text;
     std::vector<std::string_view> Lines;
+    std::string Expanded;
     std::string Numbered;
     std::string Prefix;
 
@@ -179,9 +182,10 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
         ++State.PagesInFile;
         State.FirstPageIndex = Document.Page().Count() - 1;
 
+        // Lines are views into the text as read; a line with tabs is
+        // expanded into a buffer of its own when it is placed.
         Text = ReadWholeFile(Path);
-        ExpandTextInPlace(Text, S.TabWidth);
-        SplitLines(Text, Lines);
+        SplitLines(TextBeforeZeroByte(Text), Lines);
 
         Prefix.clear();
         if (S.PrintLineNumbers) {
@@ -199,12 +203,16 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
                 }
                 UpdateProgress(0, 100, Last == 0 ? 0 : MulDiv(static_cast<int64_t>(J), 100, Last));
             }
+            std::string_view Line = Lines[J];
+            if (std::memchr(Line.data(), '\t', Line.size())) {
+                ExpandTabs(Line, S.TabWidth, Expanded);
+                Line = Expanded;
+            }
             if (S.PrintLineNumbers) {
-                FormatNumberedLine(static_cast<int64_t>(J) + 1, State.NumberDigits, Lines[J],
-                                   Numbered);
+                FormatNumberedLine(static_cast<int64_t>(J) + 1, State.NumberDigits, Line, Numbered);
                 PlaceLine(State, Numbered, Prefix);
             } else {
-                PlaceLine(State, Lines[J], Prefix);
+                PlaceLine(State, Line, Prefix);
             }
         }
         if (!Result)

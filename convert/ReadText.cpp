@@ -7,42 +7,34 @@
 #include <cstring>
 #include <ctime>
 
-std::string ExpandText(std::string_view Raw, int TabWidth)
+std::string_view TextBeforeZeroByte(std::string_view Raw)
 {
-    // Nothing after a zero byte counts; tabs become spaces, never zero bytes,
-    // so cutting before expanding gives the same text.
     if (const void* Zero = std::memchr(Raw.data(), 0, Raw.size()))
-        Raw = Raw.substr(0, static_cast<const char*>(Zero) - Raw.data());
-
-    const size_t Tabs = static_cast<size_t>(std::count(Raw.begin(), Raw.end(), '\t'));
-    const size_t Width = TabWidth > 0 ? static_cast<size_t>(TabWidth) : 0;
-    std::string Out;
-    Out.resize(Raw.size() - Tabs + Tabs * Width);
-    char* Dst = Out.data();
-    const char* Src = Raw.data();
-    const char* End = Src + Raw.size();
-    while (Src < End) {
-        const char* Tab = static_cast<const char*>(std::memchr(Src, '\t', End - Src));
-        const char* Stop = Tab ? Tab : End;
-        std::memcpy(Dst, Src, Stop - Src);
-        Dst += Stop - Src;
-        if (!Tab)
-            break;
-        std::memset(Dst, ' ', Width);
-        Dst += Width;
-        Src = Tab + 1;
-    }
-    return Out;
+        return Raw.substr(0, static_cast<size_t>(static_cast<const char*>(Zero) - Raw.data()));
+    return Raw;
 }
 
-void ExpandTextInPlace(std::string& Text, int TabWidth)
+void ExpandTabs(std::string_view Line, int TabWidth, std::string& Out)
 {
-    if (const void* Zero = std::memchr(Text.data(), 0, Text.size()))
-        Text.resize(static_cast<size_t>(static_cast<const char*>(Zero) - Text.data()));
-    // A text without tabs is used as read, without a second buffer.
-    if (!std::memchr(Text.data(), '\t', Text.size()))
-        return;
-    Text = ExpandText(Text, TabWidth);
+    const size_t Width = TabWidth > 0 ? static_cast<size_t>(TabWidth) : 0;
+    const size_t Tabs = static_cast<size_t>(std::count(Line.begin(), Line.end(), '\t'));
+    Out.resize(Line.size() - Tabs + Tabs * Width);
+    char* Dst = Out.data();
+    for (const char C : Line) {
+        if (C == '\t') {
+            std::memset(Dst, ' ', Width);
+            Dst += Width;
+        } else {
+            *Dst++ = C;
+        }
+    }
+}
+
+std::string ExpandText(std::string_view Raw, int TabWidth)
+{
+    std::string Out;
+    ExpandTabs(TextBeforeZeroByte(Raw), TabWidth, Out);
+    return Out;
 }
 
 void SplitLines(std::string_view Text, std::vector<std::string_view>& Lines)

@@ -33,9 +33,6 @@ TEST(ExpandText, TabsBecomeFixedRunsOfSpaces)
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Raw);
         EXPECT_EQ(ExpandText(Case.Raw, Case.TabWidth), Case.Expected);
-        std::string InPlace = Case.Raw;
-        ExpandTextInPlace(InPlace, Case.TabWidth);
-        EXPECT_EQ(InPlace, Case.Expected);
     }
 }
 
