@@ -1,8 +1,8 @@
 // Counting global operator new/delete and the report at program end.
 //
-// What is counted: blocks taken through any form of operator new, less
-// blocks given back through operator delete, from the moment the process
-// starts running code of its own until the very end.
+// What is counted: blocks the program's own code takes through any form of
+// operator new and does not give back through operator delete, from the
+// moment the process starts running code of its own until the very end.
 //
 // Start: a function in the executable's .preinit_array switches counting on.
 // The dynamic loader runs it before the initialisers of every shared library
@@ -15,11 +15,13 @@
 // runs it first and the report last: blocks that Qt and the other libraries
 // give back in their finalisers are given back before the count is read.
 //
-// A block taken before the start (by the loader or the C library) and given
-// back while counting lowers the count, so a count of 0 or below reports
-// nothing. The C library's malloc is not replaced; only C++ allocations are
-// counted. Under AddressSanitizer, which supplies its own operator new and
-// leak checker, the counter compiles to nothing.
+// Only blocks that the program's own code takes while counting are counted
+// (see CalledFromProgram), and each block remembers whether it was, so a
+// block taken before the start or by a shared library for itself never
+// changes the count, whoever gives it back. The C
+// library's malloc is not replaced; only C++ allocations are counted.
+// Under AddressSanitizer, which supplies its own operator new and leak
+// checker, the counter compiles to nothing.
 #include "MemCheck.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -40,6 +42,7 @@ int32_t MemCheckCount()
 #else
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -53,16 +56,46 @@ namespace {
 std::atomic<int32_t> AllocationCount{0};
 std::atomic<bool> Counting{false};
 
-inline void CountGet(void* p)
+// The program's own code: the executable's text, where its own sources and
+// the static libraries built into it lie (the linker marks both ends).
+// Blocks that shared libraries (Qt, the C++ run time) take for themselves
+// are theirs to give back; some never are (Qt's D-Bus thread data, at a
+// moment that depends on thread timing), and they are not the program's
+// leaks.
+extern "C" char __executable_start[];
+extern "C" char etext[];
+
+bool CalledFromProgram(const void* caller)
 {
-    if (p && Counting.load(std::memory_order_relaxed))
-        AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return caller >= static_cast<const void*>(__executable_start)
+           && caller < static_cast<const void*>(etext);
 }
 
-inline void CountFree(void* p)
+// Every block carries a small header in front of it: the distance back to
+// the start of what malloc gave, and whether the block was counted. So a
+// block is uncounted exactly when it was counted, whichever thread frees it.
+constexpr std::size_t kHeader = 16; // keeps malloc's 16-byte alignment
+
+struct BlockHeader {
+    uint32_t Offset;
+    uint8_t Counted;
+};
+
+BlockHeader* HeaderOf(void* p)
 {
-    if (p && Counting.load(std::memory_order_relaxed))
-        AllocationCount.fetch_sub(1, std::memory_order_relaxed);
+    return reinterpret_cast<BlockHeader*>(static_cast<char*>(p) - sizeof(BlockHeader));
+}
+
+void* Mark(void* raw, std::size_t offset, const void* caller) noexcept
+{
+    if (!raw)
+        return nullptr;
+    void* p = static_cast<char*>(raw) + offset;
+    const bool counted = Counting.load(std::memory_order_relaxed) && CalledFromProgram(caller);
+    *HeaderOf(p) = BlockHeader{static_cast<uint32_t>(offset), static_cast<uint8_t>(counted)};
+    if (counted)
+        AllocationCount.fetch_add(1, std::memory_order_relaxed);
+    return p;
 }
 
 // The decimal text of Value, written by hand: at exit the formatting
@@ -130,28 +163,28 @@ __attribute__((section(".preinit_array"), used)) void (*const MemCheckPreInit)(i
                                                                                char**) =
     MemCheckStart;
 
-void* AllocateOrNull(std::size_t size) noexcept
+void* AllocateOrNull(std::size_t size, const void* caller) noexcept
 {
-    return std::malloc(size == 0 ? 1 : size);
+    return Mark(std::malloc(size + kHeader), kHeader, caller);
 }
 
-void* AllocateAlignedOrNull(std::size_t size, std::align_val_t align) noexcept
+void* AllocateAlignedOrNull(std::size_t size, std::align_val_t align, const void* caller) noexcept
 {
     std::size_t a = static_cast<std::size_t>(align);
-    if (a < sizeof(void*))
-        a = sizeof(void*);
+    if (a < kHeader)
+        a = kHeader;
     void* p = nullptr;
-    if (posix_memalign(&p, a, size == 0 ? 1 : size) != 0)
+    if (posix_memalign(&p, a, size + a) != 0)
         return nullptr;
-    return p;
+    return Mark(p, a, caller);
 }
 
 // The throwing forms: call the new-handler until it gives up, as the
 // standard operator new does.
-void* Allocate(std::size_t size)
+void* Allocate(std::size_t size, const void* caller)
 {
     for (;;) {
-        if (void* p = AllocateOrNull(size))
+        if (void* p = AllocateOrNull(size, caller))
             return p;
         std::new_handler handler = std::get_new_handler();
         if (!handler)
@@ -160,28 +193,26 @@ void* Allocate(std::size_t size)
     }
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t align)
+void* AllocateAligned(std::size_t size, std::align_val_t align, const void* caller)
 {
     for (;;) {
-        if (void* p = AllocateAlignedOrNull(size, align))
+        if (void* p = AllocateAlignedOrNull(size, align, caller))
             return p;
         std::new_handler handler = std::get_new_handler();
         if (!handler)
             throw std::bad_alloc();
         handler();
     }
-}
-
-void* Counted(void* p) noexcept
-{
-    CountGet(p);
-    return p;
 }
 
 void Release(void* p) noexcept
 {
-    CountFree(p);
-    std::free(p);
+    if (!p)
+        return;
+    const BlockHeader header = *HeaderOf(p);
+    if (header.Counted)
+        AllocationCount.fetch_sub(1, std::memory_order_relaxed);
+    std::free(static_cast<char*>(p) - header.Offset);
 }
 
 } // namespace
@@ -191,31 +222,31 @@ int32_t MemCheckCount()
     return AllocationCount.load();
 }
 
-void* operator new(std::size_t size) { return Counted(Allocate(size)); }
-void* operator new[](std::size_t size) { return Counted(Allocate(size)); }
+void* operator new(std::size_t size) { return Allocate(size, __builtin_return_address(0)); }
+void* operator new[](std::size_t size) { return Allocate(size, __builtin_return_address(0)); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return Counted(AllocateOrNull(size));
+    return AllocateOrNull(size, __builtin_return_address(0));
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return Counted(AllocateOrNull(size));
+    return AllocateOrNull(size, __builtin_return_address(0));
 }
 void* operator new(std::size_t size, std::align_val_t align)
 {
-    return Counted(AllocateAligned(size, align));
+    return AllocateAligned(size, align, __builtin_return_address(0));
 }
 void* operator new[](std::size_t size, std::align_val_t align)
 {
-    return Counted(AllocateAligned(size, align));
+    return AllocateAligned(size, align, __builtin_return_address(0));
 }
 void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
 {
-    return Counted(AllocateAlignedOrNull(size, align));
+    return AllocateAlignedOrNull(size, align, __builtin_return_address(0));
 }
 void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
 {
-    return Counted(AllocateAlignedOrNull(size, align));
+    return AllocateAlignedOrNull(size, align, __builtin_return_address(0));
 }
 
 void operator delete(void* p) noexcept { Release(p); }

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -668,8 +669,12 @@ void TfrmMain::Button2Click()
 
 void TfrmMain::SpeedButton5Click()
 {
-    const QString readme = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("readme.txt"));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(readme));
+    // Beside the program in a build folder; under share/doc when installed.
+    const QDir bin(QCoreApplication::applicationDirPath());
+    QString readme = bin.filePath(QStringLiteral("readme.txt"));
+    if (!QFileInfo::exists(readme))
+        readme = bin.filePath(QStringLiteral("../share/doc/qorva/readme.txt"));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(readme).absoluteFilePath()));
 }
 
 void TfrmMain::SpeedButton3Click()

@@ -11,6 +11,10 @@
 extern int* LateBlock;
 
 namespace {
+// Blocks that are never freed are kept here, so that an optimising compiler
+// cannot drop their allocation.
+void* volatile Leaked[3];
+
 // A static object of the program: its destructor frees what it holds before
 // the counter reports.
 std::vector<std::unique_ptr<std::string>> Held;
@@ -38,11 +42,11 @@ int main(int argc, char** argv)
     Held.push_back(std::make_unique<std::string>(64, 'h'));
 
     if (std::strcmp(what, "leak1") == 0) {
-        new int(1);
+        Leaked[0] = new int(1);
     } else if (std::strcmp(what, "leak3") == 0) {
-        new int(1);
-        new double(2.5);
-        new char[7];
+        Leaked[0] = new int(1);
+        Leaked[1] = new double(2.5);
+        Leaked[2] = new char[7];
     } else if (std::strcmp(what, "late") == 0) {
         // Freed only by the shared library's finaliser.
         LateBlock = new int(3);
