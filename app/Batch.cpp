@@ -38,25 +38,6 @@ bool EndsWithNoCase(const std::string& s, const char* suffix)
     return true;
 }
 
-// Extension of the file-name part, with its dot; "" when there is none. A
-// leading dot (a hidden file's name) does not start an extension.
-size_t ExtensionStart(const std::string& Path)
-{
-    size_t slash = Path.rfind('/');
-    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    size_t dot = Path.rfind('.');
-    if (dot == std::string::npos || dot <= nameStart)
-        return std::string::npos;
-    return dot;
-}
-
-bool HasPdfExtension(const std::string& Path)
-{
-    size_t dot = ExtensionStart(Path);
-    return dot != std::string::npos && EndsWithNoCase(Path.substr(dot), ".pdf") &&
-           Path.size() - dot == 4;
-}
-
 QString OverwriteQuestion(const std::string& OutputName)
 {
     return QString::fromStdString(OutputName) + QStringLiteral("\n") +
@@ -112,18 +93,66 @@ std::string ResolveArgument(const std::string& Path)
     return target;
 }
 
+void CollectBatchFiles(const TStringList& Paths, TStringList& Files, std::string& BaseFolder)
+{
+    for (size_t i = 0; i < Paths.size(); ++i) {
+        const std::string path = ResolveArgument(Paths[i]);
+        if (path.empty())
+            continue;
+        if (FileExists(path)) {
+            Files.push_back(path);
+        } else if (DirectoryExists(path)) {
+            if (i == 0) {
+                BaseFolder = path;
+                if (BaseFolder.back() == '/')
+                    BaseFolder.pop_back();
+            }
+            CollectFolderFiles(path, Files);
+        }
+    }
+}
+
+bool ChooseFileOrder(QWidget* Owner, TStringList& Files)
+{
+    TfrmSort frmSort(Owner);
+    frmSort.FileList = Files;
+    const int result = ExecDialog(&frmSort);
+    Files = frmSort.FileList;
+    return !Files.empty() && result == mrOk;
+}
+
+bool AskOutputName(QWidget* Owner, TSaveDialogEx& Dialog, std::string& OutputName)
+{
+    if (!Dialog.Execute())
+        return false;
+    OutputName = QFile::encodeName(Dialog.FileName).toStdString();
+    if (HasPdfExtension(OutputName))
+        return true;
+    OutputName += ".pdf";
+    // The dialog asked about the name as typed, not about this one: an
+    // existing file of the completed name is not replaced unasked.
+    return MayReplace(Owner, OutputName);
+}
+
+bool MayReplace(QWidget* Owner, const std::string& OutputName)
+{
+    return !FileExists(OutputName)
+           || ShowMessageBox(Owner, OverwriteQuestion(OutputName), QMessageBox::Warning,
+                             QMessageBox::Yes | QMessageBox::No)
+                  == QMessageBox::Yes;
+}
+
+bool HasPdfExtension(const std::string& Path)
+{
+    const std::string ext = ExtractFileExt(Path);
+    return ext.size() == 4 && EndsWithNoCase(ext, ".pdf");
+}
+
 void CollectDroppedFiles(const TStringList& Paths, TStringList& Files)
 {
     TStringList collected;
-    for (const std::string& item : Paths) {
-        std::string path = ResolveArgument(item);
-        if (path.empty())
-            continue;
-        if (FileExists(path))
-            collected.push_back(path);
-        else if (DirectoryExists(path))
-            CollectFolderFiles(path, collected);
-    }
+    std::string baseFolder; // drops on the order dialog never name the output
+    CollectBatchFiles(Paths, collected, baseFolder);
     SortByCollation(collected);
     Files.insert(Files.end(), collected.begin(), collected.end());
 }
@@ -132,11 +161,7 @@ std::string DeriveOutputName(const std::string& BaseFolder, const TStringList& F
 {
     if (!BaseFolder.empty())
         return BaseFolder + ".pdf";
-    if (Files.empty())
-        return std::string();
-    const std::string& first = Files.front();
-    size_t dot = ExtensionStart(first);
-    return (dot == std::string::npos ? first : first.substr(0, dot)) + ".pdf";
+    return Files.empty() ? std::string() : ChangeFileExt(Files.front(), ".pdf");
 }
 
 void RunBatch(const QStringList& Args, const std::string& SettingsFile)
@@ -156,63 +181,25 @@ void RunBatch(const TStringList& Args, const std::string& SettingsFile)
     saveDialog.DefaultExt = QStringLiteral("pdf");
     saveDialog.Options |= ofOverwritePrompt;
 
-    for (size_t i = 0; i < Args.size(); ++i) {
-        std::string path = ResolveArgument(Args[i]);
-        if (path.empty())
-            continue;
-        if (FileExists(path)) {
-            files.push_back(path);
-        } else if (DirectoryExists(path)) {
-            // Only the first argument names the output.
-            if (i == 0) {
-                baseFolder = path;
-                if (!baseFolder.empty() && baseFolder.back() == '/')
-                    baseFolder.pop_back();
-            }
-            CollectFolderFiles(path, files);
-        }
-    }
+    CollectBatchFiles(Args, files, baseFolder);
     if (files.empty())
         return;
-
     SortByCollation(files);
 
     bool askSaveLocation = false, openAfterConversion = true, confirmOverwrite = true,
          chooseOrder = true;
     ReadBatchSettings(SettingsFile, askSaveLocation, openAfterConversion, confirmOverwrite,
                       chooseOrder);
-
-    if (chooseOrder) {
-        int result;
-        {
-            TfrmSort frmSort;
-            frmSort.FileList = files;
-            result = ExecDialog(&frmSort);
-            files = frmSort.FileList;
-        }
-        if (files.empty() || result != mrOk)
-            return;
-    }
+    if (chooseOrder && !ChooseFileOrder(nullptr, files))
+        return;
 
     std::string outputName;
     if (askSaveLocation) {
-        if (!saveDialog.Execute())
+        if (!AskOutputName(nullptr, saveDialog, outputName))
             return;
-        outputName = QFile::encodeName(saveDialog.FileName).toStdString();
-        if (!HasPdfExtension(outputName)) {
-            outputName += ".pdf";
-            // The dialog asked about the name as typed, not about this one:
-            // an existing file of the completed name is not replaced unasked.
-            if (FileExists(outputName) &&
-                ShowMessageBox(nullptr, OverwriteQuestion(outputName), QMessageBox::Warning,
-                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-                return;
-        }
     } else {
         outputName = DeriveOutputName(baseFolder, files);
-        if (confirmOverwrite && FileExists(outputName) &&
-            ShowMessageBox(nullptr, OverwriteQuestion(outputName), QMessageBox::Warning,
-                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        if (confirmOverwrite && !MayReplace(nullptr, outputName))
             return;
     }
     GuardedConversion(files, outputName, SettingsFile, openAfterConversion);

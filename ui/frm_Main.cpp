@@ -54,37 +54,6 @@ QString Native(const std::string& Ansi)
     return QString::fromStdString(NativeFromAnsi(Ansi));
 }
 
-// The extension of a path's file name, with its dot ("" when there is none).
-// A leading dot (a hidden file's name) does not start an extension.
-std::string FileExtension(const std::string& Path)
-{
-    const size_t slash = Path.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = Path.rfind('.');
-    if (dot == std::string::npos || dot <= nameStart)
-        return {};
-    return Path.substr(dot);
-}
-
-bool SameAsciiText(const std::string& A, const char* B)
-{
-    const std::string b(B);
-    if (A.size() != b.size())
-        return false;
-    for (size_t i = 0; i < A.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(A[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-QString OverwriteQuestion(const std::string& OutputName)
-{
-    return QFile::decodeName(OutputName.c_str()) + QStringLiteral("\n") +
-           QStringLiteral("指定されたファイルは既に存在します。上書きしますか？");
-}
-
 // Checks or unchecks a radio button. Qt refuses to uncheck the checked
 // button of an exclusive set, so exclusivity is lifted for that moment.
 void SetRadioChecked(QRadioButton* Button, bool Checked)
@@ -726,22 +695,7 @@ void TfrmMain::DropFiles(const std::vector<std::string>& Paths)
 
     TStringList files;
     std::string baseFolder;
-    for (size_t i = 0; i < Paths.size(); ++i) {
-        const std::string path = ResolveArgument(Paths[i]);
-        if (path.empty())
-            continue;
-        if (FileExists(path)) {
-            files.push_back(path);
-        } else if (DirectoryExists(path)) {
-            // Only the first dropped item names the output.
-            if (i == 0) {
-                baseFolder = path;
-                if (baseFolder.size() > 1 && baseFolder.back() == '/')
-                    baseFolder.pop_back();
-            }
-            CollectFolderFiles(path, files);
-        }
-    }
+    CollectBatchFiles(Paths, files, baseFolder);
 
     // Come to the front, also when nothing usable was dropped.
     raise();
@@ -754,41 +708,19 @@ void TfrmMain::DropFiles(const std::vector<std::string>& Paths)
          chooseOrder = true;
     ReadBatchSettings(SettingsFile_, askSaveLocation, openAfterConversion, confirmOverwrite,
                       chooseOrder);
-
-    if (chooseOrder) {
-        int result = mrCancel;
-        {
-            TfrmSort sort(this);
-            sort.FileList = files;
-            result = ExecDialog(&sort);
-            files = sort.FileList;
-        }
-        if (files.empty() || result != mrOk)
-            return;
-    }
+    if (chooseOrder && !ChooseFileOrder(this, files))
+        return;
 
     std::string outputName;
     if (askSaveLocation) {
-        if (!SaveDialog_->Execute())
+        if (!AskOutputName(this, *SaveDialog_, outputName))
             return;
-        outputName = QFile::encodeName(SaveDialog_->FileName).toStdString();
-        if (!SameAsciiText(FileExtension(outputName), ".pdf")) {
-            outputName += ".pdf";
-            // The dialog asked about the name as typed, not about this one:
-            // an existing file of the completed name is not replaced unasked.
-            if (FileExists(outputName) &&
-                ShowMessageBox(this, OverwriteQuestion(outputName), QMessageBox::Warning,
-                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-                return;
-        }
         setEnabled(false);
     } else {
         // Disabled already while the name is chosen and the question shown.
         setEnabled(false);
         outputName = DeriveOutputName(baseFolder, files);
-        if (confirmOverwrite && FileExists(outputName) &&
-            ShowMessageBox(this, OverwriteQuestion(outputName), QMessageBox::Warning,
-                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        if (confirmOverwrite && !MayReplace(this, outputName))
             return;
     }
     if (ConvertFiles(files, outputName, SettingsFile_) && openAfterConversion)
