@@ -5,6 +5,12 @@
 #
 #   bench/run.sh                 uses build/bin/qorva-cli
 #   QORVA_CLI=path bench/run.sh  uses another build
+#   SLICE_MB=2 bench/run.sh      size of the slice the other tools get
+#
+# enscript + ps2pdf and paps + ps2pdf are far slower (paps turns every glyph
+# into outlines: its PDF of the whole 50 MB log passes 2.8 GB), so they get
+# the first SLICE_MB megabytes of each large input (cut at a line end), and
+# qorva-cli runs on the same slice as well as on the whole input.
 #
 # Needs /usr/bin/time (Debian package "time") and pdfinfo (poppler-utils).
 set -euo pipefail
@@ -48,20 +54,36 @@ measure() {
     'BEGIN{printf "| %s | %s | %s | %.2f | %.1f | %s | %.0f |\n", l, n, mb, s, (s > 0 ? mb/s : 0), p, kb/1024}'
 }
 
+slice_mb=${SLICE_MB:-2}
+# slice NAME: the first $slice_mb MB of a file input, cut at a line end.
+make_slice() {
+  local name=$1 src=${input[$1]} dst="$out/slice-${1%/}"
+  if [ -d "$src" ] || [ "$(bytes_of "$src")" -le $((slice_mb * 1000000)) ]; then
+    return 1
+  fi
+  head -c $((slice_mb * 1000000)) "$src" | sed '$d' > "$dst"
+  input["$name (${slice_mb} MB)"]=$dst
+}
+
 echo "| tool | input | MB | seconds | MB/s | pages | peak MiB |"
 echo "|---|---|---:|---:|---:|---:|---:|"
 for name in "${order[@]}"; do
-  path=${input[$name]}
-  measure qorva-cli "$name" "$out/qorva.pdf" "$cli" -f -q -s "$out/bench.ini" -o "$out/qorva.pdf" "$path"
+  measure qorva-cli "$name" "$out/qorva.pdf" "$cli" -f -q -s "$out/bench.ini" -o "$out/qorva.pdf" "${input[$name]}"
+  compared=$name
+  if make_slice "$name"; then
+    compared="$name (${slice_mb} MB)"
+    measure qorva-cli "$compared" "$out/qorva.pdf" "$cli" -f -q -s "$out/bench.ini" -o "$out/qorva.pdf" "${input[$compared]}"
+  fi
+  path=${input[$compared]}
+  if [ -d "$path" ]; then files=("$path"/*); else files=("$path"); fi
   if command -v enscript >/dev/null && command -v ps2pdf >/dev/null; then
-    if [ -d "$path" ]; then files=("$path"/*); else files=("$path"); fi
-    measure "enscript + ps2pdf" "$name" "$out/enscript.pdf" \
+    measure "enscript + ps2pdf" "$compared" "$out/enscript.pdf" \
       bash -c 'enscript -q -o - "$@" | ps2pdf - enscript.pdf' _ "${files[@]}"
   fi
   if command -v paps >/dev/null && command -v ps2pdf >/dev/null; then
-    if [ -d "$path" ]; then files=("$path"/*); else files=("$path"); fi
     encoding=UTF-8; [ "$name" = sjis.txt ] && encoding=CP932
-    measure "paps + ps2pdf" "$name" "$out/paps.pdf" \
+    measure "paps + ps2pdf" "$compared" "$out/paps.pdf" \
       bash -c 'enc=$1; shift; cat "$@" | paps --encoding="$enc" | ps2pdf - paps.pdf' _ "$encoding" "${files[@]}"
+    rm -f "$out/paps.pdf"
   fi
 done

@@ -12,7 +12,6 @@
 #include "ProfileFile.h"
 #include "frm_MainControls.h"
 #include "frm_MainPictures.h"
-#include "frm_Sort.h"
 
 #include <QApplication>
 #include <QCheckBox>
