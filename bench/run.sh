@@ -51,7 +51,7 @@ measure() {
   mb=$(awk -v b="$(bytes_of "${input[$name]}")" 'BEGIN{printf "%.1f", b/1e6}')
   pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/{print $2}')
   awk -v l="$label" -v n="$name" -v mb="$mb" -v s="$seconds" -v kb="$kb" -v p="$pages" \
-    'BEGIN{printf "| %s | %s | %s | %.2f | %.1f | %s | %.0f |\n", l, n, mb, s, (s > 0 ? mb/s : 0), p, kb/1024}'
+    'BEGIN{printf "| %s | %s | %s | %.2f | %.2f | %s | %.0f |\n", l, n, mb, s, (s > 0 ? mb/s : 0), p, kb/1024}'
 }
 
 slice_mb=${SLICE_MB:-2}
