@@ -69,7 +69,8 @@ void PrintUsage(std::FILE* Out)
         "                        beside it), else after the first file (extension\n"
         "                        replaced by .pdf)\n"
         "  -s, --settings FILE   read the settings from FILE instead of the settings\n"
-        "                        file that the desktop program qorva writes\n"
+        "                        file that the desktop program qorva writes (a\n"
+        "                        missing file means the default settings)\n"
         "  -f, --force           replace an existing output without asking\n"
         "  -q, --quiet           show no progress line\n"
         "      --open            open the finished PDF with xdg-open\n"
@@ -340,6 +341,8 @@ int main(int argc, char** argv)
 
         const std::string SettingsFile =
             Options.Settings.empty() ? DefaultSettingsPath() : Options.Settings;
+        if (!Options.Settings.empty() && !FileExists(SettingsFile))
+            PrintError(SettingsFile + ": no such settings file, the defaults are used");
         bool AskSaveLocation, OpenAfterConversion, ConfirmOverwrite, ChooseOrder;
         ReadBatchSettings(SettingsFile, AskSaveLocation, OpenAfterConversion, ConfirmOverwrite,
                           ChooseOrder);
