@@ -36,7 +36,7 @@ struct Malformed {};
 // Bounds-checked little-endian reads over the file's bytes.
 class Bytes {
 public:
-    explicit Bytes(std::string data) : Data_(std::move(data)) {}
+    explicit Bytes(const std::string& data) : Data_(data.begin(), data.end()) {}
 
     size_t Size() const { return Data_.size(); }
 
@@ -53,14 +53,15 @@ public:
     uint32_t U32(size_t offset) const
     {
         Need(offset, 4);
-        return static_cast<uint32_t>(Byte(offset)) | static_cast<uint32_t>(Byte(offset + 1)) << 8
-               | static_cast<uint32_t>(Byte(offset + 2)) << 16
-               | static_cast<uint32_t>(Byte(offset + 3)) << 24;
+        unsigned char b[4];
+        std::memcpy(b, Data_.data() + offset, 4);
+        return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8
+               | static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
     }
     std::string_view View(size_t offset, size_t count) const
     {
         Need(offset, count);
-        return std::string_view(Data_).substr(offset, count);
+        return std::string_view(Data_.data() + offset, count);
     }
     // A zero-terminated string of one-byte (ANSI) or two-byte units that
     // starts at `offset` and ends before `limit`.
@@ -70,14 +71,14 @@ public:
             throw Malformed();
         for (size_t i = offset; i + unit <= limit; i += unit) {
             if (Byte(i) == 0 && (unit == 1 || Byte(i + 1) == 0))
-                return std::string_view(Data_).substr(offset, i - offset);
+                return std::string_view(Data_.data() + offset, i - offset);
         }
         throw Malformed();
     }
 
 private:
     unsigned Byte(size_t i) const { return static_cast<unsigned char>(Data_[i]); }
-    std::string Data_;
+    std::vector<char> Data_; // a vector: GCC misreads a moved string's inline buffer
 };
 
 // UTF-16LE -> UTF-8; an unpaired surrogate becomes U+FFFD.
@@ -213,7 +214,7 @@ std::string Resolve(const std::string& path)
     std::optional<std::string> data = ReadLinkFile(path);
     if (!data)
         return std::string();
-    const Bytes b(std::move(*data));
+    const Bytes b(*data);
 
     if (b.U32(0) != kHeaderSize || std::memcmp(b.View(4, 16).data(), kLinkClsid, 16) != 0)
         return std::string();
