@@ -55,7 +55,7 @@ void TPDFCanvas::WriteText(std::string_view Text)
 {
     if (IsSingleByteText(Text)) {
         Content_ += '(';
-        Content_ += EscapePDFString(Text);
+        AppendEscapedPDFString(Content_, Text);
         Content_ += ')';
     } else {
         WriteHex(Text);

@@ -66,23 +66,23 @@ void TPDFPage::WritePage(std::string_view ParentRef)
     ObjStream->WriteText(obj);
     ObjStream->WriteText("endobj\n");
 
-    // The content stream, compressed when the manager asks for it.
-    TMemoryStream content;
-    Canvas_.SaveToStream(content);
-    content.SetPosition(0);
+    // The content stream, compressed when the manager asks for it. The
+    // canvas's buffer is read in place rather than copied first.
+    const std::string& content = Canvas_.Content();
     ObjTable->Items[ID_ + 1] = static_cast<int32_t>(ObjStream->Position());
     ObjStream->WriteText(IntToStr(ID_ + 2) + " 0 obj\n");
     if (PageManager->CompressType != pdfNone) {
         TMemoryStream packed;
-        packed.Reserve(content.Data().size() / 3 + 64);
+        packed.Reserve(content.size() / 3 + 64);
         CompressStream(content, packed, PageManager->CompressType);
         ObjStream->WriteText("<< /Length " + IntToStr(packed.Size())
                              + " /Filter /FlateDecode >>\nstream\n");
         ObjStream->Write(packed.Data().data(), packed.Data().size());
         ObjStream->WriteText("\nendstream\nendobj\n");
     } else {
-        ObjStream->WriteText("<< /Length " + IntToStr(content.Size()) + " >>\nstream\n");
-        ObjStream->Write(content.Data().data(), content.Data().size());
+        ObjStream->WriteText("<< /Length " + IntToStr(static_cast<int64_t>(content.size()))
+                             + " >>\nstream\n");
+        ObjStream->Write(content.data(), content.size());
         ObjStream->WriteText("endstream\nendobj\n");
     }
 }

@@ -167,15 +167,24 @@ std::string FormatPDFColor(TColor Color, std::string_view Operator)
 // ---------------------------------------------------------------------------
 // Strings
 
+void AppendEscapedPDFString(std::string& Out, std::string_view S)
+{
+    // Runs without a special byte are appended whole.
+    size_t start = 0;
+    for (size_t at = S.find_first_of("\\()"); at != std::string_view::npos;
+         at = S.find_first_of("\\()", at + 1)) {
+        Out.append(S.data() + start, at - start);
+        Out += '\\';
+        start = at;
+    }
+    Out.append(S.data() + start, S.size() - start);
+}
+
 std::string EscapePDFString(std::string_view S)
 {
     std::string out;
     out.reserve(S.size() + 8);
-    for (char c : S) {
-        if (c == '\\' || c == '(' || c == ')')
-            out += '\\';
-        out += c;
-    }
+    AppendEscapedPDFString(out, S);
     return out;
 }
 
@@ -225,12 +234,6 @@ std::string EncodeTextString(std::string_view S)
 
 namespace {
 
-// Releases the zlib state however the compression ends.
-struct DeflateGuard {
-    z_stream* Stream;
-    ~DeflateGuard() { deflateEnd(Stream); }
-};
-
 int ZlibLevel(TPDFCompressionLevel Level)
 {
     switch (Level) {
@@ -241,39 +244,86 @@ int ZlibLevel(TPDFCompressionLevel Level)
     }
 }
 
+// One deflate state, kept from page to page: a document compresses every
+// page at the same level, and a fresh state costs some 300 KB of memory
+// taken and given back each time. deflateReset makes it a new stream, so
+// the bytes are those of a freshly initialised one.
+class TDeflater {
+public:
+    ~TDeflater() { Release(); }
+
+    z_stream* Begin(int level)
+    {
+        if (Ready && Level == level) {
+            if (deflateReset(&Stream) == Z_OK)
+                return &Stream;
+            Release();
+        }
+        Release();
+        Stream = z_stream{};
+        if (deflateInit(&Stream, level) != Z_OK)
+            return nullptr;
+        Ready = true;
+        Level = level;
+        return &Stream;
+    }
+
+    // After an error the state is given up, as zlib's own end would.
+    void Release()
+    {
+        if (Ready)
+            deflateEnd(&Stream);
+        Ready = false;
+    }
+
+private:
+    z_stream Stream{};
+    bool Ready = false;
+    int Level = 0;
+};
+
+thread_local TDeflater Deflater;
+
 } // namespace
 
 void CompressStream(TMemoryStream& Source, TMemoryStream& Dest, TPDFCompressionLevel Level)
 {
-    z_stream zs{};
-    if (deflateInit(&zs, ZlibLevel(Level)) != Z_OK)
+    CompressStream(Source.View(), Dest, Level);
+}
+
+void CompressStream(std::string_view Source, TMemoryStream& Dest, TPDFCompressionLevel Level)
+{
+    z_stream* zs = Deflater.Begin(ZlibLevel(Level));
+    if (!zs)
         throw Exception("展開できません");
-    DeflateGuard guard{&zs};
+    try {
+        constexpr size_t kOutSize = 65536;
+        unsigned char out[kOutSize];
+        zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Source.data()));
+        zs->avail_in = static_cast<uInt>(Source.size());
 
-    constexpr size_t kOutSize = 65536;
-    std::vector<unsigned char> out(kOutSize);
-    const std::vector<char>& in = Source.Data();
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    zs.avail_in = static_cast<uInt>(in.size());
-
-    // Deflate without flushing, writing every full output buffer.
-    while (zs.avail_in > 0) {
-        zs.next_out = out.data();
-        zs.avail_out = kOutSize;
-        if (deflate(&zs, Z_NO_FLUSH) < 0)
-            throw Exception("展開できません");
-        Dest.Write(out.data(), kOutSize - zs.avail_out);
-    }
-    // Finish until zlib reports the end of the stream.
-    for (;;) {
-        zs.next_out = out.data();
-        zs.avail_out = kOutSize;
-        int rc = deflate(&zs, Z_FINISH);
-        if (rc < 0 && rc != Z_BUF_ERROR)
-            throw Exception("展開できません");
-        Dest.Write(out.data(), kOutSize - zs.avail_out);
-        if (rc == Z_STREAM_END)
-            break;
+        // Deflate without flushing, writing every full output buffer.
+        while (zs->avail_in > 0) {
+            zs->next_out = out;
+            zs->avail_out = kOutSize;
+            if (deflate(zs, Z_NO_FLUSH) < 0)
+                throw Exception("展開できません");
+            Dest.Write(out, kOutSize - zs->avail_out);
+        }
+        // Finish until zlib reports the end of the stream.
+        for (;;) {
+            zs->next_out = out;
+            zs->avail_out = kOutSize;
+            int rc = deflate(zs, Z_FINISH);
+            if (rc < 0 && rc != Z_BUF_ERROR)
+                throw Exception("展開できません");
+            Dest.Write(out, kOutSize - zs->avail_out);
+            if (rc == Z_STREAM_END)
+                break;
+        }
+    } catch (...) {
+        Deflater.Release();
+        throw;
     }
 }
 

@@ -96,12 +96,15 @@ std::string FormatPDFColor(uint8_t R, uint8_t G, uint8_t B, std::string_view Ope
 // The colour text of a TColor value.
 std::string FormatPDFColor(TColor Color, std::string_view Operator);
 std::string EscapePDFString(std::string_view S);
+// Appends what EscapePDFString gives to Out.
+void AppendEscapedPDFString(std::string& Out, std::string_view S);
 bool IsSingleByteText(std::string_view S);
 void SwapWideBytes(char16_t* P, int Count);
 std::string ToUnicodeHex(std::string_view S);
 std::string EncodeTextString(std::string_view S);
 // Appends the zlib (RFC 1950) form of the whole of Source to Dest.
 void CompressStream(TMemoryStream& Source, TMemoryStream& Dest, TPDFCompressionLevel Level);
+void CompressStream(std::string_view Source, TMemoryStream& Dest, TPDFCompressionLevel Level);
 // Sets face name and character set of the measuring font for a PDF font.
 void AssignMeasureFont(int FontType, TMeasureFont& Font);
 
