@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config libgtest-dev
-  zlib1g-dev libicu-dev qt6-base-dev
+  zlib1g-dev libicu-dev qt6-base-dev qt6-qpa-plugins
   qpdf poppler-utils poppler-data mupdf-tools
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-urw-base35
   qt6-translations-l10n xvfb xauth locales
@@ -24,7 +24,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"
 fi
 
 # A locale with a decimal comma, to prove that PDF numbers ignore the locale.
