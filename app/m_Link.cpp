@@ -1,6 +1,7 @@
 #include "m_Link.h"
 
 #include "CodePage.h"
+#include "FileSystem.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -149,31 +150,7 @@ std::string NormalisePath(const std::string& path)
 
 std::optional<std::string> ReadLinkFile(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string data(kMaxLinkBytes, '\0');
-    size_t got = 0;
-    while (got < data.size()) {
-        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    data.resize(got);
-    return data;
+    return ReadRegularFile(path, kMaxLinkBytes);
 }
 
 // The local path of the LinkInfo structure at `start`: the local base path

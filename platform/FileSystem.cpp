@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,39 @@ std::string ReadWholeFile(const std::string& path)
             int err = errno;
             ::close(fd);
             throw EInOutError("ファイル " + path + " を読めません。" + std::strerror(err));
+        }
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t MaxBytes,
+                                           int* OpenError)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (OpenError)
+            *OpenError = errno;
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string data;
+    data.reserve(std::min(static_cast<size_t>(st.st_size), MaxBytes));
+    char buf[1 << 14];
+    while (data.size() < MaxBytes) {
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, MaxBytes - data.size()));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
         }
         data.append(buf, static_cast<size_t>(n));
     }

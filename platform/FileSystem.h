@@ -1,6 +1,8 @@
 // File-system questions the system asks, answered the Linux way.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 bool FileExists(const std::string& path);       // a regular file (links followed)
@@ -15,6 +17,11 @@ int FileMode(const std::string& path);
 // Reads a whole file under a shared lock. Throws EFOpenError when it cannot be
 // opened or is locked, EInOutError when reading fails.
 std::string ReadWholeFile(const std::string& path);
+// Reads up to MaxBytes of a regular file (links followed). Empty when it
+// cannot be opened (OpenError, if given, receives errno then), is no regular
+// file, or a read fails. Never throws.
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t MaxBytes = SIZE_MAX,
+                                           int* OpenError = nullptr);
 // Removes a file; true when it is gone afterwards.
 bool RemoveFile(const std::string& path);
 // Renames `from` over `to` atomically. Throws EInOutError.

@@ -212,36 +212,11 @@ Lookup Find(const ParsedFile& file, std::string_view section, std::string_view k
 // text when it does not exist.
 std::optional<std::string> ReadFileText(const std::string& path, bool& exists)
 {
-    exists = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return std::string();
-        exists = true;
-        return std::nullopt;
-    }
-    exists = true;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string data;
-    data.reserve(static_cast<size_t>(st.st_size));
-    char buf[1 << 14];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        data.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
+    int openError = 0;
+    std::optional<std::string> data = ReadRegularFile(path, SIZE_MAX, &openError);
+    exists = data || !(openError == ENOENT || openError == ENOTDIR);
+    if (!exists)
+        return std::string();
     return data;
 }
 
