@@ -489,8 +489,9 @@ private slots:
         const QImage shown = WindowPreview(*w);
         QCOMPARE(shown.size(), QSize(102, 145));
         QCOMPARE(shown, ReferencePreview(d));
-        // Positions that do not depend on the font.
-        QCOMPARE(shown.pixel(10, 10) == qRgb(0, 0, 0), d.Frame || d.Rule);
+        // Positions that do not depend on the font (the corner at 10, 10 lies
+        // under the header's cell, whose height does).
+        QCOMPARE(shown.pixel(50, 10) == qRgb(0, 0, 0), d.Frame || d.Rule);
         QCOMPARE(shown.pixel(91, 134) == qRgb(0, 0, 0), d.Frame);
         QCOMPARE(shown.pixel(50, 11) == qRgb(0, 0, 0), false);
         // Typing a header and switching the paper change nothing.
