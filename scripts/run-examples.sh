@@ -5,10 +5,10 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQORVA_TESTS=OFF
+cmake --build build-release -j "$(nproc)"
 
 # Default settings: a settings file of our own that holds nothing.
 settings=$(mktemp --suffix=.ini)
 trap 'rm -f "$settings"' EXIT
-build/bin/qorva-cli -f -q -s "$settings" -o "$PWD/examples.pdf" examples
+build-release/bin/qorva-cli -f -q -s "$settings" -o "$PWD/examples.pdf" examples
