@@ -30,10 +30,6 @@ struct TConversionState {
     TStringList Wrapped;    // the segments of one wrapped line
 };
 
-// The text of a file as the conversion sees it: every tab replaced by
-// TabWidth spaces (a fixed run, no tab stops), cut at the first zero byte.
-std::string ExpandText(std::string_view Raw, int TabWidth);
-
 // The bytes before the first zero byte (all of them when there is none).
 std::string_view TextBeforeZeroByte(std::string_view Raw);
 

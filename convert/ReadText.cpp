@@ -30,13 +30,6 @@ void ExpandTabs(std::string_view Line, int TabWidth, std::string& Out)
     }
 }
 
-std::string ExpandText(std::string_view Raw, int TabWidth)
-{
-    std::string Out;
-    ExpandTabs(TextBeforeZeroByte(Raw), TabWidth, Out);
-    return Out;
-}
-
 void SplitLines(std::string_view Text, std::vector<std::string_view>& Lines)
 {
     Lines.clear();

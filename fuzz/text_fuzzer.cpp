@@ -6,7 +6,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     int tab = data[0] % 9, font = data[1] % 20;
     std::string_view raw(reinterpret_cast<const char*>(data + 2), size - 2);
-    std::string text = ExpandText(raw, tab);
+    std::string text;
+    ExpandTabs(TextBeforeZeroByte(raw), tab, text);
     std::vector<std::string_view> lines;
     SplitLines(text, lines);
     TMeasureFont mf; AssignMeasureFont(font, mf); mf.Height = -(1 + data[0] % 30);

@@ -53,6 +53,13 @@ QString Native(const std::string& Ansi)
     return QString::fromStdString(NativeFromAnsi(Ansi));
 }
 
+// Enables a window again when it goes out of scope, however the work that
+// had it disabled ends.
+struct TEnableAgain {
+    QWidget* Window;
+    ~TEnableAgain() { Window->setEnabled(true); }
+};
+
 // Checks or unchecks a radio button. Qt refuses to uncheck the checked
 // button of an exclusive set, so exclusivity is lifted for that moment.
 void SetRadioChecked(QRadioButton* Button, bool Checked)
@@ -614,14 +621,9 @@ void TfrmMain::DrawFontItem(QPainter& Painter, const QRect& Rect, int Index)
 void TfrmMain::Button3Click()
 {
     setEnabled(false);
-    try {
-        SaveSettings(this);
-        Button3->setEnabled(false);
-    } catch (...) {
-        setEnabled(true);
-        throw;
-    }
-    setEnabled(true);
+    const TEnableAgain enableAgain{this};
+    SaveSettings(this);
+    Button3->setEnabled(false);
 }
 
 void TfrmMain::Button1Click()
@@ -687,10 +689,7 @@ void TfrmMain::ShowException(const QString& Message)
 void TfrmMain::DropFiles(const std::vector<std::string>& Paths)
 {
     // Whatever happens, the window is usable again afterwards.
-    struct TEnableAgain {
-        QWidget* Window;
-        ~TEnableAgain() { Window->setEnabled(true); }
-    } enableAgain{this};
+    const TEnableAgain enableAgain{this};
 
     TStringList files;
     std::string baseFolder;

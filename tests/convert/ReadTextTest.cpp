@@ -13,6 +13,15 @@ namespace {
 
 using namespace std::string_literals;
 
+// The text of a file as the driver places it: cut at the first zero byte,
+// tabs expanded.
+std::string ExpandText(std::string_view Raw, int TabWidth)
+{
+    std::string Out;
+    ExpandTabs(TextBeforeZeroByte(Raw), TabWidth, Out);
+    return Out;
+}
+
 TEST(ExpandText, TabsBecomeFixedRunsOfSpaces)
 {
     struct {
