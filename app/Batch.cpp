@@ -1,13 +1,13 @@
-#include "Batch.h"
+#include "app/Batch.h"
 
-#include "DialogEx.h"
-#include "FileSystem.h"
-#include "MessageBoxes.h"
-#include "frm_Prog.h"
-#include "frm_Sort.h"
+#include "ui/DialogEx.h"
+#include "platform/FileSystem.h"
+#include "app/MessageBoxes.h"
+#include "app/frm_Prog.h"
+#include "ui/frm_Sort.h"
 
-#include "Collation.h"
-#include "m_Link.h"
+#include "platform/Collation.h"
+#include "app/m_Link.h"
 
 #include <QDesktopServices>
 #include <QFile>

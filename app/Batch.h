@@ -2,7 +2,7 @@
 // user order them, choose the output name, convert, open the result.
 #pragma once
 
-#include "PDF_Unit.h"
+#include "convert/PDF_Unit.h"
 
 #include <QStringList>
 

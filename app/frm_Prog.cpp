@@ -1,6 +1,6 @@
-#include "frm_Prog.h"
+#include "app/frm_Prog.h"
 
-#include "FormFont.h"
+#include "app/FormFont.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

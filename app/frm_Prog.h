@@ -3,7 +3,7 @@
 // messages are processed only inside UpdateProgress.
 #pragma once
 
-#include "PDF_Unit.h"
+#include "convert/PDF_Unit.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "m_Link.h"
+#include "app/m_Link.h"
 
-#include "CodePage.h"
-#include "FileSystem.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 
 #include <cerrno>
 #include <cstdint>

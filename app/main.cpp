@@ -1,9 +1,9 @@
 // Entry of the desktop program. With arguments it converts them in one batch
 // and ends; without, it shows the settings window until that is closed.
-#include "Batch.h"
-#include "SettingsLocation.h"
-#include "frm_Main.h"
-#include "frm_Prog.h"
+#include "app/Batch.h"
+#include "platform/SettingsLocation.h"
+#include "ui/frm_Main.h"
+#include "app/frm_Prog.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

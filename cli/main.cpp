@@ -1,11 +1,11 @@
 // qorva-cli: converts text files, folders and shortcuts into one PDF from a
 // terminal or a script, with the stored settings and without a display.
-#include "PDF_Unit.h"
+#include "convert/PDF_Unit.h"
 
-#include "Collation.h"
-#include "FileSystem.h"
-#include "SettingsLocation.h"
-#include "m_Link.h"
+#include "platform/Collation.h"
+#include "platform/FileSystem.h"
+#include "platform/SettingsLocation.h"
+#include "app/m_Link.h"
 
 #include <algorithm>
 #include <clocale>

@@ -2,7 +2,7 @@
 // a text file into lines, numbering, wrapping, page decoration.
 #pragma once
 
-#include "PDF_Unit.h"
+#include "convert/PDF_Unit.h"
 
 #include <memory>
 #include <string>

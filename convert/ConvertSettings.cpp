@@ -1,7 +1,7 @@
 // Reading the conversion's options and the batch flags from the settings file.
-#include "PDF_Unit.h"
+#include "convert/PDF_Unit.h"
 
-#include "ProfileFile.h"
+#include "platform/ProfileFile.h"
 
 namespace {
 

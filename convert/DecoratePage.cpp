@@ -1,6 +1,6 @@
 // Frame, rule, header, date and page number of a page, and the page break
 // inside a file.
-#include "ConversionState.h"
+#include "convert/ConversionState.h"
 
 namespace {
 // The decorations are written in the body font at this size.

@@ -1,9 +1,9 @@
 // The conversion driver: turns an ordered list of text files into one PDF.
-#include "ConversionState.h"
+#include "convert/ConversionState.h"
 
-#include "CodePage.h"
-#include "FileSystem.h"
-#include "FolderList.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderList.h"
 
 #include <cstring>
 

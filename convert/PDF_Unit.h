@@ -2,7 +2,7 @@
 // decoration, the conversion driver, folder collection, progress and cancel.
 #pragma once
 
-#include "PDFVellumark.h"
+#include "pdf/PDFVellumark.h"
 
 #include <csignal>
 #include <string>

@@ -1,6 +1,6 @@
 // Turning the bytes of an input file into the lines the conversion places:
 // tab expansion, the zero-byte cut, line splitting and line numbers.
-#include "ConversionState.h"
+#include "convert/ConversionState.h"
 
 #include <algorithm>
 #include <charconv>

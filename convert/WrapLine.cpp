@@ -1,7 +1,7 @@
 // Cutting an over-wide line into segments by measured width.
-#include "ConversionState.h"
+#include "convert/ConversionState.h"
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 
 #include <array>
 

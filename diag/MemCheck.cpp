@@ -22,7 +22,7 @@
 // library's malloc is not replaced; only C++ allocations are counted.
 // Under AddressSanitizer, which supplies its own operator new and leak
 // checker, the counter compiles to nothing.
-#include "MemCheck.h"
+#include "diag/MemCheck.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QORVA_MEMCHECK_OFF 1

@@ -1,7 +1,7 @@
 // Fuzzes the settings file: any bytes as qorva.ini are read into the
 // conversion settings, and a value is written into them and read back.
-#include "PDF_Unit.h"
-#include "ProfileFile.h"
+#include "convert/PDF_Unit.h"
+#include "platform/ProfileFile.h"
 #include <cstdio>
 #include <string>
 #include <unistd.h>

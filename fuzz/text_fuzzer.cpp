@@ -1,6 +1,6 @@
 // Fuzzes the text path of a conversion: tab expansion, line splitting,
 // wrapping, the canvas text operator and the compression of the result.
-#include "ConversionState.h"
+#include "convert/ConversionState.h"
 #include <string>
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

@@ -1,6 +1,6 @@
-#include "PDFVellumark.h"
+#include "pdf/PDFVellumark.h"
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
 #include <climits>
 #include <cstdlib>

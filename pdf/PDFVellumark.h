@@ -2,7 +2,7 @@
 // outlines, information and viewer preferences, and writes the PDF file.
 #pragma once
 
-#include "PDF_OutLines.h"
+#include "pdf/PDF_OutLines.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "PDF_Canvas.h"
+#include "pdf/PDF_Canvas.h"
 
 #include <charconv>
 

@@ -2,8 +2,8 @@
 // content-stream operators. Callers use top-left coordinates in points.
 #pragma once
 
-#include "PDF_Font.h"
-#include "PDF_Types.h"
+#include "pdf/PDF_Font.h"
+#include "pdf/PDF_Types.h"
 
 struct TPDFRect {
     int32_t X = 0;

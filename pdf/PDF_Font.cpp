@@ -1,4 +1,4 @@
-#include "PDF_Font.h"
+#include "pdf/PDF_Font.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Registration of the document's fonts and their font objects.
 #pragma once
 
-#include "PDF_Types.h"
+#include "pdf/PDF_Types.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 // outline objects when the document is saved.
 #pragma once
 
-#include "PDF_Page.h"
+#include "pdf/PDF_Page.h"
 
 #include <memory>
 #include <vector>

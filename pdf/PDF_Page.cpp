@@ -1,4 +1,4 @@
-#include "PDF_Page.h"
+#include "pdf/PDF_Page.h"
 
 #include <cmath>
 

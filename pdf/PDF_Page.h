@@ -2,7 +2,7 @@
 // object and content stream when the document is saved.
 #pragma once
 
-#include "PDF_Canvas.h"
+#include "pdf/PDF_Canvas.h"
 
 #include <memory>
 #include <vector>

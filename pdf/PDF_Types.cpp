@@ -1,7 +1,7 @@
-#include "PDF_Types.h"
+#include "pdf/PDF_Types.h"
 
-#include "CodePage.h"
-#include "FileSystem.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // attributes, and the encoders of colours, strings and content streams.
 #pragma once
 
-#include "Exceptions.h"
-#include "Streams.h"
-#include "TextMetrics.h"
+#include "platform/Exceptions.h"
+#include "platform/Streams.h"
+#include "platform/TextMetrics.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "FolderList.h"
+#include "platform/FolderList.h"
 
 #include <dirent.h>
 #include <fcntl.h>

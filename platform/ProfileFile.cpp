@@ -1,8 +1,8 @@
-#include "ProfileFile.h"
+#include "platform/ProfileFile.h"
 
-#include "CodePage.h"
-#include "FileSystem.h"
-#include "Streams.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/Streams.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "SettingsLocation.h"
+#include "platform/SettingsLocation.h"
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
 #include <cstdlib>
 #include <pwd.h>

@@ -1,13 +1,13 @@
-#include "TextMetrics.h"
+#include "platform/TextMetrics.h"
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-#include "TextMetricsTables.inc"
+#include "platform/TextMetricsTables.inc"
 
 enum class Metrics { Japanese, Courier, Helvetica, TimesRoman };
 

@@ -1,6 +1,6 @@
-#include "DialogEx.h"
+#include "ui/DialogEx.h"
 
-#include "MessageBoxes.h"
+#include "app/MessageBoxes.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

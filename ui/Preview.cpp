@@ -1,4 +1,4 @@
-#include "Preview.h"
+#include "ui/Preview.h"
 
 #include <QFont>
 #include <QFontMetrics>

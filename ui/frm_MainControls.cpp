@@ -1,4 +1,4 @@
-#include "frm_MainControls.h"
+#include "ui/frm_MainControls.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "frm_MainPictures.h"
+#include "ui/frm_MainPictures.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "frm_Sort.h"
+#include "ui/frm_Sort.h"
 
-#include "Batch.h"
-#include "DialogEx.h"
-#include "FormFont.h"
-#include "FileSystem.h"
+#include "app/Batch.h"
+#include "ui/DialogEx.h"
+#include "app/FormFont.h"
+#include "platform/FileSystem.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -3,8 +3,8 @@
 //
 //   pdfdemo [--compress none|fastest|default|max] [--memory] OUT.pdf
 
-#include "CodePage.h"
-#include "PDFVellumark.h"
+#include "platform/CodePage.h"
+#include "pdf/PDFVellumark.h"
 
 #include <cstdio>
 #include <cstring>

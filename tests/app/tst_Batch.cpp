@@ -1,10 +1,10 @@
 // The batch run of a start with arguments, with its message boxes, dialogs
 // and viewer answered by the test.
-#include "Batch.h"
-#include "DialogEx.h"
-#include "MessageBoxes.h"
-#include "frm_Prog.h"
-#include "frm_Sort.h"
+#include "app/Batch.h"
+#include "ui/DialogEx.h"
+#include "app/MessageBoxes.h"
+#include "app/frm_Prog.h"
+#include "ui/frm_Sort.h"
 
 #include <QDir>
 #include <QFile>

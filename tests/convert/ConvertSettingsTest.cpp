@@ -1,5 +1,5 @@
 // How stored values become the conversion's options and the batch flags.
-#include "PDF_Unit.h"
+#include "convert/PDF_Unit.h"
 
 #include "TempFolder.h"
 

@@ -1,6 +1,6 @@
 // The conversion driver in process: the progress contract, cancel, and what
 // a failed or cancelled conversion leaves behind.
-#include "PDF_Unit.h"
+#include "convert/PDF_Unit.h"
 
 #include "TempFolder.h"
 

@@ -1,6 +1,6 @@
 // Reading text: tab expansion, the zero byte, line splitting, line numbers,
 // and the small path and number helpers of the conversion.
-#include "ConversionState.h"
+#include "convert/ConversionState.h"
 
 #include "TempFolder.h"
 

@@ -1,8 +1,8 @@
 // Cutting over-wide lines: limits, double-byte characters, the continuation
 // prefix of numbered lines.
-#include "ConversionState.h"
+#include "convert/ConversionState.h"
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 #include <random>

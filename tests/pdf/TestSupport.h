@@ -1,7 +1,7 @@
 // Small helpers shared by the PDF library tests.
 #pragma once
 
-#include "CodePage.h"
+#include "platform/CodePage.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "PDFVellumark.h"
+#include "pdf/PDFVellumark.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

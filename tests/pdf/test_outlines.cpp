@@ -1,4 +1,4 @@
-#include "PDF_OutLines.h"
+#include "pdf/PDF_OutLines.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

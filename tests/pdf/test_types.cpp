@@ -1,4 +1,4 @@
-#include "PDF_Types.h"
+#include "pdf/PDF_Types.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The test executable runs under LC_ALL=C.UTF-8, so the shared collator is
 // ICU's root collation.
-#include "Collation.h"
+#include "platform/Collation.h"
 
 #include <gtest/gtest.h>
 

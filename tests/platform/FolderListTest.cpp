@@ -1,4 +1,4 @@
-#include "FolderList.h"
+#include "platform/FolderList.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>

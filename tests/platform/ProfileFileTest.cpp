@@ -1,6 +1,6 @@
-#include "CodePage.h"
-#include "ProfileFile.h"
-#include "SettingsLocation.h"
+#include "platform/CodePage.h"
+#include "platform/ProfileFile.h"
+#include "platform/SettingsLocation.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>

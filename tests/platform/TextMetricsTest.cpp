@@ -1,5 +1,5 @@
-#include "CodePage.h"
-#include "TextMetrics.h"
+#include "platform/CodePage.h"
+#include "platform/TextMetrics.h"
 
 #include <gtest/gtest.h>
 

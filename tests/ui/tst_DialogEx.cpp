@@ -1,7 +1,7 @@
 // The open and save dialogs: help button and help event, options, and the
 // chosen names.
-#include "DialogEx.h"
-#include "MessageBoxes.h"
+#include "ui/DialogEx.h"
+#include "app/MessageBoxes.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

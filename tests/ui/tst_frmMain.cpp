@@ -1,12 +1,12 @@
 // The settings window: what it reads from and writes to the settings file,
 // its paper list and preview, and files dropped on it.
-#include "Batch.h"
-#include "DialogEx.h"
-#include "MessageBoxes.h"
-#include "Preview.h"
-#include "frm_Main.h"
-#include "frm_MainControls.h"
-#include "frm_Sort.h"
+#include "app/Batch.h"
+#include "ui/DialogEx.h"
+#include "app/MessageBoxes.h"
+#include "ui/Preview.h"
+#include "ui/frm_Main.h"
+#include "ui/frm_MainControls.h"
+#include "ui/frm_Sort.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

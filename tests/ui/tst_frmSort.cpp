@@ -1,8 +1,8 @@
 // The order dialog: rows, moves, removes, column sorts, adds and drops, and
 // what FileList and the modal result say when it closes.
-#include "DialogEx.h"
-#include "MessageBoxes.h"
-#include "frm_Sort.h"
+#include "ui/DialogEx.h"
+#include "app/MessageBoxes.h"
+#include "ui/frm_Sort.h"
 
 #include <QDir>
 #include <QFile>

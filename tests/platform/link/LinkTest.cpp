@@ -1,6 +1,6 @@
-#include "CodePage.h"
+#include "platform/CodePage.h"
 #include "TestFolder.h"
-#include "m_Link.h"
+#include "app/m_Link.h"
 
 #include <gtest/gtest.h>
 
