@@ -3,6 +3,8 @@
 
   log.txt   about 50 MB of ASCII log lines (tabs, some over-long lines)
   sjis.txt  about 20 MB of Japanese prose in Shift-JIS (code page 932)
+  utf8.txt  about 20 MB of Japanese prose in UTF-8, and utf8_as_sjis.txt,
+            the same text in Shift-JIS: the cost of decoding UTF-8
   many/     500 small text files of a few KB each
 
 The output is the same on every run (fixed random seed)."""
@@ -46,13 +48,20 @@ WORDS = ['春', '夏', '秋', '冬', '川', '山', '空', '海', '町', '駅', '
          '表', 'ソ', '能', '予', '十', 'ｶﾀｶﾅ', 'ﾒﾓ', 'ﾃｽﾄ', 'データ', 'ファイル', '変換', '印刷']
 
 
-def make_sjis(rng, target):
-    out = bytearray()
-    while len(out) < target:
+def make_prose(rng, target, encoding):
+    out = []
+    size = 0
+    while size < target:
         n = rng.randint(5, 60) if rng.random() < 0.9 else rng.randint(80, 200)
         sentence = ''.join(rng.choice(WORDS) for _ in range(n))
-        out += ('　' + sentence + '。\r\n').encode('cp932')
-    return bytes(out)
+        line = '　' + sentence + '。\r\n'
+        out.append(line)
+        size += len(line.encode(encoding))
+    return ''.join(out)
+
+
+def make_sjis(rng, target):
+    return make_prose(rng, target, 'cp932').encode('cp932')
 
 
 def main():
@@ -60,6 +69,9 @@ def main():
     CORPUS.mkdir(exist_ok=True)
     (CORPUS / 'log.txt').write_bytes(make_log(rng, 50 * 1000 * 1000))
     (CORPUS / 'sjis.txt').write_bytes(make_sjis(rng, 20 * 1000 * 1000))
+    prose = make_prose(random.Random(20240502), 20 * 1000 * 1000, 'utf-8')
+    (CORPUS / 'utf8.txt').write_bytes(prose.encode('utf-8'))
+    (CORPUS / 'utf8_as_sjis.txt').write_bytes(prose.encode('cp932'))
     many = CORPUS / 'many'
     many.mkdir(exist_ok=True)
     for i in range(500):

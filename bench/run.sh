@@ -23,7 +23,7 @@ out=$here/out
 
 [ -x "$cli" ] || { echo "no qorva-cli at $cli (build first or set QORVA_CLI)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
-[ -f "$corpus/log.txt" ] || python3 "$here/make_corpus.py"
+[ -f "$corpus/utf8.txt" ] || python3 "$here/make_corpus.py"
 mkdir -p "$out"
 # The default settings, and no question about replacing an earlier output.
 printf '[TabSheet4]\nCheckBox16=0\n' > "$out/bench.ini"
@@ -32,9 +32,11 @@ printf '[TabSheet4]\nCheckBox16=0\n' > "$out/bench.ini"
 declare -A input=(
   [log.txt]="$corpus/log.txt"
   [sjis.txt]="$corpus/sjis.txt"
+  [utf8.txt]="$corpus/utf8.txt"
+  [utf8_as_sjis.txt]="$corpus/utf8_as_sjis.txt"
   [many/]="$corpus/many"
 )
-order=(log.txt sjis.txt many/)
+order=(log.txt sjis.txt utf8.txt utf8_as_sjis.txt many/)
 
 bytes_of() { du -sb --apparent-size "$1" | cut -f1; }
 
@@ -81,7 +83,7 @@ for name in "${order[@]}"; do
       bash -c 'enscript -q -o - "$@" | ps2pdf - enscript.pdf' _ "${files[@]}"
   fi
   if command -v paps >/dev/null && command -v ps2pdf >/dev/null; then
-    encoding=UTF-8; [ "$name" = sjis.txt ] && encoding=CP932
+    encoding=UTF-8; case $name in *sjis.txt) encoding=CP932;; esac
     measure "paps + ps2pdf" "$compared" "$out/paps.pdf" \
       bash -c 'enc=$1; shift; cat "$@" | paps --encoding="$enc" | ps2pdf - paps.pdf' _ "$encoding" "${files[@]}"
     rm -f "$out/paps.pdf"
