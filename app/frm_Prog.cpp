@@ -41,13 +41,10 @@ TfrmProg::TfrmProg(QWidget* Parent)
     Label1->adjustSize();
 
     frmProg = this;
-    SetProgressView(this);
 }
 
 TfrmProg::~TfrmProg()
 {
-    if (ProgressView() == this)
-        SetProgressView(nullptr);
     if (frmProg == this)
         frmProg = nullptr;
 }

@@ -14,7 +14,7 @@ class QPushButton;
 class TfrmProg : public QDialog, public TProgressView {
     Q_OBJECT
 public:
-    // Creates the window hidden and registers it as the conversion's view.
+    // Creates the window hidden; conversions report to it while it lives.
     explicit TfrmProg(QWidget* Parent = nullptr);
     ~TfrmProg() override;
 

@@ -82,6 +82,10 @@ void PrintUsage(std::FILE* Out)
         "without a terminal it is left alone and the run fails.\n"
         "On success the path of the PDF is printed on standard output.\n"
         "\n"
+        "With SOURCE_DATE_EPOCH set (seconds since 1970-01-01 00:00 UTC), every\n"
+        "date in the PDF (creation and modification date, the date on the pages)\n"
+        "is that moment in the local time zone, so two runs give the same bytes.\n"
+        "\n"
         "Exit status: 0 written, 1 failed or refused, 2 wrong usage or no input,\n"
         "130 cancelled (SIGINT or SIGTERM): nothing is written then.\n",
         Out);
@@ -366,16 +370,11 @@ int main(int argc, char** argv)
         if (SignalReceived)
             return ecCancelled;
 
-        TTerminalProgress Progress(!Options.Quiet && isatty(STDERR_FILENO));
-        SetProgressView(&Progress);
         bool Written;
-        try {
+        {
+            const TTerminalProgress Progress(!Options.Quiet && isatty(STDERR_FILENO));
             Written = ConvertFiles(Files, Output, SettingsFile);
-        } catch (...) {
-            SetProgressView(nullptr);
-            throw;
         }
-        SetProgressView(nullptr);
         if (!Written) {
             if (!Options.Quiet)
                 PrintError("cancelled, nothing written");

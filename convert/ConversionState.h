@@ -61,7 +61,7 @@ void DecoratePage(TConversionState& State, TPDFPage& Page);
 // Adds and decorates the page that follows OldPage in the same file.
 TPDFPage* NextPage(TConversionState& State, TPDFPage& OldPage);
 
-// The local date and time as "yyyy/mm/dd hh:nn".
+// The document's local date and time (see DocumentTime) as "yyyy/mm/dd hh:nn".
 std::string FormatDateTime();
 
 // Rounds Value * Numerator / Denominator to the nearest integer (halves away

@@ -20,7 +20,7 @@ constexpr const char* kOutputInUse = "このファイルは使用中です。別
 // however the conversion ends.
 class TProgressSession {
 public:
-    explicit TProgressSession(TProgressView* View) : View_(View)
+    TProgressSession() : View_(CurrentView)
     {
         if (View_)
             View_->ShowProgress();
@@ -49,6 +49,48 @@ private:
     TProgressView* View_;
 };
 
+// The text of the file being converted and the buffers its lines are built
+// in, reused from file to file.
+struct TFileText {
+    std::string Bytes;
+    std::vector<std::string_view> Lines; // views into Bytes
+    std::string Expanded;                // a line with its tabs expanded
+    std::string Numbered;                // a line with its number
+    std::string Prefix;                  // what wrapped segments start with
+};
+
+// Raises the "in use" error unless the output may be written.
+void CheckOutput(const std::string& OutputName)
+{
+    try {
+        CheckOutputWritable(OutputName);
+    } catch (const std::exception&) {
+        throw Exception(OutputName + "\n" + kOutputInUse);
+    }
+}
+
+// Reads the settings and creates the document with its options, viewer
+// preferences and information. The document deletes its temporary file when
+// it is destroyed, so an exception or a cancel leaves nothing behind.
+void CreateDocument(TConversionState& State, const std::string& SettingsFile)
+{
+    State.Settings = ReadConvertSettings(SettingsFile);
+    const TConvertSettings& S = State.Settings;
+    State.HeaderText = S.HeaderText;
+
+    State.Document = std::make_unique<TPDFVellumark>(kTempName);
+    TPDFVellumark& Document = *State.Document;
+    Document.Page().CompressType = S.Compress ? pdfDefault : pdfNone;
+    Document.PageMode = S.PageMode;
+    Document.OpenAction = S.OpenAction;
+    Document.PageLayout = S.PageLayout;
+    Document.ViewerPreferences().SetPreferences(S.HideToolbar, S.HideMenubar, S.HideWindowUI,
+                                                S.FitWindow, S.CenterWindow, S.BindingRight);
+    if (S.FullScreen)
+        Document.PageMode = pmFullScreen;
+    Document.Info().SetInfo(kSoftWare, S.Author, S.Title, S.Subject, S.Keywords);
+}
+
 // Sets up measuring and the text area from the first page of the document.
 void SetUpTextArea(TConversionState& State, const TPDFPage& Page)
 {
@@ -64,6 +106,48 @@ void SetUpTextArea(TConversionState& State, const TPDFPage& Page)
         State.LeftMargin = State.TopMargin = State.RightMargin = State.BottomMargin = 23;
         State.TextAreaWidth = Page.Width() - 46;
         State.TextAreaHeight = Page.Height() - 46;
+    }
+}
+
+// Begins a file on a new decorated page, with its outline item. The first
+// file also registers the document's one font and sets up the text area.
+void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
+{
+    const TConvertSettings& S = State.Settings;
+    TPDFVellumark& Document = *State.Document;
+    if (S.HeaderFromFileName)
+        State.HeaderText = AnsiFromNative(Path);
+
+    State.LineOnPage = 0;
+    State.Page = Document.Page().AddPage(S.PaperSize, S.Landscape);
+    if (FirstFile)
+        State.FontEntry = Document.Font().AddFont(S.FontType);
+    State.Page->UseFont(State.FontEntry);
+    State.Page->Canvas().Font().Size = S.FontSize;
+    if (FirstFile)
+        SetUpTextArea(State, *State.Page);
+
+    DecoratePage(State, *State.Page);
+    if (S.MakeOutline)
+        State.FileNode = Document.OutLine().AddRoot(AnsiFromNative(ExtractFileName(Path)),
+                                                    State.Page, 0, "", false, false, 0);
+    ++State.PageNumber;
+    ++State.PagesInFile;
+    State.FirstPageIndex = Document.Page().Count() - 1;
+}
+
+// Reads the file into lines and, with line numbers on, sets up their width.
+// The lines are views into the text as read; a line with tabs is expanded
+// into a buffer of its own when it is placed.
+void ReadFileLines(TConversionState& State, const std::string& Path, TFileText& Text)
+{
+    Text.Bytes = ReadWholeFile(Path);
+    SplitLines(TextBeforeZeroByte(Text.Bytes), Text.Lines);
+    Text.Prefix.clear();
+    if (State.Settings.PrintLineNumbers) {
+        State.NumberDigits = DecimalDigits(static_cast<int64_t>(Text.Lines.size()));
+        State.NumberPad.assign(static_cast<size_t>(State.NumberDigits), ' ');
+        Text.Prefix = State.NumberPad + ": ";
     }
 }
 
@@ -95,11 +179,86 @@ void PlaceLine(TConversionState& State, std::string_view Line, std::string_view 
         PlaceSegment(State, Segment);
 }
 
+// Expands, numbers and places line J of the file.
+void PlaceFileLine(TConversionState& State, TFileText& Text, size_t J)
+{
+    std::string_view Line = Text.Lines[J];
+    if (std::memchr(Line.data(), '\t', Line.size())) {
+        ExpandTabs(Line, State.Settings.TabWidth, Text.Expanded);
+        Line = Text.Expanded;
+    }
+    if (State.Settings.PrintLineNumbers) {
+        FormatNumberedLine(static_cast<int64_t>(J) + 1, State.NumberDigits, Line, Text.Numbered);
+        Line = Text.Numbered;
+    }
+    PlaceLine(State, Line, Text.Prefix);
+}
+
+// Places every line of the file. In a single-file conversion, progress is
+// shown and cancel tested every 1000 lines; false when cancelled.
+bool PlaceFileLines(TConversionState& State, TFileText& Text, bool SingleFile)
+{
+    const size_t Count = Text.Lines.size();
+    const size_t Last = Count == 0 ? 0 : Count - 1;
+    for (size_t J = 0; J < Count; ++J) {
+        if (SingleFile && J % 1000 == 0) {
+            if (CancelRequested)
+                return false;
+            UpdateProgress(0, 100, Last == 0 ? 0 : MulDiv(static_cast<int64_t>(J), 100, Last));
+        }
+        PlaceFileLine(State, Text, J);
+    }
+    return true;
+}
+
+// Gives the file's outline item one child per page: "1/3", "2/3", "3/3".
+void AddPageItems(TConversionState& State)
+{
+    if (State.Settings.MakeOutline) {
+        TPDFPageManager& Pages = State.Document->Page();
+        for (int K = 0; K < State.PagesInFile; ++K) {
+            const std::string Label = IntToStr(K + 1) + "/" + IntToStr(State.PagesInFile);
+            State.FileNode->AddChild(Label, Pages.GetPage(State.FirstPageIndex + K), 0, "", false,
+                                     false, 0);
+        }
+    }
+    State.PagesInFile = 0;
+}
+
+// Converts every file in order; false when cancelled. Progress is shown and
+// cancel tested before each file.
+bool ConvertEveryFile(TConversionState& State, const TStringList& Files)
+{
+    const size_t FileCount = Files.size();
+    TFileText Text;
+    for (size_t I = 0; I < FileCount; ++I) {
+        if (CancelRequested)
+            return false;
+        if (FileCount > 1)
+            UpdateProgress(0, 100, MulDiv(static_cast<int64_t>(I), 100, FileCount - 1));
+        BeginFile(State, Files[I], I == 0);
+        ReadFileLines(State, Files[I], Text);
+        if (!PlaceFileLines(State, Text, FileCount == 1))
+            return false;
+        AddPageItems(State);
+    }
+    return true;
+}
+
 } // namespace
 
 volatile std::sig_atomic_t CancelRequested = 0;
 
-void SetProgressView(TProgressView* View) { CurrentView = View; }
+TProgressView::TProgressView() : Previous_(CurrentView)
+{
+    CurrentView = this;
+}
+
+TProgressView::~TProgressView()
+{
+    if (CurrentView == this)
+        CurrentView = Previous_;
+}
 
 TProgressView* ProgressView() { return CurrentView; }
 
@@ -116,125 +275,20 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
         return false;
     if (OutputName.empty())
         OutputName = ChangeFileExt(Files.front(), ".pdf");
+    CheckOutput(OutputName);
 
-    try {
-        CheckOutputWritable(OutputName);
-    } catch (const std::exception&) {
-        throw Exception(OutputName + "\n" + kOutputInUse);
-    }
-
-    bool Result = true;
-    TProgressSession Progress(CurrentView);
+    TProgressSession Progress;
     CancelRequested = 0;
-
     TConversionState State;
-    State.Settings = ReadConvertSettings(SettingsFile);
-    const TConvertSettings& S = State.Settings;
-    State.HeaderText = S.HeaderText;
-
-    // The document deletes its temporary file when it is destroyed, so an
-    // exception or a cancel leaves nothing behind.
-    State.Document = std::make_unique<TPDFVellumark>(kTempName);
-    TPDFVellumark& Document = *State.Document;
-    Document.Page().CompressType = S.Compress ? pdfDefault : pdfNone;
-    Document.PageMode = S.PageMode;
-    Document.OpenAction = S.OpenAction;
-    Document.PageLayout = S.PageLayout;
-    Document.ViewerPreferences().SetPreferences(S.HideToolbar, S.HideMenubar, S.HideWindowUI,
-                                                S.FitWindow, S.CenterWindow, S.BindingRight);
-    if (S.FullScreen)
-        Document.PageMode = pmFullScreen;
-    Document.Info().SetInfo(kSoftWare, S.Author, S.Title, S.Subject, S.Keywords);
-
-    const size_t FileCount = Files.size();
-    std::string Text;
-    std::vector<std::string_view> Lines;
-    std::string Expanded;
-    std::string Numbered;
-    std::string Prefix;
-
-    for (size_t I = 0; I < FileCount && Result; ++I) {
-        if (CancelRequested) {
-            Result = false;
-            break;
-        }
-        if (FileCount > 1)
-            UpdateProgress(0, 100, MulDiv(static_cast<int64_t>(I), 100, FileCount - 1));
-
-        const std::string& Path = Files[I];
-        if (S.HeaderFromFileName)
-            State.HeaderText = AnsiFromNative(Path);
-
-        State.LineOnPage = 0;
-        State.Page = Document.Page().AddPage(S.PaperSize, S.Landscape);
-        if (I == 0)
-            State.FontEntry = Document.Font().AddFont(S.FontType);
-        State.Page->UseFont(State.FontEntry);
-        State.Page->Canvas().Font().Size = S.FontSize;
-        if (I == 0)
-            SetUpTextArea(State, *State.Page);
-
-        DecoratePage(State, *State.Page);
-        if (S.MakeOutline)
-            State.FileNode = Document.OutLine().AddRoot(AnsiFromNative(ExtractFileName(Path)),
-                                                        State.Page, 0, "", false, false, 0);
-        ++State.PageNumber;
-        ++State.PagesInFile;
-        State.FirstPageIndex = Document.Page().Count() - 1;
-
-        // Lines are views into the text as read; a line with tabs is
-        // expanded into a buffer of its own when it is placed.
-        Text = ReadWholeFile(Path);
-        SplitLines(TextBeforeZeroByte(Text), Lines);
-
-        Prefix.clear();
-        if (S.PrintLineNumbers) {
-            State.NumberDigits = DecimalDigits(static_cast<int64_t>(Lines.size()));
-            State.NumberPad.assign(static_cast<size_t>(State.NumberDigits), ' ');
-            Prefix = State.NumberPad + ": ";
-        }
-
-        const size_t Last = Lines.empty() ? 0 : Lines.size() - 1;
-        for (size_t J = 0; J < Lines.size(); ++J) {
-            if (FileCount == 1 && J % 1000 == 0) {
-                if (CancelRequested) {
-                    Result = false;
-                    break;
-                }
-                UpdateProgress(0, 100, Last == 0 ? 0 : MulDiv(static_cast<int64_t>(J), 100, Last));
-            }
-            std::string_view Line = Lines[J];
-            if (std::memchr(Line.data(), '\t', Line.size())) {
-                ExpandTabs(Line, S.TabWidth, Expanded);
-                Line = Expanded;
-            }
-            if (S.PrintLineNumbers) {
-                FormatNumberedLine(static_cast<int64_t>(J) + 1, State.NumberDigits, Line, Numbered);
-                PlaceLine(State, Numbered, Prefix);
-            } else {
-                PlaceLine(State, Line, Prefix);
-            }
-        }
-        if (!Result)
-            break;
-
-        if (S.MakeOutline) {
-            for (int K = 0; K < State.PagesInFile; ++K) {
-                const std::string Label = IntToStr(K + 1) + "/" + IntToStr(State.PagesInFile);
-                State.FileNode->AddChild(Label, Document.Page().GetPage(State.FirstPageIndex + K),
-                                         0, "", false, false, 0);
-            }
-        }
-        State.PagesInFile = 0;
-    }
-
-    if (Result) {
+    CreateDocument(State, SettingsFile);
+    const bool Converted = ConvertEveryFile(State, Files);
+    if (Converted) {
         Progress.SetCaption(kCaptionJoining);
-        Document.SaveToFile(OutputName);
+        State.Document->SaveToFile(OutputName);
     }
     // Closing reports a temporary file that could not be deleted.
-    Document.Close();
-    return Result;
+    State.Document->Close();
+    return Converted;
 }
 
 void CollectFolderFiles(const std::string& Folder, TStringList& List)

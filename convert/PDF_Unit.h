@@ -56,17 +56,26 @@ void ReadBatchSettings(const std::string& SettingsFile, bool& AskSaveLocation,
 // A sig_atomic_t so that a signal handler may set it; use it as a Boolean.
 extern volatile std::sig_atomic_t CancelRequested;
 
-// What a front end shows while a conversion runs. With none registered,
-// nothing is shown.
+// What a front end shows while a conversion runs. A view is the one the
+// conversions report to for as long as it lives: it registers itself when it
+// is created and gives the place back to the view before it when destroyed.
+// With none alive, nothing is shown.
 class TProgressView {
 public:
-    virtual ~TProgressView() = default;
+    TProgressView();
+    virtual ~TProgressView();
+    TProgressView(const TProgressView&) = delete;
+    TProgressView& operator=(const TProgressView&) = delete;
+
     virtual void ShowProgress() = 0;
     virtual void HideProgress() = 0;
     virtual void SetCaption(const std::string& Caption) = 0; // UTF-8
     virtual void UpdateProgress(int Min, int Max, int Position) = 0;
+
+private:
+    TProgressView* Previous_;
 };
-void SetProgressView(TProgressView* View);
+// The view conversions report to now, or nullptr.
 TProgressView* ProgressView();
 void UpdateProgress(int Min, int Max, int Position);
 

@@ -2,10 +2,11 @@
 // tab expansion, the zero-byte cut, line splitting and line numbers.
 #include "convert/ConversionState.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <ctime>
 
 std::string_view TextBeforeZeroByte(std::string_view Raw)
 {
@@ -96,9 +97,7 @@ int MulDiv(int64_t Value, int64_t Numerator, int64_t Denominator)
 
 std::string FormatDateTime()
 {
-    const std::time_t Now = std::time(nullptr);
-    std::tm Local{};
-    localtime_r(&Now, &Local);
+    const std::tm Local = DocumentLocalTime();
     auto Two = [](char* P, int V) {
         P[0] = static_cast<char>('0' + (V / 10) % 10);
         P[1] = static_cast<char>('0' + V % 10);

@@ -1,20 +1,18 @@
 #include "pdf/PDFVellumark.h"
 
+#include "platform/Clock.h"
 #include "platform/FileSystem.h"
 
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <sys/stat.h>
 
 namespace {
 
-// Local date and time as yyyymmddhhmmss.
+// The document's local date and time as yyyymmddhhmmss.
 std::string PDFDateNow()
 {
-    std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
+    const std::tm t = DocumentLocalTime();
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
                   t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);

@@ -33,12 +33,10 @@ protected:
     void SetUp() override
     {
         Working = std::make_unique<TWorkingFolder>(Folder.Path());
-        SetProgressView(&View);
         Settings = Folder.Write("qorva.ini", "[GroupBox3]\nCheckBox1=0\n");
     }
     void TearDown() override
     {
-        SetProgressView(nullptr);
         Working.reset();
     }
     std::string ReadFile(const std::string& Path)
@@ -66,6 +64,21 @@ protected:
     TRecordingView View;
     std::string Settings;
 };
+
+TEST(ProgressView, RegisteredForItsLifeThenThePreviousComesBack)
+{
+    EXPECT_EQ(ProgressView(), nullptr);
+    {
+        TRecordingView Outer;
+        EXPECT_EQ(ProgressView(), &Outer);
+        {
+            TRecordingView Inner;
+            EXPECT_EQ(ProgressView(), &Inner);
+        }
+        EXPECT_EQ(ProgressView(), &Outer);
+    }
+    EXPECT_EQ(ProgressView(), nullptr);
+}
 
 TEST_F(Driver, NothingToConvert)
 {

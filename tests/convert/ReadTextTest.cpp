@@ -124,6 +124,11 @@ TEST(PathHelpers, NamesAndExtensions)
 TEST(FormatDateTime, YearMonthDayHourMinute)
 {
     EXPECT_TRUE(std::regex_match(FormatDateTime(), std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d)")));
+    setenv("TZ", "JST-9", 1);
+    setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    tzset();
+    EXPECT_EQ(FormatDateTime(), "2023/11/15 07:13");
+    unsetenv("SOURCE_DATE_EPOCH");
 }
 
 TEST(CollectFolderFiles, OrdinaryFilesWithOrWithoutTrailingSlash)

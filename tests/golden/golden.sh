@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Whole-PDF golden files: writes each case with a fixed date and time zone
+# and compares it byte for byte with the committed file.
+#
+#   golden.sh check  BIN_DIR [CASE]   compare (every case, or one)
+#   golden.sh update BIN_DIR          rewrite the committed files after an
+#                                     intended change of the output
+#
+# BIN_DIR holds qorva-cli and pdfdemo (build/bin). The files are written
+# uncompressed, so "diff -a" of an old and a new one shows what changed.
+set -euo pipefail
+
+mode=${1:?check or update}
+bin=$(cd "${2:?the folder of qorva-cli and pdfdemo}" && pwd)
+only=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+# The paths of the inputs appear in the header lines: run from the source
+# root with relative paths so that the bytes do not depend on the checkout.
+cd "$root"
+export SOURCE_DATE_EPOCH=1700000000 TZ=JST-9 LC_ALL=C
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Each case: name and the command that writes $out.
+write_case() {
+    local out=$2
+    case $1 in
+    examples)  # the bundled examples, default settings but no compression
+        "$bin/qorva-cli" -q -f -s tests/golden/examples.ini -o "$out" examples >/dev/null ;;
+    landscape) # one landscape page with every decoration and the information
+        "$bin/qorva-cli" -q -f -s tests/golden/landscape.ini -o "$out" tests/golden/landscape.txt >/dev/null ;;
+    pdfdemo)   # the library's example document
+        "$bin/pdfdemo" --compress none "$out" >/dev/null ;;
+    *) echo "unknown case $1" >&2; return 2 ;;
+    esac
+}
+
+status=0
+for name in examples landscape pdfdemo; do
+    [[ -n $only && $only != "$name" ]] && continue
+    write_case "$name" "$work/$name.pdf"
+    golden=$here/$name.pdf
+    if [[ $mode == update ]]; then
+        cp "$work/$name.pdf" "$golden"
+        echo "updated $golden"
+    elif ! cmp "$work/$name.pdf" "$golden"; then
+        echo "$name.pdf differs from $golden; if the change is intended, run" >&2
+        echo "  tests/golden/golden.sh update $bin" >&2
+        diff -a "$golden" "$work/$name.pdf" | head -40 >&2 || true
+        status=1
+    fi
+done
+exit $status
