@@ -9,6 +9,7 @@ PACKAGES=(
   qpdf poppler-utils poppler-data mupdf-tools
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-urw-base35
   qt6-translations-l10n xvfb xauth locales
+  python3-fonttools ghostscript dpkg-dev lintian
 )
 
 missing=()
@@ -24,7 +25,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
 # A locale with a decimal comma, to prove that PDF numbers ignore the locale.

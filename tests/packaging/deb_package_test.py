@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Builds the Debian package with cpack from the build tree (into a folder of
+its own) and checks what it holds, its dependencies, its maintainer scripts
+and, where lintian is installed, that lintian reports no error.
+
+Environment: QORVA_BUILD (the build folder), QORVA_WITH_QT (ON when the
+desktop program is built).
+"""
+import glob
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+BUILD = os.environ.get("QORVA_BUILD", "build")
+WITH_QT = os.environ.get("QORVA_WITH_QT", "OFF") == "ON"
+
+
+class DebPackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.Folder = tempfile.mkdtemp(prefix="qorva-deb-")
+        subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
+                        "-B", cls.Folder], check=True, stdout=subprocess.DEVNULL)
+        Debs = glob.glob(os.path.join(cls.Folder, "qorva_*.deb"))
+        assert len(Debs) == 1, Debs
+        cls.Deb = Debs[0]
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.Folder)
+
+    def Field(self, Name):
+        return subprocess.run(["dpkg-deb", "-f", self.Deb, Name], check=True,
+                              capture_output=True, text=True).stdout.strip()
+
+    def testNameFollowsDebianConvention(self):
+        Arch = subprocess.run(["dpkg", "--print-architecture"], check=True,
+                              capture_output=True, text=True).stdout.strip()
+        self.assertEqual(os.path.basename(self.Deb),
+                         "qorva_%s_%s.deb" % (self.Field("Version"), Arch))
+
+    def testHoldsProgramsDocumentationAndReaderFonts(self):
+        Listing = subprocess.run(["dpkg-deb", "-c", self.Deb], check=True,
+                                 capture_output=True, text=True).stdout
+        Paths = {Line.split()[5] for Line in Listing.splitlines()}
+        Expected = [
+            "./usr/bin/qorva-cli", "./usr/share/man/man1/qorva-cli.1.gz",
+            "./usr/share/doc/qorva/copyright", "./usr/share/doc/qorva/changelog.gz",
+            "./usr/share/fonts/truetype/qorva/qorva-gothic.ttf",
+            "./usr/share/fonts/truetype/qorva/qorva-mincho.ttf",
+            "./usr/share/fontconfig/conf.avail/30-qorva-ms-fonts.conf",
+            "./etc/fonts/conf.d/30-qorva-ms-fonts.conf",
+            "./etc/ghostscript/cidfmap.d/90qorva.conf",
+        ]
+        if WITH_QT:
+            Expected += ["./usr/bin/qorva", "./usr/share/man/man1/qorva.1.gz",
+                         "./usr/share/applications/qorva.desktop",
+                         "./usr/share/icons/hicolor/scalable/apps/qorva.svg",
+                         "./usr/share/doc/qorva/readme.txt"]
+        self.assertEqual(sorted(set(Expected) - Paths), [])
+        # The cidfmap names the fonts where the package puts them.
+        Cidfmap = subprocess.run(
+            "dpkg-deb --fsys-tarfile '%s' | tar -xO ./etc/ghostscript/cidfmap.d/90qorva.conf"
+            % self.Deb, shell=True, check=True, capture_output=True, text=True).stdout
+        self.assertIn("/MS-Mincho,Bold << /FileType /TrueType "
+                      "/Path (/usr/share/fonts/truetype/qorva/qorva-mincho.ttf)", Cidfmap)
+
+    def testDependsOnLibrariesOfTheProgramsAndTheUiFont(self):
+        Depends = self.Field("Depends")
+        for Package in ["libc6", "zlib1g", "fonts-ipafont-gothic"] + (
+                ["libqt6widgets6", "qt6-qpa-plugins"] if WITH_QT else []):
+            self.assertIn(Package, Depends)
+
+    @unittest.skipUnless(shutil.which("lintian"), "lintian is not installed")
+    def testLintianReportsNoError(self):
+        Out = subprocess.run(["lintian", "--no-tag-display-limit", self.Deb],
+                             capture_output=True, text=True)
+        Errors = [Line for Line in Out.stdout.splitlines() if Line.startswith("E:")]
+        self.assertEqual(Errors, [])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Writes fonts/cmap-additions.txt: the extra Unicode code points that the
+derived fonts map, so that PDF readers which draw the non-embedded
+MS-Gothic/MS-Mincho fonts with a substitute TrueType font find a glyph for
+every code of the 90ms-RKSJ-H encoding.
+
+Such a reader turns a code into a CID (90ms-RKSJ-H), the CID into a Unicode
+code point (poppler through the inverse of UniJIS-UCS2-H / UniJIS-UTF16-H or
+its Adobe-Japan1 cidToUnicode table, Ghostscript through the inverse of
+UniJIS-UCS2-H) and looks that code point up in the font's cmap. Those code
+points are often not the one code page 932 gives the byte (0x20 becomes
+U+2002 EN SPACE, 0x7C U+FFE8 HALFWIDTH FORMS LIGHT VERTICAL), and fonts
+that lack them draw a box. Each line of the output names such a code point
+and the code point whose glyph it should get:
+
+    2002 0020   # <20> CID 231
+
+Ghostscript has no Unicode value for a few CIDs (the half-width tilde, NEC's
+duplicates of some math symbols) and then draws the font's glyph whose index
+is the CID. Lines starting with "@" name such a CID and the code point whose
+glyph belongs at that index:
+
+    @631 007E   # <7E>
+
+The tables come from Debian's poppler-data.
+
+Usage: tools/gen_font_cmap_additions.py [--poppler-data FOLDER] [--output FILE]
+"""
+import argparse
+import collections
+import os
+import re
+
+# Characters of code page 932 that the IPA fonts lack, and the glyph that
+# stands in for them.
+STAND_INS = {
+    0x2211: 0x03A3,  # N-ARY SUMMATION drawn as GREEK CAPITAL LETTER SIGMA
+}
+
+
+def ParseCMap(Path):
+    """Code -> CID of a CMap file (cidrange and cidchar blocks)."""
+    Map = {}
+    with open(Path, encoding="latin-1") as F:
+        Text = F.read()
+    for Block in re.findall(r"begincidrange(.*?)endcidrange", Text, re.S):
+        for Low, High, Cid in re.findall(r"<([0-9a-fA-F]+)>\s*<([0-9a-fA-F]+)>\s*(\d+)", Block):
+            Low, High, Cid = int(Low, 16), int(High, 16), int(Cid)
+            for Code in range(Low, High + 1):
+                Map[Code] = Cid + Code - Low
+    for Block in re.findall(r"begincidchar(.*?)endcidchar", Text, re.S):
+        for Code, Cid in re.findall(r"<([0-9a-fA-F]+)>\s*(\d+)", Block):
+            Map[int(Code, 16)] = int(Cid)
+    return Map
+
+
+def Utf16CodePoint(Code):
+    """A UTF-16 code (one unit or a surrogate pair as one number) as a code point."""
+    if Code > 0xFFFF:
+        High, Low = Code >> 16, Code & 0xFFFF
+        if 0xD800 <= High < 0xDC00 and 0xDC00 <= Low < 0xE000:
+            return 0x10000 + ((High - 0xD800) << 10) + (Low - 0xDC00)
+    return Code
+
+
+def ReadCidToUnicode(Path):
+    Table = []
+    with open(Path, encoding="ascii") as F:
+        for Line in F:
+            Fields = Line.split()
+            Table.append(int(Fields[0], 16) if Fields else 0)
+    return Table
+
+
+def CodeToCharacter(Code):
+    Bytes = bytes([Code]) if Code < 0x100 else Code.to_bytes(2, "big")
+    try:
+        Text = Bytes.decode("cp932")
+    except UnicodeDecodeError:
+        return None
+    return ord(Text) if len(Text) == 1 else None
+
+
+def main():
+    Parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    Parser.add_argument("--poppler-data", default="/usr/share/poppler")
+    Parser.add_argument("--output", default=os.path.join(
+        os.path.dirname(__file__), "..", "fonts", "cmap-additions.txt"))
+    Args = Parser.parse_args()
+
+    CMaps = os.path.join(Args.poppler_data, "cMap", "Adobe-Japan1")
+    Encoding = ParseCMap(os.path.join(CMaps, "90ms-RKSJ-H"))
+    Inverse = collections.defaultdict(set)
+    for Name in ("UniJIS-UCS2-H", "UniJIS-UTF16-H"):
+        for Code, Cid in ParseCMap(os.path.join(CMaps, Name)).items():
+            Inverse[Cid].add(Utf16CodePoint(Code))
+    # Ghostscript inverts UniJIS-UCS2-H and -V, and reads the half-width
+    # Latin CIDs 231-324 as the proportional ones 1-94.
+    GhostscriptKnows = set(ParseCMap(os.path.join(CMaps, "UniJIS-UCS2-H")).values())
+    GhostscriptKnows |= set(ParseCMap(os.path.join(CMaps, "UniJIS-UCS2-V")).values())
+    GhostscriptKnows |= set(range(231, 325))
+    CidToUnicode = ReadCidToUnicode(
+        os.path.join(Args.poppler_data, "cidToUnicode", "Adobe-Japan1"))
+
+    Additions = {}
+    Placements = {}
+    for Code in sorted(Encoding):
+        Character = CodeToCharacter(Code)
+        if Character is None:
+            continue
+        Cid = Encoding[Code]
+        Wanted = set(Inverse[Cid])
+        if Cid < len(CidToUnicode) and CidToUnicode[Cid]:
+            Wanted.add(CidToUnicode[Cid])
+        Source = STAND_INS.get(Character, Character)
+        if Cid not in GhostscriptKnows and Cid not in Placements and Character < 0xE000:
+            Placements[Cid] = (Source, Code)
+        for CodePoint in sorted(Wanted):
+            if CodePoint != Source and CodePoint not in Additions:
+                Additions[CodePoint] = (Source, Code, Cid)
+
+    with open(Args.output, "w", encoding="ascii") as Out:
+        Out.write("# Generated by tools/gen_font_cmap_additions.py from poppler-data: do not edit.\n")
+        Out.write("# code point, code point whose glyph it gets, # encoding code and CID\n")
+        for CodePoint in sorted(Additions):
+            Source, Code, Cid = Additions[CodePoint]
+            Out.write("%04X %04X   # <%02X> CID %d\n" % (CodePoint, Source, Code, Cid))
+        Out.write("# glyph index (CID) without a Unicode value for Ghostscript, code point of its glyph\n")
+        for Cid in sorted(Placements):
+            Source, Code = Placements[Cid]
+            Out.write("@%d %04X   # <%02X>\n" % (Cid, Source, Code))
+
+
+if __name__ == "__main__":
+    main()
