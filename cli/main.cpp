@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <malloc.h>
 #include <spawn.h>
 #include <string>
 #include <string_view>
@@ -320,10 +319,6 @@ int main(int argc, char** argv)
     // The user's locale, as the desktop program has it: messages of the C
     // library follow it, the numbers written into the PDF never do.
     std::setlocale(LC_ALL, "");
-    // Every page's compression allocates and frees the deflate state; with
-    // the C library's default the heap is given back to the system (and
-    // taken again) each time, which costs more than compressing small pages.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     TOptions Options;
     if (const int Code = ParseArguments(argc, argv, Options); Code >= 0)
         return Code;

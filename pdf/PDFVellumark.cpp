@@ -91,7 +91,7 @@ TPDFVellumark::TPDFVellumark(const std::string& TempName)
         std::string name = TempName;
         while (!TempNameUsable(name))
             name += "_2.tmp";
-        ObjStream.reset(TFileStream::CreateTemporary(name));
+        ObjStream = TFileStream::CreateTemporary(name);
         TempName_ = name;
     }
     try {
@@ -148,7 +148,7 @@ void TPDFVellumark::SaveToFile(const std::string& FileName, const TPDFProgressPr
     // The document goes to a new file beside the target, which replaces the
     // target only once it is complete; a failure leaves the target as it was.
     const std::string target = ResolveTarget(FileName);
-    std::unique_ptr<TFileStream> output(TFileStream::CreateSibling(target));
+    std::unique_ptr<TFileStream> output = TFileStream::CreateSibling(target);
     try {
         output->SetDefaultMode(FileMode(target));
         WriteDocument(*output, Progress);

@@ -372,7 +372,7 @@ bool ProfileFile::WriteString(std::string_view Section, std::string_view Key,
         return false;
     std::unique_ptr<TFileStream> stream;
     try {
-        stream.reset(TFileStream::CreateSibling(target));
+        stream = TFileStream::CreateSibling(target);
         stream->WriteText(out);
         stream->SetDefaultMode(exists ? FileMode(target) : -1);
         stream->Close();

@@ -73,13 +73,13 @@ static int OpenLocked(const std::string& path, int flags)
     return fd;
 }
 
-TFileStream* TFileStream::CreateTemporary(const std::string& path)
+std::unique_ptr<TFileStream> TFileStream::CreateTemporary(const std::string& path)
 {
     int fd = OpenLocked(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    return new TFileStream(fd, path);
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, path));
 }
 
-TFileStream* TFileStream::CreateSibling(const std::string& target)
+std::unique_ptr<TFileStream> TFileStream::CreateSibling(const std::string& target)
 {
     std::string tmpl = target + ".XXXXXX";
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
@@ -91,7 +91,7 @@ TFileStream* TFileStream::CreateSibling(const std::string& target)
         ::unlink(tmpl.c_str());
         throw EFCreateError("ファイル " + target + " を作成できません。" + std::strerror(err));
     }
-    return new TFileStream(fd, tmpl);
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, tmpl));
 }
 
 TFileStream::~TFileStream()

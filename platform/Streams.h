@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,12 +47,15 @@ class TFileStream : public TStream {
 public:
     // Creates (or truncates) a private temporary file: O_NOFOLLOW refuses a
     // symbolic link planted under the name; mode 0600. Throws EFCreateError.
-    static TFileStream* CreateTemporary(const std::string& path);
+    static std::unique_ptr<TFileStream> CreateTemporary(const std::string& path);
     // Creates a new unique file beside `target` (target + ".XXXXXX") for
     // writing a replacement of it. Throws EFCreateError.
-    static TFileStream* CreateSibling(const std::string& target);
+    static std::unique_ptr<TFileStream> CreateSibling(const std::string& target);
 
     ~TFileStream() override;
+    // The stream owns its descriptor: a copy would close it twice.
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
     void Write(const void* data, size_t count) override;
     size_t Read(void* data, size_t count) override;
     int64_t Position() override;
