@@ -8,6 +8,7 @@
 #include "app/m_Link.h"
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -72,6 +73,8 @@ void PrintUsage(std::FILE* Out)
         "                        missing file means the default settings)\n"
         "  -f, --force           replace an existing output without asking\n"
         "  -q, --quiet           show no progress line\n"
+        "  -j, --jobs N          compress the pages on N threads at once (default:\n"
+        "                        one per processor); the PDF is the same for any N\n"
         "      --open            open the finished PDF with xdg-open\n"
         "  -h, --help            show this help and exit\n"
         "      --version         show the version and exit\n"
@@ -93,6 +96,8 @@ void PrintUsage(std::FILE* Out)
 struct TOptions {
     std::string Output;
     std::string Settings;
+    std::string Jobs;
+    int JobCount = 0; // 0: one per processor
     bool Force = false;
     bool Quiet = false;
     bool Open = false;
@@ -113,14 +118,17 @@ int ParseArguments(int argc, char** argv, TOptions& Options)
             OptionsEnded = true;
             continue;
         }
-        // Options that take a file name: "-o FILE", "-oFILE", "--output FILE",
-        // "--output=FILE" (and the same for -s / --settings).
+        // Options that take a value: "-o FILE", "-oFILE", "--output FILE",
+        // "--output=FILE" (and the same for -s / --settings, -j / --jobs).
         struct TValueOption {
             std::string_view Short, Long;
             std::string* Value;
+            const char* What;
         };
-        const TValueOption ValueOptions[] = {{"-o", "--output", &Options.Output},
-                                             {"-s", "--settings", &Options.Settings}};
+        const TValueOption ValueOptions[] = {
+            {"-o", "--output", &Options.Output, "a file name"},
+            {"-s", "--settings", &Options.Settings, "a file name"},
+            {"-j", "--jobs", &Options.Jobs, "a number"}};
         bool Matched = false;
         for (const TValueOption& V : ValueOptions) {
             std::string Value;
@@ -136,7 +144,7 @@ int ParseArguments(int argc, char** argv, TOptions& Options)
                 continue;
             }
             if (Value.empty()) {
-                PrintError("option " + std::string(V.Long) + " needs a file name");
+                PrintError("option " + std::string(V.Long) + " needs " + V.What);
                 return ecUsage;
             }
             *V.Value = Value;
@@ -159,6 +167,14 @@ int ParseArguments(int argc, char** argv, TOptions& Options)
             return ecSuccess;
         } else {
             PrintError("unknown option " + std::string(Arg) + " (see --help)");
+            return ecUsage;
+        }
+    }
+    if (!Options.Jobs.empty()) {
+        const char* End = Options.Jobs.data() + Options.Jobs.size();
+        const auto [Ptr, Error] = std::from_chars(Options.Jobs.data(), End, Options.JobCount);
+        if (Error != std::errc() || Ptr != End || Options.JobCount < 1 || Options.JobCount > 1024) {
+            PrintError("option --jobs needs a number from 1 to 1024, not " + Options.Jobs);
             return ecUsage;
         }
     }
@@ -365,6 +381,7 @@ int main(int argc, char** argv)
         if (SignalReceived)
             return ecCancelled;
 
+        ConversionJobs = Options.JobCount;
         bool Written;
         {
             const TTerminalProgress Progress(!Options.Quiet && isatty(STDERR_FILENO));

@@ -47,6 +47,7 @@ void DecoratePage(TConversionState& State, TPDFPage& Page)
 
 TPDFPage* NextPage(TConversionState& State, TPDFPage& OldPage)
 {
+    OldPage.Finish();
     TPDFPage* Page = State.Document->Page().AddPageSize(OldPage.Width(), OldPage.Height());
     Page->Canvas().Font().Assign(&OldPage.Canvas().Font());
     Page->UseFont(State.FontEntry);

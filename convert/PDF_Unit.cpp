@@ -6,6 +6,7 @@
 #include "platform/FolderList.h"
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -81,6 +82,7 @@ void CreateDocument(TConversionState& State, const std::string& SettingsFile)
     State.Document = std::make_unique<TPDFVellumark>(kTempName);
     TPDFVellumark& Document = *State.Document;
     Document.Page().CompressType = S.Compress ? pdfDefault : pdfNone;
+    Document.Page().SetJobs(ConversionJobs > 0 ? ConversionJobs : ProcessorCount());
     Document.PageMode = S.PageMode;
     Document.OpenAction = S.OpenAction;
     Document.PageLayout = S.PageLayout;
@@ -119,6 +121,8 @@ void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
         State.HeaderText = AnsiFromNative(Path);
 
     State.LineOnPage = 0;
+    if (State.Page)
+        State.Page->Finish(); // the last page of the previous file
     State.Page = Document.Page().AddPage(S.PaperSize, S.Landscape);
     if (FirstFile)
         State.FontEntry = Document.Font().AddFont(S.FontType);
@@ -248,6 +252,13 @@ bool ConvertEveryFile(TConversionState& State, const TStringList& Files)
 } // namespace
 
 volatile std::sig_atomic_t CancelRequested = 0;
+int ConversionJobs = 0;
+
+int ProcessorCount()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? static_cast<int>(n) : 1;
+}
 
 TProgressView::TProgressView() : Previous_(CurrentView)
 {

@@ -56,6 +56,11 @@ void ReadBatchSettings(const std::string& SettingsFile, bool& AskSaveLocation,
 // A sig_atomic_t so that a signal handler may set it; use it as a Boolean.
 extern volatile std::sig_atomic_t CancelRequested;
 
+// Threads a conversion works with, its own included; 0 (the default) means
+// one per processor. The PDF is the same whatever the number.
+extern int ConversionJobs;
+int ProcessorCount();
+
 // What a front end shows while a conversion runs. A view is the one the
 // conversions report to for as long as it lives: it registers itself when it
 // is created and gives the place back to the view before it when destroyed.

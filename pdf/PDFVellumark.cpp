@@ -100,7 +100,16 @@ TPDFVellumark::TPDFVellumark(const std::string& TempName)
         Info_ = std::make_unique<TPDFInfo>();
         ViewerPreferences_ = std::make_unique<TPDFViewerPreferences>();
         Font_ = std::make_unique<TPDFFontManager>(ObjStream.get(), ObjTable.get());
-        Page_ = std::make_unique<TPDFPageManager>(ObjStream.get(), ObjTable.get());
+        // Finished page contents wait beside the object stream: in an unnamed
+        // file in the same folder, or in memory with the object stream.
+        std::unique_ptr<TBlockStore> store;
+        if (!TempName_.empty()) {
+            const size_t slash = TempName_.rfind('/');
+            store = TBlockStore::CreateFile(slash == std::string::npos ? std::string(".")
+                                                : TempName_.substr(0, slash + 1));
+        }
+        Page_ = std::make_unique<TPDFPageManager>(ObjStream.get(), ObjTable.get(),
+                                                  std::move(store));
         OutLine_ = std::make_unique<TPDFOutLineManager>(ObjStream.get(), ObjTable.get());
     } catch (...) {
         ReleaseAll();

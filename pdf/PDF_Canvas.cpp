@@ -1,6 +1,7 @@
 #include "pdf/PDF_Canvas.h"
 
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -31,8 +32,27 @@ std::string ByteToHex(uint8_t Value)
 
 TPDFCanvas::TPDFCanvas(int32_t Width, int32_t Height) : Width_(Width), Height_(Height) {}
 
+std::string TPDFCanvas::HandOver(TPDFContentOwner& Owner)
+{
+    Restore();
+    Owner_ = &Owner;
+    return std::exchange(Content_, std::string());
+}
+
+void TPDFCanvas::TakeBack() const
+{
+    TPDFContentOwner* owner = std::exchange(Owner_, nullptr);
+    try {
+        owner->TakeBackContent(Content_);
+    } catch (...) {
+        Owner_ = owner;
+        throw;
+    }
+}
+
 void TPDFCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text, const TPDFFontEntry* Font)
 {
+    Restore();
     // The baseline lies 0.87 of the font size below the given top of the line.
     int32_t size = Font_.Size;
     float y = static_cast<float>(static_cast<double>(Height_) - Y - size * 0.87);
@@ -102,6 +122,7 @@ void TPDFCanvas::DrawLine(int32_t X, int32_t Y, int32_t Length, bool Horizontal)
     int32_t y0 = Height_ - Y;
     int32_t x1 = Horizontal ? X + Length : X;
     int32_t y1 = Horizontal ? y0 : y0 - Length;
+    Restore();
     Content_ += "q ";
     Content_ += GetDashText();
     Content_ += ' ';
@@ -123,6 +144,7 @@ void TPDFCanvas::DrawLine(int32_t X, int32_t Y, int32_t Length, bool Horizontal)
 void TPDFCanvas::DrawRect(const TPDFRect& Rect)
 {
     TPDFRect r = FlipRect(Rect);
+    Restore();
     Content_ += "q ";
     Content_ += GetDashText();
     Content_ += ' ';
@@ -143,5 +165,6 @@ void TPDFCanvas::DrawRect(const TPDFRect& Rect)
 
 void TPDFCanvas::SaveToStream(TStream& Stream) const
 {
+    Restore();
     Stream.Write(Content_.data(), Content_.size());
 }

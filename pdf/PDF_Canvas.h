@@ -12,6 +12,16 @@ struct TPDFRect {
     int32_t Height = 0;
 };
 
+// Takes over a canvas's finished content and gives it back when the canvas
+// is drawn on or read again.
+class TPDFContentOwner {
+public:
+    virtual void TakeBackContent(std::string& Content) = 0;
+
+protected:
+    ~TPDFContentOwner() = default;
+};
+
 class TPDFCanvas : public TPersistent {
 public:
     TPDFCanvas(int32_t Width, int32_t Height);
@@ -27,16 +37,32 @@ public:
     TPDFPen& Pen() { return Pen_; }
     TPDFBrush& Brush() { return Brush_; }
     TPDFFont& Font() { return Font_; }
-    const std::string& Content() const { return Content_; }
+    const std::string& Content() const
+    {
+        Restore();
+        return Content_;
+    }
+    // Moves the content out to Owner; the next drawing or reading of the
+    // canvas takes it back first, so the canvas behaves as if it kept it.
+    std::string HandOver(TPDFContentOwner& Owner);
+    // Room for a content of Bytes, so that it does not grow step by step.
+    void Reserve(size_t Bytes) { Content_.reserve(Bytes); }
 
 private:
+    void Restore() const
+    {
+        if (Owner_)
+            TakeBack();
+    }
+    void TakeBack() const;
     void WriteText(std::string_view Text);
     void WriteHex(std::string_view Text);
     std::string GetCapText() const;
     std::string GetDashText() const;
     TPDFRect FlipRect(const TPDFRect& Rect) const;
 
-    std::string Content_;
+    mutable std::string Content_;
+    mutable TPDFContentOwner* Owner_ = nullptr; // set while the content is handed over
     int32_t Width_;
     int32_t Height_;
     TPDFPen Pen_;

@@ -66,25 +66,46 @@ void TPDFPage::WritePage(std::string_view ParentRef)
     ObjStream->WriteText(obj);
     ObjStream->WriteText("endobj\n");
 
-    // The content stream, compressed when the manager asks for it. The
-    // canvas's buffer is read in place rather than copied first.
-    const std::string& content = Canvas_.Content();
+    // The content stream, compressed when the manager asks for it.
+    PrepareContent();
+    TPDFContentSpool& spool = PageManager->Spool_;
+    spool.Wait(Slot_);
     ObjTable->Items[ID_ + 1] = static_cast<int32_t>(ObjStream->Position());
-    ObjStream->WriteText(IntToStr(ID_ + 2) + " 0 obj\n");
-    if (PageManager->CompressType != pdfNone) {
-        TMemoryStream packed;
-        packed.Reserve(content.size() / 3 + 64);
-        CompressStream(content, packed, PageManager->CompressType);
-        ObjStream->WriteText("<< /Length " + IntToStr(packed.Size())
-                             + " /Filter /FlateDecode >>\nstream\n");
-        ObjStream->Write(packed.Data().data(), packed.Data().size());
-        ObjStream->WriteText("\nendstream\nendobj\n");
-    } else {
-        ObjStream->WriteText("<< /Length " + IntToStr(static_cast<int64_t>(content.size()))
-                             + " >>\nstream\n");
-        ObjStream->Write(content.data(), content.size());
-        ObjStream->WriteText("endstream\nendobj\n");
-    }
+    std::string head = IntToStr(ID_ + 2) + " 0 obj\n<< /Length " + IntToStr(Slot_.Size);
+    head += Slot_.Level != pdfNone ? " /Filter /FlateDecode >>\nstream\n" : " >>\nstream\n";
+    ObjStream->WriteText(head);
+    spool.CopyTo(Slot_, *ObjStream);
+    ObjStream->WriteText(Slot_.Level != pdfNone ? "\nendstream\nendobj\n" : "endstream\nendobj\n");
+}
+
+void TPDFPage::Finish()
+{
+    if (Slot_.HandedOver)
+        return;
+    TPDFContentSpool& spool = PageManager->Spool_;
+    spool.ThrowIfFailed();
+    std::string content = Canvas_.HandOver(*this);
+    PageManager->ContentSizeHint_ = content.size();
+    spool.Submit(Slot_, std::move(content), PageManager->CompressType);
+}
+
+void TPDFPage::PrepareContent()
+{
+    if (Slot_.HandedOver && Slot_.Level != PageManager->CompressType)
+        (void)Canvas_.Content(); // takes it back
+    Finish();
+}
+
+void TPDFPage::TakeBackContent(std::string& Content)
+{
+    TPDFContentSpool& spool = PageManager->Spool_;
+    spool.Wait(Slot_);
+    std::string data = spool.Read(Slot_);
+    if (Slot_.Level != pdfNone)
+        Content = DecompressStream(data);
+    else
+        Content = std::move(data);
+    Slot_ = TPDFContentSlot{};
 }
 
 // ---------------------------------------------------------------------------
@@ -108,8 +129,10 @@ TPDFPage* TPDFPageList::Items(int32_t Index) const
 // ---------------------------------------------------------------------------
 // TPDFPageManager
 
-TPDFPageManager::TPDFPageManager(TStream* ObjStream_, TPDFObjMemManager* ObjTable_)
-    : ObjStream(ObjStream_), ObjTable(ObjTable_)
+TPDFPageManager::TPDFPageManager(TStream* ObjStream_, TPDFObjMemManager* ObjTable_,
+                                 std::unique_ptr<TBlockStore> Store)
+    : ObjStream(ObjStream_), ObjTable(ObjTable_),
+      Spool_(Store ? std::move(Store) : TBlockStore::CreateMemory())
 {
 }
 
@@ -125,12 +148,21 @@ TPDFPage* TPDFPageManager::AddPage(uint8_t PaperSize, bool Landscape)
 TPDFPage* TPDFPageManager::AddPageSize(int32_t Width, int32_t Height)
 {
     Pages.Add(this, ObjStream, ObjTable, Width, Height);
-    return Pages.Items(Pages.Count() - 1);
+    TPDFPage* page = Pages.Items(Pages.Count() - 1);
+    // Pages of a document tend to be alike: room for what the last finished
+    // one needed saves growing the content step by step.
+    if (ContentSizeHint_ > 0)
+        page->Canvas().Reserve(ContentSizeHint_ + ContentSizeHint_ / 8);
+    return page;
 }
 
 void TPDFPageManager::WritePages(std::string_view ParentRef, const TPDFProgressProc& Progress)
 {
     const int32_t count = Pages.Count();
+    // Every content is handed over first, so that workers compress the next
+    // pages while the earlier ones are written.
+    for (int32_t i = 0; i < count; ++i)
+        Pages.Items(i)->PrepareContent();
     for (int32_t i = 0; i < count; ++i) {
         Pages.Items(i)->WritePage(ParentRef);
         if (Progress && count > 1)

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <vector>
@@ -325,6 +326,29 @@ void CompressStream(std::string_view Source, TMemoryStream& Dest, TPDFCompressio
         Deflater.Release();
         throw;
     }
+}
+
+std::string DecompressStream(std::string_view Source)
+{
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        throw Exception("展開できません");
+    std::string out;
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Source.data()));
+    zs.avail_in = static_cast<uInt>(Source.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        const size_t done = out.size();
+        out.resize(done + std::max<size_t>(Source.size() * 4, 65536));
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + done);
+        zs.avail_out = static_cast<uInt>(out.size() - done);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.resize(out.size() - zs.avail_out);
+    }
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END)
+        throw Exception("展開できません");
+    return out;
 }
 
 // ---------------------------------------------------------------------------

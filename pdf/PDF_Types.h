@@ -105,6 +105,8 @@ std::string EncodeTextString(std::string_view S);
 // Appends the zlib (RFC 1950) form of the whole of Source to Dest.
 void CompressStream(TMemoryStream& Source, TMemoryStream& Dest, TPDFCompressionLevel Level);
 void CompressStream(std::string_view Source, TMemoryStream& Dest, TPDFCompressionLevel Level);
+// The data of a zlib stream that CompressStream made.
+std::string DecompressStream(std::string_view Source);
 // Sets face name and character set of the measuring font for a PDF font.
 void AssignMeasureFont(int FontType, TMeasureFont& Font);
 

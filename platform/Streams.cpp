@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -200,4 +201,106 @@ void TFileStream::Close()
     Fd_ = -1;
     if (::close(fd) != 0)
         Fail("ファイルを閉じられません");
+}
+
+// ---------------------------------------------------------------------------
+// Block store
+
+namespace {
+
+constexpr size_t kBlockBufferSize = 1 << 20;
+
+// An unnamed file in Folder: O_TMPFILE, else a fresh name removed at once.
+int OpenUnnamedFile(const std::string& Folder)
+{
+    int fd = ::open(Folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    std::string tmpl = Folder + "/.qorva-XXXXXX";
+    fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd >= 0)
+        ::unlink(tmpl.c_str());
+    return fd;
+}
+
+} // namespace
+
+TBlockStore::TBlockStore(int Fd) : Fd_(Fd) {}
+
+TBlockStore::~TBlockStore()
+{
+    if (Fd_ >= 0)
+        ::close(Fd_);
+}
+
+std::unique_ptr<TBlockStore> TBlockStore::CreateFile(const std::string& Folder)
+{
+    int fd = OpenUnnamedFile(Folder.empty() ? std::string(".") : Folder);
+    if (fd < 0) {
+        const char* tmp = std::getenv("TMPDIR");
+        fd = OpenUnnamedFile(tmp && *tmp ? tmp : "/tmp");
+    }
+    if (fd < 0)
+        throw EFCreateError("一時ファイルを作成できません。" + std::string(std::strerror(errno)));
+    std::unique_ptr<TBlockStore> store(new TBlockStore(fd));
+    store->Buffer_.reserve(kBlockBufferSize);
+    return store;
+}
+
+std::unique_ptr<TBlockStore> TBlockStore::CreateMemory()
+{
+    return std::unique_ptr<TBlockStore>(new TBlockStore(-1));
+}
+
+void TBlockStore::Flush()
+{
+    const char* p = Buffer_.data();
+    size_t left = Buffer_.size();
+    while (left > 0) {
+        ssize_t n = ::pwrite(Fd_, p, left, FileSize_);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EInOutError(std::string("一時ファイルの書き込みエラー: ") + std::strerror(errno));
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+        FileSize_ += n;
+    }
+    Buffer_.clear();
+}
+
+int64_t TBlockStore::Append(std::string_view Block)
+{
+    // A block lies either wholly in the file or wholly in the buffer.
+    if (Fd_ >= 0 && Buffer_.size() + Block.size() > kBlockBufferSize)
+        Flush();
+    const int64_t offset = FileSize_ + static_cast<int64_t>(Buffer_.size());
+    Buffer_.insert(Buffer_.end(), Block.begin(), Block.end());
+    if (Fd_ >= 0 && Buffer_.size() >= kBlockBufferSize)
+        Flush();
+    return offset;
+}
+
+void TBlockStore::ReadAt(int64_t Offset, char* Data, size_t Count)
+{
+    if (Offset >= FileSize_) {
+        const size_t at = static_cast<size_t>(Offset - FileSize_);
+        if (at + Count > Buffer_.size())
+            throw EInOutError("一時ファイルの読み込みエラー");
+        std::memcpy(Data, Buffer_.data() + at, Count);
+        return;
+    }
+    while (Count > 0) {
+        ssize_t n = ::pread(Fd_, Data, Count, Offset);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            throw EInOutError(std::string("一時ファイルの読み込みエラー: ")
+                              + (n < 0 ? std::strerror(errno) : ""));
+        }
+        Data += n;
+        Offset += n;
+        Count -= static_cast<size_t>(n);
+    }
 }

@@ -81,3 +81,32 @@ private:
     std::vector<char> Buffer_;
     int64_t FilePos_ = 0; // position of the descriptor, before the buffer
 };
+
+// An append-only store of byte blocks, read back by offset: the finished page
+// contents of a document wait here until the save copies them. Kept in an
+// unnamed temporary file (nothing is left behind however the process ends)
+// or in memory. Not thread-safe: callers serialise access.
+class TBlockStore {
+public:
+    // A store in an unnamed file in Folder, else in $TMPDIR (or /tmp).
+    // Throws EFCreateError when no file can be made.
+    static std::unique_ptr<TBlockStore> CreateFile(const std::string& Folder);
+    static std::unique_ptr<TBlockStore> CreateMemory();
+
+    ~TBlockStore();
+    TBlockStore(const TBlockStore&) = delete;
+    TBlockStore& operator=(const TBlockStore&) = delete;
+
+    // Appends a block and returns its offset.
+    int64_t Append(std::string_view Block);
+    // Reads Count bytes of earlier appended blocks from Offset.
+    void ReadAt(int64_t Offset, char* Data, size_t Count);
+
+private:
+    explicit TBlockStore(int Fd);
+    void Flush();
+
+    int Fd_;                 // -1: the blocks are held in Buffer_ alone
+    std::vector<char> Buffer_; // blocks not yet written to the file
+    int64_t FileSize_ = 0;   // bytes in the file, before the buffer
+};

@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -387,3 +388,42 @@ TEST_F(Cli, NumbersDoNotFollowTheLocale)
 }
 
 } // namespace
+
+// The number of threads never changes a byte of the PDF: long files of
+// wrapped lines and line numbers, compressed and not, several files.
+TEST_F(Cli, JobsGiveTheSameBytes)
+{
+    std::string Long;
+    for (int I = 0; I < 3000; ++I)
+        Long += "entry " + std::to_string(I * 7919 % 10007) + "\t" + std::string(I % 170, 'w') + "\n";
+    Folder.Write("a.txt", Long);
+    Folder.Write("b.txt", NumberedLines(500));
+    Folder.Write("c.txt", "");
+    auto WithoutDates = [](std::string Pdf) {
+        for (const char* Key : {"/CreationDate (D:", "/ModDate (D:"})
+            for (size_t At = Pdf.find(Key); At != std::string::npos; At = Pdf.find(Key, At + 1))
+                Pdf.replace(At + std::strlen(Key), 14, 14, '0');
+        return Pdf;
+    };
+    for (const char* Compress : {"1", "0"}) {
+        SCOPED_TRACE(Compress);
+        Settings(std::string("[GroupBox3]\nCheckBox5=0\nCheckBox8=1\nCheckBox1=") + Compress + "\n");
+        std::string First;
+        for (const char* Jobs : {"1", "2", "5"}) {
+            const TRunResult R =
+                RunCli({"-f", "-q", "-s", "s.ini", "-j", Jobs, "-o", "out.pdf", "a.txt", "b.txt", "c.txt"},
+                       Folder.Path());
+            ASSERT_EQ(R.Exit, 0) << R.Err;
+            const std::string Pdf = WithoutDates(ReadFileBytes(Folder / "out.pdf"));
+            if (First.empty())
+                First = Pdf;
+            else
+                EXPECT_TRUE(Pdf == First) << "--jobs " << Jobs;
+        }
+    }
+    for (const char* Wrong : {"0", "x", "2x", "-3"}) {
+        const TRunResult R = RunCli({"-s", "s.ini", "--jobs", Wrong, "a.txt"}, Folder.Path());
+        EXPECT_EQ(R.Exit, 2) << Wrong;
+        EXPECT_NE(R.Err.find("--jobs"), std::string::npos) << R.Err;
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -281,4 +282,81 @@ TEST(Document, CloseReportsAFailedDeletion)
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.Message(), name + "\nテンポラリファイルの削除に失敗しました。");
     }
+}
+
+namespace {
+
+// How a document is built in SameBytesWhateverTheThreadsAndFinishing.
+struct TBuildWay {
+    const char* Name;
+    int Jobs;
+    bool FinishPages;      // each page is finished once drawn
+    bool DrawAfterFinish;  // some pages get their last line after Finish
+    bool LevelAfterFinish; // CompressType is set only after the pages were finished
+};
+
+// A document of many pages of varied content, saved twice with a drawing in
+// between; returns both files with the date lines blanked.
+std::pair<std::string, std::string> BuildDocument(const TBuildWay& Way, const std::string& Dir)
+{
+    TPDFVellumark doc(Dir + "/~t.tmp");
+    doc.Page().SetJobs(Way.Jobs);
+    doc.Page().CompressType = Way.LevelAfterFinish ? pdfFastest : pdfDefault;
+    PPDFFontEntry f = doc.Font().AddFont(ftGothic);
+    std::vector<TPDFPage*> pages;
+    for (int p = 0; p < 60; ++p) {
+        TPDFPage* page = doc.Page().AddPage(static_cast<uint8_t>(p % 5), p % 2 == 1);
+        page->UseFont(f);
+        for (int i = 0; i < (p * 37) % 90; ++i)
+            page->Canvas().TextOut(10, i * 9, "line " + std::to_string(p * 1000 + i * i), f);
+        if (!Way.DrawAfterFinish || p % 3 == 0)
+            page->Canvas().DrawLine(0, p, 50, true);
+        if (Way.FinishPages)
+            page->Finish();
+        pages.push_back(page);
+        doc.OutLine().AddRoot("p" + std::to_string(p), page, 0, "", false, false, 0);
+    }
+    if (Way.DrawAfterFinish)
+        for (int p = 0; p < 60; ++p)
+            if (p % 3 != 0)
+                pages[p]->Canvas().DrawLine(0, p, 50, true);
+    doc.Page().CompressType = pdfDefault;
+    doc.SaveToFile(Dir + "/1.pdf");
+    pages[7]->Canvas().TextOut(5, 5, "after the first save", f);
+    doc.SaveToFile(Dir + "/2.pdf");
+    doc.Close();
+    auto blank = [](std::string pdf) {
+        for (const char* key : {"/CreationDate (D:", "/ModDate (D:"})
+            for (size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1))
+                pdf.replace(at + std::strlen(key), 14, 14, '0');
+        return pdf;
+    };
+    return {blank(ReadFile(Dir + "/1.pdf")), blank(ReadFile(Dir + "/2.pdf"))};
+}
+
+} // namespace
+
+// Finishing pages early, compressing them on several threads, drawing on a
+// finished page and changing the compression afterwards give the bytes of
+// a document whose pages all wait in memory for the save.
+TEST(Document, SameBytesWhateverTheThreadsAndFinishing)
+{
+    const TBuildWay ways[] = {
+        {"in memory until the save", 1, false, false, false},
+        {"finished, one thread", 1, true, false, false},
+        {"finished, four threads", 4, true, false, false},
+        {"drawn on after finishing", 3, true, true, false},
+        {"compression changed after finishing", 2, true, true, true},
+    };
+    TempDir dir;
+    const auto expected = BuildDocument(ways[0], dir.Path);
+    CheckXref(expected.first);
+    CheckXref(expected.second);
+    for (const TBuildWay& way : ways) {
+        SCOPED_TRACE(way.Name);
+        const auto got = BuildDocument(way, dir.Path);
+        EXPECT_TRUE(got.first == expected.first);
+        EXPECT_TRUE(got.second == expected.second);
+    }
+    EXPECT_EQ(FilesIn(dir.Path), (std::vector<std::string>{"1.pdf", "2.pdf"}));
 }

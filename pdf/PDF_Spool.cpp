@@ -1,0 +1,186 @@
+#include "pdf/PDF_Spool.h"
+
+namespace {
+// Contents queued per thread before the submitting thread helps out: enough
+// to keep the workers busy, few enough to keep memory flat.
+constexpr size_t kQueuedPerJob = 4;
+} // namespace
+
+TPDFContentSpool::TPDFContentSpool(std::unique_ptr<TBlockStore> Store) : Store_(std::move(Store))
+{
+}
+
+TPDFContentSpool::~TPDFContentSpool()
+{
+    // The pages whose contents are still queued are going away too.
+    {
+        std::lock_guard<std::mutex> lock(Mutex_);
+        Queue_.clear();
+    }
+    StopWorkers();
+}
+
+void TPDFContentSpool::SetJobs(int Jobs)
+{
+    Jobs = Jobs < 1 ? 1 : Jobs;
+    if (Jobs == Jobs_)
+        return;
+    StopWorkers();
+    Jobs_ = Jobs;
+}
+
+void TPDFContentSpool::SetCancelCheck(TPDFCancelCheck Check)
+{
+    std::lock_guard<std::mutex> lock(Mutex_);
+    CancelCheck_ = std::move(Check);
+}
+
+void TPDFContentSpool::StartWorkers()
+{
+    Stopping_ = false;
+    for (int i = 1; i < Jobs_; ++i)
+        Workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+void TPDFContentSpool::StopWorkers()
+{
+    {
+        std::unique_lock<std::mutex> lock(Mutex_);
+        // Queued work is finished, not dropped: its slots are waited for.
+        while (RunQueuedJob(lock)) {
+        }
+        Stopping_ = true;
+    }
+    WorkReady_.notify_all();
+    for (std::thread& worker : Workers_)
+        worker.join();
+    Workers_.clear();
+}
+
+void TPDFContentSpool::WorkerLoop()
+{
+    std::unique_lock<std::mutex> lock(Mutex_);
+    for (;;) {
+        WorkReady_.wait(lock, [this] { return Stopping_ || !Queue_.empty(); });
+        if (!RunQueuedJob(lock))
+            return;
+    }
+}
+
+bool TPDFContentSpool::RunQueuedJob(std::unique_lock<std::mutex>& Lock)
+{
+    if (Queue_.empty())
+        return false;
+    TJob job = std::move(Queue_.front());
+    Queue_.pop_front();
+    Lock.unlock();
+    Run(job);
+    Lock.lock();
+    JobDone_.notify_all();
+    return true;
+}
+
+void TPDFContentSpool::Run(TJob& Job)
+{
+    std::exception_ptr error;
+    TMemoryStream packed;
+    std::string_view data = Job.Content;
+    try {
+        bool cancelled = false;
+        {
+            std::lock_guard<std::mutex> lock(Mutex_);
+            cancelled = CancelCheck_ && CancelCheck_();
+        }
+        if (cancelled)
+            throw EAbort("cancelled");
+        if (Job.Level != pdfNone) {
+            packed.Reserve(Job.Content.size() / 3 + 64);
+            CompressStream(Job.Content, packed, Job.Level);
+            data = packed.View();
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+
+    std::lock_guard<std::mutex> lock(Mutex_);
+    TPDFContentSlot& slot = *Job.Slot;
+    if (!error) {
+        try {
+            slot.Offset = Store_->Append(data);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    slot.Level = Job.Level;
+    slot.Size = static_cast<int64_t>(data.size());
+    slot.Error = error;
+    slot.Stored = true;
+    if (error && !FirstError_)
+        FirstError_ = error;
+}
+
+void TPDFContentSpool::Submit(TPDFContentSlot& Slot, std::string Content,
+                              TPDFCompressionLevel Level)
+{
+    std::unique_lock<std::mutex> lock(Mutex_);
+    Slot = TPDFContentSlot{};
+    Slot.HandedOver = true;
+    TJob job{&Slot, std::move(Content), Level};
+    if (Jobs_ <= 1) {
+        lock.unlock();
+        Run(job);
+        return;
+    }
+    if (Workers_.empty())
+        StartWorkers();
+    // A full queue means the workers lag behind: the caller takes a turn.
+    while (Queue_.size() >= kQueuedPerJob * static_cast<size_t>(Jobs_))
+        RunQueuedJob(lock);
+    Queue_.push_back(std::move(job));
+    lock.unlock();
+    WorkReady_.notify_one();
+}
+
+void TPDFContentSpool::ThrowIfFailed()
+{
+    std::lock_guard<std::mutex> lock(Mutex_);
+    if (FirstError_)
+        std::rethrow_exception(FirstError_);
+}
+
+void TPDFContentSpool::Wait(TPDFContentSlot& Slot)
+{
+    std::unique_lock<std::mutex> lock(Mutex_);
+    while (!Slot.Stored) {
+        if (!RunQueuedJob(lock))
+            JobDone_.wait(lock, [&] { return Slot.Stored || !Queue_.empty(); });
+    }
+    if (Slot.Error)
+        std::rethrow_exception(Slot.Error);
+}
+
+std::string TPDFContentSpool::Read(const TPDFContentSlot& Slot)
+{
+    std::string data(static_cast<size_t>(Slot.Size), '\0');
+    std::lock_guard<std::mutex> lock(Mutex_);
+    Store_->ReadAt(Slot.Offset, data.data(), data.size());
+    return data;
+}
+
+void TPDFContentSpool::CopyTo(const TPDFContentSlot& Slot, TStream& Stream)
+{
+    constexpr size_t kChunk = 1 << 20;
+    std::string chunk;
+    int64_t offset = Slot.Offset;
+    int64_t left = Slot.Size;
+    while (left > 0) {
+        chunk.resize(static_cast<size_t>(std::min<int64_t>(left, kChunk)));
+        {
+            std::lock_guard<std::mutex> lock(Mutex_);
+            Store_->ReadAt(offset, chunk.data(), chunk.size());
+        }
+        Stream.Write(chunk.data(), chunk.size());
+        offset += static_cast<int64_t>(chunk.size());
+        left -= static_cast<int64_t>(chunk.size());
+    }
+}
