@@ -1,9 +1,9 @@
 // Entry of the desktop program. With arguments it converts them in one batch
 // and ends; without, it shows the settings window until that is closed.
-#include "app/Batch.h"
+#include "ui/BatchWindows.h"
 #include "platform/SettingsLocation.h"
 #include "ui/frm_Main.h"
-#include "app/frm_Prog.h"
+#include "ui/frm_Prog.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -57,7 +57,9 @@ int main(int argc, char** argv)
     }
 
     TfrmMain frmMain(settingsFile);
-    TfrmProg progress;
+    // The progress window of conversions of dropped files: they report to it
+    // for as long as it lives.
+    const TfrmProg progressWindow;
     frmMain.show();
     return app.exec();
 }

@@ -1,11 +1,10 @@
 // qorva-cli: converts text files, folders and shortcuts into one PDF from a
 // terminal or a script, with the stored settings and without a display.
-#include "convert/PDF_Unit.h"
+#include "batch/Batch.h"
 
-#include "platform/Collation.h"
+#include "platform/AsciiCase.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsLocation.h"
-#include "app/m_Link.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,7 +25,6 @@ extern char** environ;
 namespace {
 
 constexpr const char* kProgram = "qorva-cli";
-constexpr const char* kOverwriteQuestion = "指定されたファイルは既に存在します。上書きしますか？";
 
 enum TExitCode { ecSuccess = 0, ecFailure = 1, ecUsage = 2, ecCancelled = 130 };
 
@@ -181,70 +179,6 @@ int ParseArguments(int argc, char** argv, TOptions& Options)
     return -1;
 }
 
-bool EqualsIgnoringCase(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (size_t I = 0; I < A.size(); ++I) {
-        char X = A[I], Y = B[I];
-        if (X >= 'A' && X <= 'Z')
-            X = static_cast<char>(X - 'A' + 'a');
-        if (Y >= 'A' && Y <= 'Z')
-            Y = static_cast<char>(Y - 'A' + 'a');
-        if (X != Y)
-            return false;
-    }
-    return true;
-}
-
-// Turns the named paths into the input list as the batch run does: shortcuts
-// resolved, files taken, folders expanded; the first path, when a folder,
-// names the output.
-void CollectInput(const std::vector<std::string>& Paths, TStringList& Files,
-                  std::string& BaseFolder)
-{
-    for (size_t I = 0; I < Paths.size(); ++I) {
-        std::string Path = Paths[I];
-        if (EqualsIgnoringCase(ExtractFileExt(Path), ".lnk")) {
-            std::string Target;
-            ResolveShortcut(Path, Target);
-            Path = Target;
-        }
-        if (!Path.empty() && FileExists(Path)) {
-            Files.push_back(Path);
-        } else if (!Path.empty() && DirectoryExists(Path)) {
-            if (I == 0) {
-                BaseFolder = Path;
-                if (BaseFolder.back() == '/')
-                    BaseFolder.pop_back();
-                // "." or ".." would name the output "..pdf" or "...pdf": name
-                // it after the folder they stand for instead.
-                const std::string Name = ExtractFileName(BaseFolder);
-                if (Name == "." || Name == "..") {
-                    char* Real = realpath(Path.c_str(), nullptr);
-                    BaseFolder = Real && std::strcmp(Real, "/") != 0 ? Real : "";
-                    std::free(Real);
-                }
-            }
-            CollectFolderFiles(Path, Files);
-        } else {
-            PrintError(Paths[I] + ": neither a file nor a folder, skipped");
-        }
-    }
-}
-
-// Asks on the terminal whether an existing output may be replaced.
-bool ConfirmOnTerminal(const std::string& Output)
-{
-    std::fprintf(stderr, "%s\n%s [y/N] ", Output.c_str(), kOverwriteQuestion);
-    std::fflush(stderr);
-    char Answer[64];
-    if (!std::fgets(Answer, sizeof Answer, stdin))
-        return false;
-    const std::string_view A(Answer, std::strcspn(Answer, "\r\n"));
-    return EqualsIgnoringCase(A, "y") || EqualsIgnoringCase(A, "yes");
-}
-
 // The progress line on a terminal: a bar, the percentage and the caption.
 // It also passes a signal received before the conversion cleared its cancel
 // flag on to the next check point.
@@ -328,6 +262,61 @@ void OpenInViewer(const std::string& FileName)
         PrintError(std::string("cannot start xdg-open: ") + std::strerror(Error));
 }
 
+// The batch run's questions and reports on the terminal. There is no order
+// dialog and no save dialog: the options name the output.
+class TTerminalFrontEnd : public TBatchFrontEnd {
+public:
+    explicit TTerminalFrontEnd(const TOptions& Options) : Options_(Options) {}
+
+    void Skipped(const std::string& Path, const std::string& Reason) override
+    {
+        PrintError(Path + ": " + Reason);
+    }
+    bool ChooseOrder(TStringList&) override { return true; }
+    bool AskOutputName(std::string&) override { return false; }
+    // Asks on the terminal; without one the file is left alone.
+    bool MayReplace(const std::string& OutputName) override
+    {
+        if (!isatty(STDIN_FILENO)) {
+            PrintError(OutputName + ": the file exists; use --force to replace it");
+            return false;
+        }
+        std::fprintf(stderr, "%s\n%s [y/N] ", OutputName.c_str(), kOverwriteQuestion);
+        std::fflush(stderr);
+        char Answer[64];
+        const bool Yes = std::fgets(Answer, sizeof Answer, stdin) && IsYes(Answer);
+        if (!Yes && !SignalReceived)
+            PrintError(OutputName + ": left as it was");
+        return Yes;
+    }
+    bool ConversionStarts(const std::string&) override
+    {
+        ConversionJobs = Options_.JobCount;
+        return !SignalReceived;
+    }
+    std::unique_ptr<TProgressView> CreateProgressView() override
+    {
+        return std::make_unique<TTerminalProgress>(!Options_.Quiet && isatty(STDERR_FILENO));
+    }
+    void ReportError(const std::exception& Error) override { PrintError(Error.what()); }
+    // The path of the PDF on standard output, for scripts.
+    void Converted(const std::string& OutputName) override
+    {
+        std::printf("%s\n", OutputName.c_str());
+        std::fflush(stdout);
+    }
+    void OpenInViewer(const std::string& OutputName) override { ::OpenInViewer(OutputName); }
+
+private:
+    static bool IsYes(const char* Answer)
+    {
+        const std::string_view A(Answer, std::strcspn(Answer, "\r\n"));
+        return EqualsIgnoringCase(A, "y") || EqualsIgnoringCase(A, "yes");
+    }
+
+    const TOptions& Options_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -344,61 +333,32 @@ int main(int argc, char** argv)
     }
     InstallSignalHandlers();
 
-    try {
-        TStringList Files;
-        std::string BaseFolder;
-        CollectInput(Options.Paths, Files, BaseFolder);
-        if (Files.empty()) {
-            PrintError("no file to convert");
-            return ecUsage;
-        }
-        SortByCollation(Files);
+    TBatchOptions Batch;
+    Batch.SettingsFile = Options.Settings.empty() ? DefaultSettingsPath() : Options.Settings;
+    if (!Options.Settings.empty() && !FileExists(Batch.SettingsFile))
+        PrintError(Batch.SettingsFile + ": no such settings file, the defaults are used");
+    Batch.OutputName = Options.Output;
+    Batch.AskSaveLocation = false;
+    Batch.ChooseOrder = false;
+    Batch.OpenAfterConversion = Options.Open;
+    if (Options.Force)
+        Batch.ConfirmOverwrite = false;
 
-        const std::string SettingsFile =
-            Options.Settings.empty() ? DefaultSettingsPath() : Options.Settings;
-        if (!Options.Settings.empty() && !FileExists(SettingsFile))
-            PrintError(SettingsFile + ": no such settings file, the defaults are used");
-        bool AskSaveLocation, OpenAfterConversion, ConfirmOverwrite, ChooseOrder;
-        ReadBatchSettings(SettingsFile, AskSaveLocation, OpenAfterConversion, ConfirmOverwrite,
-                          ChooseOrder);
-
-        std::string Output = Options.Output;
-        if (Output.empty())
-            Output = !BaseFolder.empty() ? BaseFolder + ".pdf" : ChangeFileExt(Files.front(), ".pdf");
-
-        if (!Options.Force && ConfirmOverwrite && FileExists(Output)) {
-            if (!isatty(STDIN_FILENO)) {
-                PrintError(Output + ": the file exists; use --force to replace it");
-                return ecFailure;
-            }
-            if (!ConfirmOnTerminal(Output)) {
-                if (SignalReceived)
-                    return ecCancelled;
-                PrintError(Output + ": left as it was");
-                return ecFailure;
-            }
-        }
-        if (SignalReceived)
-            return ecCancelled;
-
-        ConversionJobs = Options.JobCount;
-        bool Written;
-        {
-            const TTerminalProgress Progress(!Options.Quiet && isatty(STDERR_FILENO));
-            Written = ConvertFiles(Files, Output, SettingsFile);
-        }
-        if (!Written) {
-            if (!Options.Quiet)
-                PrintError("cancelled, nothing written");
-            return ecCancelled;
-        }
-        std::printf("%s\n", Output.c_str());
-        std::fflush(stdout);
-        if (Options.Open)
-            OpenInViewer(Output);
+    TTerminalFrontEnd Terminal(Options);
+    switch (RunBatch(Options.Paths, Batch, Terminal)) {
+    case TBatchResult::brConverted:
         return ecSuccess;
-    } catch (const std::exception& Error) {
-        PrintError(Error.what());
-        return ecFailure;
+    case TBatchResult::brNothingToConvert:
+        PrintError("no file to convert");
+        return ecUsage;
+    case TBatchResult::brDeclined:
+        return SignalReceived ? ecCancelled : ecFailure;
+    case TBatchResult::brCancelled:
+        if (!Options.Quiet)
+            PrintError("cancelled, nothing written");
+        return ecCancelled;
+    case TBatchResult::brFailed:
+        break;
     }
+    return ecFailure;
 }

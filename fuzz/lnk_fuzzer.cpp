@@ -1,6 +1,6 @@
 // Fuzzes the shortcut reader: any bytes as a .lnk file give a path or
 // nothing, never a crash.
-#include "app/m_Link.h"
+#include "batch/m_Link.h"
 #include <cstdio>
 #include <string>
 #include <unistd.h>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -119,6 +120,16 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t MaxBy
     }
     ::close(fd);
     return data;
+}
+
+std::string RealPath(const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return std::string();
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
 }
 
 bool RemoveFile(const std::string& path)

@@ -22,6 +22,9 @@ std::string ReadWholeFile(const std::string& path);
 // file, or a read fails. Never throws.
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t MaxBytes = SIZE_MAX,
                                            int* OpenError = nullptr);
+// The absolute path with every symbolic link, "." and ".." resolved; empty
+// when it cannot be resolved (a missing part, no access).
+std::string RealPath(const std::string& path);
 // Removes a file; true when it is gone afterwards.
 bool RemoveFile(const std::string& path);
 // Renames `from` over `to` atomically. Throws EInOutError.

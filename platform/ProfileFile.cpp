@@ -1,5 +1,6 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Streams.h"
@@ -40,20 +41,6 @@ std::string_view ReadableValue(std::string_view raw)
     return v;
 }
 
-char FoldAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
-}
 
 // Names are passed as ANSI; plain ASCII needs no conversion.
 std::string NativeName(std::string_view ansi)
@@ -192,7 +179,7 @@ Lookup Find(const ParsedFile& file, std::string_view section, std::string_view k
     for (size_t i = 0; i < file.Lines.size(); ++i) {
         const Line& line = file.Lines[i];
         if (line.Kind == LineKind::Section) {
-            inSection = SameName(line.Name, section);
+            inSection = EqualsIgnoringCase(line.Name, section);
             inFirst = inSection && !found.SectionLine;
             if (inFirst) {
                 found.SectionLine = i;
@@ -201,7 +188,7 @@ Lookup Find(const ParsedFile& file, std::string_view section, std::string_view k
         } else if (line.Kind == LineKind::Key && inSection) {
             if (inFirst)
                 found.InsertAfter = i;
-            if (!found.KeyLine && SameName(line.Name, key))
+            if (!found.KeyLine && EqualsIgnoringCase(line.Name, key))
                 found.KeyLine = i;
         }
     }

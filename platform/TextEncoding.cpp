@@ -1,5 +1,6 @@
 #include "platform/TextEncoding.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -62,14 +63,6 @@ extern "C" void LostToUnicode(const void* Context, UConverterToUnicodeArgs* Args
     *Error = U_ZERO_ERROR;
     const UChar Question = u'?';
     ucnv_cbToUWriteUChars(Args, &Question, 1, 0, Error);
-}
-
-bool EqualsIgnoringCase(std::string_view A, std::string_view B)
-{
-    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-               auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; };
-               return Lower(X) == Lower(Y);
-           });
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "ui/DialogEx.h"
 
-#include "app/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -1,12 +1,12 @@
 #include "ui/frm_Main.h"
 
-#include "app/Batch.h"
+#include "ui/BatchWindows.h"
 #include "platform/CodePage.h"
 #include "platform/Collation.h"
 #include "ui/DialogEx.h"
 #include "platform/FileSystem.h"
-#include "app/FormFont.h"
-#include "app/MessageBoxes.h"
+#include "ui/FormFont.h"
+#include "ui/MessageBoxes.h"
 #include "convert/PDF_Unit.h"
 #include "ui/Preview.h"
 #include "platform/ProfileFile.h"
@@ -448,9 +448,7 @@ void TfrmMain::FormCreate()
     setAcceptDrops(true);
 
     SaveDialog_ = new TSaveDialogEx(this);
-    SaveDialog_->Filter = {QStringLiteral("PDF - Portable Document Format (*.pdf)")};
-    SaveDialog_->DefaultExt = QStringLiteral("pdf");
-    SaveDialog_->Options |= ofOverwritePrompt;
+    SetUpPdfSaveDialog(*SaveDialog_);
 }
 
 void TfrmMain::FormShow()
@@ -670,57 +668,57 @@ void TfrmMain::dropEvent(QDropEvent* Event)
     if (paths.empty())
         return;
     Event->acceptProposedAction();
-    // A failed conversion ends here, in the window's error report, which
-    // shows the exception's own message.
-    try {
-        DropFiles(paths);
-    } catch (const std::exception& error) {
-        ShowException(QString::fromUtf8(error.what()));
-    } catch (...) {
-        ShowException(QStringLiteral("ファイルを作成中にエラーが発生しました。"));
-    }
+    DropFiles(paths);
 }
 
-void TfrmMain::ShowException(const QString& Message)
-{
-    ShowMessageBox(this, Message, QMessageBox::Critical, QMessageBox::Ok);
-}
+namespace {
+
+// A batch run of files dropped on the settings window: the window owns the
+// questions, comes to the front once the files are collected and is disabled
+// while the output name is settled and the conversion runs. A failure shows
+// the exception's own message.
+class TDropWindows : public TBatchWindows {
+public:
+    TDropWindows(TfrmMain* Window, TSaveDialogEx& SaveDialog)
+        : TBatchWindows(Window, SaveDialog), Window_(Window)
+    {
+    }
+    void Collected() override
+    {
+        // Also when nothing usable was dropped.
+        Window_->raise();
+        Window_->activateWindow();
+    }
+    bool MayReplace(const std::string& OutputName) override
+    {
+        Window_->setEnabled(false);
+        return TBatchWindows::MayReplace(OutputName);
+    }
+    bool ConversionStarts(const std::string&) override
+    {
+        Window_->setEnabled(false);
+        return true;
+    }
+    // The settings window's own progress window is used.
+    std::unique_ptr<TProgressView> CreateProgressView() override { return nullptr; }
+    void ReportError(const std::exception& Error) override
+    {
+        ShowMessageBox(Window_, QString::fromUtf8(Error.what()), QMessageBox::Critical,
+                       QMessageBox::Ok);
+    }
+
+private:
+    TfrmMain* Window_;
+};
+
+} // namespace
 
 void TfrmMain::DropFiles(const std::vector<std::string>& Paths)
 {
     // Whatever happens, the window is usable again afterwards.
     const TEnableAgain enableAgain{this};
-
-    TStringList files;
-    std::string baseFolder;
-    CollectBatchFiles(Paths, files, baseFolder);
-
-    // Come to the front, also when nothing usable was dropped.
-    raise();
-    activateWindow();
-    if (files.empty())
-        return;
-
-    SortByCollation(files);
-    bool askSaveLocation = false, openAfterConversion = true, confirmOverwrite = true,
-         chooseOrder = true;
-    ReadBatchSettings(SettingsFile_, askSaveLocation, openAfterConversion, confirmOverwrite,
-                      chooseOrder);
-    if (chooseOrder && !ChooseFileOrder(this, files))
-        return;
-
-    std::string outputName;
-    if (askSaveLocation) {
-        if (!AskOutputName(this, *SaveDialog_, outputName))
-            return;
-        setEnabled(false);
-    } else {
-        // Disabled already while the name is chosen and the question shown.
-        setEnabled(false);
-        outputName = DeriveOutputName(baseFolder, files);
-        if (confirmOverwrite && !MayReplace(this, outputName))
-            return;
-    }
-    if (ConvertFiles(files, outputName, SettingsFile_) && openAfterConversion)
-        OpenInViewer(outputName);
+    TDropWindows windows(this, *SaveDialog_);
+    TBatchOptions options;
+    options.SettingsFile = SettingsFile_;
+    RunBatch(Paths, options, windows);
 }

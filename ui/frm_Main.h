@@ -171,7 +171,6 @@ private:
     void FillPaperList(bool Portrait);
     void DrawPaperItem(QPainter& Painter, const QRect& Rect, int Index);
     void DrawFontItem(QPainter& Painter, const QRect& Rect, int Index);
-    void ShowException(const QString& Message);
 
     std::string SettingsFile_;
     // The controls of each container, in creation order.

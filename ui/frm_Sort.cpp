@@ -1,8 +1,8 @@
 #include "ui/frm_Sort.h"
 
-#include "app/Batch.h"
+#include "batch/Batch.h"
 #include "ui/DialogEx.h"
-#include "app/FormFont.h"
+#include "ui/FormFont.h"
 #include "platform/FileSystem.h"
 
 #include <QDragEnterEvent>

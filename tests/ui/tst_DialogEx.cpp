@@ -1,7 +1,7 @@
 // The open and save dialogs: help button and help event, options, and the
 // chosen names.
 #include "ui/DialogEx.h"
-#include "app/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // The settings window: what it reads from and writes to the settings file,
 // its paper list and preview, and files dropped on it.
-#include "app/Batch.h"
+#include "ui/BatchWindows.h"
 #include "ui/DialogEx.h"
-#include "app/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 #include "ui/Preview.h"
 #include "ui/frm_Main.h"
 #include "ui/frm_MainControls.h"

@@ -1,7 +1,7 @@
 // The order dialog: rows, moves, removes, column sorts, adds and drops, and
 // what FileList and the modal result say when it closes.
 #include "ui/DialogEx.h"
-#include "app/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 #include "ui/frm_Sort.h"
 
 #include <QDir>

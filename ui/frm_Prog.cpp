@@ -1,6 +1,6 @@
-#include "app/frm_Prog.h"
+#include "ui/frm_Prog.h"
 
-#include "app/FormFont.h"
+#include "ui/FormFont.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

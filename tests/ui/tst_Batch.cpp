@@ -1,9 +1,9 @@
 // The batch run of a start with arguments, with its message boxes, dialogs
 // and viewer answered by the test.
-#include "app/Batch.h"
+#include "ui/BatchWindows.h"
 #include "ui/DialogEx.h"
-#include "app/MessageBoxes.h"
-#include "app/frm_Prog.h"
+#include "ui/MessageBoxes.h"
+#include "ui/frm_Prog.h"
 #include "ui/frm_Sort.h"
 
 #include <QDir>
@@ -160,6 +160,16 @@ private slots:
         QVERIFY(IsPdf(Path(QStringLiteral("in/texts.pdf"))));
         QCOMPARE(Opened, QStringList{Path(QStringLiteral("in/texts.pdf"))});
         QVERIFY(Messages.isEmpty());
+    }
+
+    void dotInsideTheFolderNamesOutputBesideIt()
+    {
+        // "qorva ." inside texts/ writes ../texts.pdf, as qorva-cli does.
+        QDir::setCurrent(Path(QStringLiteral("in/texts")));
+        Run({QStringLiteral(".")});
+        QDir::setCurrent(Dir.path());
+        QVERIFY(IsPdf(Path(QStringLiteral("in/texts.pdf"))));
+        QVERIFY(!QFile::exists(Path(QStringLiteral("in/texts/..pdf"))));
     }
 
     void fileFirstNamesOutputAfterFirstFile()

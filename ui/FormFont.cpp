@@ -1,4 +1,4 @@
-#include "app/FormFont.h"
+#include "ui/FormFont.h"
 
 #include <QStringList>
 

@@ -1,5 +1,6 @@
-#include "app/m_Link.h"
+#include "batch/m_Link.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 
@@ -229,22 +230,18 @@ std::string Resolve(const std::string& path)
 
     relative = NativeLinkPath(std::move(relative));
     if (!relative.empty()) {
-        size_t slash = path.find_last_of('/');
-        std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-        return NormalisePath(folder + relative);
+        // Against the real folder of the link file: ".." in the link then
+        // leaves the folder the link lies in, also when the link was reached
+        // through a symbolic link.
+        const std::string real = RealPath(path);
+        if (real.empty())
+            return std::string();
+        return NormalisePath(real.substr(0, real.find_last_of('/') + 1) + relative);
     }
-    return NativeLinkPath(std::move(local));
-}
-
-bool HasLinkExtension(const std::string& path)
-{
-    if (path.size() < 4)
-        return false;
-    std::string ext = path.substr(path.size() - 4);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".lnk";
+    // The local base path is a full path; one that is not names different
+    // files from different working folders.
+    local = NativeLinkPath(std::move(local));
+    return local.starts_with('/') ? local : std::string();
 }
 
 } // namespace
@@ -252,7 +249,7 @@ bool HasLinkExtension(const std::string& path)
 void ResolveShortcut(const std::string& Path, std::string& Target)
 {
     try {
-        if (!HasLinkExtension(Path)) {
+        if (!EndsWithIgnoringCase(Path, ".lnk")) {
             Target = Path;
             return;
         }

@@ -1,6 +1,6 @@
 // The progress window: its controls, the cancel button, and that the user
 // cannot close it.
-#include "app/frm_Prog.h"
+#include "ui/frm_Prog.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,0 +1,93 @@
+// The batch run shared by every front end: the named paths become the input
+// list, the output gets its name, the user is asked what the settings ask for,
+// and the files are converted into one PDF. The questions go to a front end
+// (the desktop program's windows, qorva-cli's terminal) through TBatchFrontEnd.
+#pragma once
+
+#include "convert/PDF_Unit.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The overwrite question, after the output name and a line break.
+inline constexpr const char* kOverwriteQuestion =
+    "指定されたファイルは既に存在します。上書きしますか？";
+
+// What a batch run asks of the person at the program and tells them.
+class TBatchFrontEnd {
+public:
+    virtual ~TBatchFrontEnd() = default;
+
+    // A named path that is not converted, and why (UTF-8).
+    virtual void Skipped(const std::string& Path, const std::string& Reason);
+    // The paths are collected (also when none was usable).
+    virtual void Collected();
+    // Lets the user order, add and remove Files (the order dialog). Files
+    // holds the result; false ends the run.
+    virtual bool ChooseOrder(TStringList& Files) = 0;
+    // The name chosen in the save dialog; false when it was cancelled.
+    virtual bool AskOutputName(std::string& OutputName) = 0;
+    // Whether an existing file may be replaced (the overwrite question).
+    virtual bool MayReplace(const std::string& OutputName) = 0;
+    // The output name is settled and the conversion is next; false ends the
+    // run as cancelled.
+    virtual bool ConversionStarts(const std::string& OutputName);
+    // The progress view of the conversion, alive while it runs; nullptr
+    // leaves the view registered already.
+    virtual std::unique_ptr<TProgressView> CreateProgressView();
+    // The conversion, or collecting the files, failed.
+    virtual void ReportError(const std::exception& Error) = 0;
+    // The PDF was written.
+    virtual void Converted(const std::string& OutputName);
+    // Shows the finished PDF.
+    virtual void OpenInViewer(const std::string& OutputName) = 0;
+};
+
+// Choices of a front end that stand above the settings file's batch flags.
+struct TBatchOptions {
+    std::string SettingsFile;             // native path
+    std::string OutputName;               // given by the user: no dialog, no derived name
+    std::optional<bool> AskSaveLocation;  // unset: as the settings file says
+    std::optional<bool> OpenAfterConversion;
+    std::optional<bool> ConfirmOverwrite;
+    std::optional<bool> ChooseOrder;
+};
+
+enum class TBatchResult {
+    brNothingToConvert, // no usable input
+    brDeclined,         // ended by the order dialog, the save dialog or a No
+    brCancelled,        // the conversion was cancelled
+    brFailed,           // reported through ReportError
+    brConverted,
+};
+
+// The whole batch run over Paths (command-line arguments or dropped items,
+// native paths).
+TBatchResult RunBatch(const TStringList& Paths, const TBatchOptions& Options,
+                      TBatchFrontEnd& FrontEnd);
+
+// The path a named item stands for: a ".lnk" shortcut (any case, also a name
+// that is just ".lnk") is resolved; Reason says why an item is no file or
+// folder (empty when it is one).
+std::string ResolveArgument(const std::string& Path, std::string& Reason);
+
+// Expands named paths into the files to convert, in their order: shortcuts
+// resolved, files taken, folders expanded, everything else reported to
+// FrontEnd as skipped. The first item, when it names a folder, gives
+// BaseFolder: without a trailing "/", and "." or ".." replaced by the folder
+// they stand for ("" for the root). Later folders never do.
+void CollectBatchFiles(const TStringList& Paths, TStringList& Files, std::string& BaseFolder,
+                       TBatchFrontEnd* FrontEnd = nullptr);
+
+// Files for dropped paths (the order dialog): collected as above, sorted as
+// the batch sorts its input, appended to Files.
+void CollectDroppedFiles(const TStringList& Paths, TStringList& Files);
+
+// True when the name part of Path has the extension ".pdf" (any case).
+bool HasPdfExtension(const std::string& Path);
+
+// BaseFolder + ".pdf" when a folder came first, else the first file with its
+// extension replaced by ".pdf".
+std::string DeriveOutputName(const std::string& BaseFolder, const TStringList& Files);

@@ -1,0 +1,107 @@
+#include "ui/BatchWindows.h"
+
+#include "ui/DialogEx.h"
+#include "ui/MessageBoxes.h"
+#include "ui/frm_Prog.h"
+#include "ui/frm_Sort.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+
+namespace {
+
+std::function<void(const std::string&)>& ViewerOpener()
+{
+    static std::function<void(const std::string&)> opener;
+    return opener;
+}
+
+} // namespace
+
+TBatchWindows::TBatchWindows(QWidget* Owner, TSaveDialogEx& SaveDialog)
+    : Owner_(Owner), SaveDialog_(SaveDialog)
+{
+}
+
+bool TBatchWindows::ChooseOrder(TStringList& Files)
+{
+    TfrmSort frmSort(Owner_);
+    frmSort.FileList = Files;
+    const int result = ExecDialog(&frmSort);
+    Files = frmSort.FileList;
+    return result == mrOk;
+}
+
+bool TBatchWindows::AskOutputName(std::string& OutputName)
+{
+    if (!SaveDialog_.Execute())
+        return false;
+    OutputName = QFile::encodeName(SaveDialog_.FileName).toStdString();
+    return true;
+}
+
+bool TBatchWindows::MayReplace(const std::string& OutputName)
+{
+    const QString question = QString::fromStdString(OutputName) + QStringLiteral("\n") +
+                             QString::fromUtf8(kOverwriteQuestion);
+    return ShowMessageBox(Owner_, question, QMessageBox::Warning,
+                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::unique_ptr<TProgressView> TBatchWindows::CreateProgressView()
+{
+    if (frmProg)
+        return nullptr;
+    return std::make_unique<TfrmProg>();
+}
+
+void TBatchWindows::ReportError(const std::exception&)
+{
+    ShowMessageBox(nullptr, QStringLiteral("ファイルを作成中にエラーが発生しました。"),
+                   QMessageBox::Critical, QMessageBox::Ok);
+}
+
+void TBatchWindows::OpenInViewer(const std::string& OutputName)
+{
+    ::OpenInViewer(OutputName);
+}
+
+void SetViewerOpener(std::function<void(const std::string& FileName)> Opener)
+{
+    ViewerOpener() = std::move(Opener);
+}
+
+void OpenInViewer(const std::string& FileName)
+{
+    if (ViewerOpener()) {
+        ViewerOpener()(FileName);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(FileName.c_str())));
+}
+
+void SetUpPdfSaveDialog(TSaveDialogEx& Dialog)
+{
+    Dialog.Filter = {QStringLiteral("PDF - Portable Document Format (*.pdf)")};
+    Dialog.DefaultExt = QStringLiteral("pdf");
+    Dialog.Options |= ofOverwritePrompt;
+}
+
+void RunBatch(const QStringList& Args, const std::string& SettingsFile)
+{
+    TStringList args;
+    for (const QString& a : Args)
+        args.push_back(QFile::encodeName(a).toStdString());
+    RunBatch(args, SettingsFile);
+}
+
+void RunBatch(const TStringList& Args, const std::string& SettingsFile)
+{
+    TSaveDialogEx saveDialog;
+    SetUpPdfSaveDialog(saveDialog);
+    TBatchWindows windows(nullptr, saveDialog);
+    TBatchOptions options;
+    options.SettingsFile = SettingsFile;
+    RunBatch(Args, options, windows);
+}
