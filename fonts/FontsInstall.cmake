@@ -29,8 +29,8 @@ install(CODE "
     file(CREATE_LINK \"\${Prefix}/${CMAKE_INSTALL_DATADIR}/fontconfig/conf.avail/30-qorva-ms-fonts.conf\"
          \"\${Root}/etc/fonts/conf.d/30-qorva-ms-fonts.conf\" SYMBOLIC)
     include(\"${CMAKE_CURRENT_SOURCE_DIR}/Cidfmap.cmake\")
-    message(STATUS \"Installing: \${Root}/etc/ghostscript/cidfmap.d/90qorva.conf\")
-    qorva_write_cidfmap(\"\${Root}/etc/ghostscript/cidfmap.d/90qorva.conf\" \"\${FontDir}\")
+    message(STATUS \"Installing: \${Root}/etc/ghostscript/cidfmap.d/80qorva.conf\")
+    qorva_write_cidfmap(\"\${Root}/etc/ghostscript/cidfmap.d/80qorva.conf\" \"\${FontDir}\")
   endif()
   if(Root STREQUAL \"\")
     find_program(UpdateGsFontmap update-gsfontmap PATHS /usr/sbin /sbin)

@@ -122,6 +122,14 @@ class ReaderFontsTest(unittest.TestCase):
             Out = subprocess.run(["pdffonts", "-subst", self.Pdfs[Name]], check=True,
                                  env=self.Env, capture_output=True, text=True).stdout
             self.assertIn(Family, Out, Name)
+            if shutil.which("gs"):
+                # Ghostscript names the file it loads for the CID font. Its
+                # Adobe-Japan1 entry comes first: the mincho for both faces.
+                Log = subprocess.run(["gs", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage",
+                                      "-I" + os.path.join(FONTS, "ghostscript"), self.Pdfs[Name]],
+                                     check=True, capture_output=True, text=True).stdout
+                Expected = "mincho" if Name == "mincho" else "(gothic|mincho)"
+                self.assertRegex(Log, r"Loading CIDFont MS-\w+ .*qorva-%s\.ttf" % Expected)
 
     def testSpaceRunDrawsNoInk(self):
         for Tool in self.Renderers():

@@ -52,7 +52,7 @@ class DebPackageTest(unittest.TestCase):
             "./usr/share/fonts/truetype/qorva/qorva-mincho.ttf",
             "./usr/share/fontconfig/conf.avail/30-qorva-ms-fonts.conf",
             "./etc/fonts/conf.d/30-qorva-ms-fonts.conf",
-            "./etc/ghostscript/cidfmap.d/90qorva.conf",
+            "./etc/ghostscript/cidfmap.d/80qorva.conf",
         ]
         if WITH_QT:
             Expected += ["./usr/bin/qorva", "./usr/share/man/man1/qorva.1.gz",
@@ -62,7 +62,7 @@ class DebPackageTest(unittest.TestCase):
         self.assertEqual(sorted(set(Expected) - Paths), [])
         # The cidfmap names the fonts where the package puts them.
         Cidfmap = subprocess.run(
-            "dpkg-deb --fsys-tarfile '%s' | tar -xO ./etc/ghostscript/cidfmap.d/90qorva.conf"
+            "dpkg-deb --fsys-tarfile '%s' | tar -xO ./etc/ghostscript/cidfmap.d/80qorva.conf"
             % self.Deb, shell=True, check=True, capture_output=True, text=True).stdout
         self.assertIn("/MS-Mincho,Bold << /FileType /TrueType "
                       "/Path (/usr/share/fonts/truetype/qorva/qorva-mincho.ttf)", Cidfmap)
