@@ -4,6 +4,9 @@
 
 #include "convert/PDF_Unit.h"
 
+#include "platform/FileSystem.h"
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +30,6 @@ struct TConversionState {
     std::string NumberPad;  // as many spaces as the line count has digits
     int NumberDigits = 0;   // the "d" of the number format "%0.<d>d: %s"
     std::string HeaderText; // ANSI
-    TStringList Wrapped;    // the segments of one wrapped line
 };
 
 // The bytes before the first zero byte (all of them when there is none).
@@ -43,12 +45,74 @@ void ExpandTabs(std::string_view Line, int TabWidth, std::string& Out);
 // point into Text.
 void SplitLines(std::string_view Text, std::vector<std::string_view>& Lines);
 
+// Cuts text that arrives in pieces into the lines SplitLines gives. A line
+// comes whole, as a view into the piece or into a carry buffer; a line longer
+// than MaxCarry comes in several parts, so that no line is held whole. Ends
+// marks the last part of a line.
+class TLineSplitter {
+public:
+    using TOnLine = std::function<void(std::string_view Part, bool Ends)>;
+    explicit TLineSplitter(size_t MaxCarry = 1 << 20) : MaxCarry_(MaxCarry) {}
+    void Feed(std::string_view Piece, const TOnLine& OnLine);
+    // The end of the text: ends a line that has no line end.
+    void Finish(const TOnLine& OnLine);
+
+private:
+    size_t MaxCarry_;
+    std::string Carry_; // the start of a line whose end has not come yet
+    bool InLine_ = false;  // part of the current line has been taken
+    bool AfterCR_ = false; // the last piece ended in CR: a leading LF belongs to it
+};
+
+// Bytes a file is read in at a time; also the longest part of a line that is
+// handed on whole. Small values serve tests.
+inline size_t TextPieceSize = 1 << 20;
+
+// Feeds the pieces of the file's text (the bytes before the first zero byte)
+// to OnPiece until it returns false.
+void ReadTextPieces(TFileReader& Reader, const std::function<bool(std::string_view)>& OnPiece);
+
+// Number of lines of the file's text.
+int64_t CountLines(TFileReader& Reader);
+
 // Number of decimal digits of Count (1 for 0).
 int DecimalDigits(int64_t Count);
 
 // Writes into Out the number padded with zeros to Digits digits, ": " and
 // Line, as the format "%0.<Digits>d: %s" does.
 void FormatNumberedLine(int64_t Number, int Digits, std::string_view Line, std::string& Out);
+
+// Cuts a line that may arrive in parts into segments no wider than MaxWidth
+// less the width of "AA", as WrapLine does; each full segment goes to
+// OnSegment as soon as it is known.
+class TLineWrapper {
+public:
+    using TOnSegment = std::function<void(std::string_view Segment)>;
+    TLineWrapper(const TMeasureFont& Font, int MaxWidth, std::string_view Prefix,
+                 TOnSegment OnSegment);
+    ~TLineWrapper();
+    TLineWrapper(const TLineWrapper&) = delete;
+    TLineWrapper& operator=(const TLineWrapper&) = delete;
+
+    void Feed(std::string_view Bytes);
+    // The end of the line: the last segment, a lone lead byte alone.
+    void Finish();
+
+private:
+    void Add(std::string_view Character);
+
+    struct TMeter;
+    std::unique_ptr<TMeter> Meter_;
+    int Limit_;
+    std::string Prefix_;
+    int64_t PrefixUnits_;
+    TOnSegment OnSegment_;
+    std::string Segment_;
+    int64_t SegmentUnits_ = 0;
+    bool HasCharacter_ = false;
+    bool HeldLead_ = false; // the last part ended in a lead byte
+    char Lead_ = 0;
+};
 
 // Cuts Line into segments no wider than MaxWidth less the width of "AA";
 // appends them to Segments and returns its count. Segments after the first

@@ -50,14 +50,14 @@ private:
     TProgressView* View_;
 };
 
-// The text of the file being converted and the buffers its lines are built
-// in, reused from file to file.
+// The buffers the lines of a file are built in, reused from file to file.
+// The text is read piece by piece, so no file is ever held whole.
 struct TFileText {
-    std::string Bytes;
-    std::vector<std::string_view> Lines; // views into Bytes
-    std::string Expanded;                // a line with its tabs expanded
-    std::string Numbered;                // a line with its number
-    std::string Prefix;                  // what wrapped segments start with
+    std::string Expanded; // a line with its tabs expanded
+    std::string Numbered; // a line with its number
+    std::string Prefix;   // what wrapped segments start with
+    std::string Long;     // the parts so far of a line longer than a piece
+    std::unique_ptr<TLineWrapper> Wrapper; // wraps such a line once it is too wide
 };
 
 // Raises the "in use" error unless the output may be written.
@@ -140,16 +140,12 @@ void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
     State.FirstPageIndex = Document.Page().Count() - 1;
 }
 
-// Reads the file into lines and, with line numbers on, sets up their width.
-// The lines are views into the text as read; a line with tabs is expanded
-// into a buffer of its own when it is placed.
-void ReadFileLines(TConversionState& State, const std::string& Path, TFileText& Text)
+// With line numbers on, sets up their width from the line count.
+void SetUpLineNumbers(TConversionState& State, int64_t LineCount, TFileText& Text)
 {
-    Text.Bytes = ReadWholeFile(Path);
-    SplitLines(TextBeforeZeroByte(Text.Bytes), Text.Lines);
     Text.Prefix.clear();
     if (State.Settings.PrintLineNumbers) {
-        State.NumberDigits = DecimalDigits(static_cast<int64_t>(Text.Lines.size()));
+        State.NumberDigits = DecimalDigits(LineCount);
         State.NumberPad.assign(static_cast<size_t>(State.NumberDigits), ' ');
         Text.Prefix = State.NumberPad + ": ";
     }
@@ -170,6 +166,14 @@ void PlaceSegment(TConversionState& State, std::string_view Segment)
     }
 }
 
+// A wrapper that places the segments of a line as they come.
+std::unique_ptr<TLineWrapper> MakeWrapper(TConversionState& State, std::string_view Prefix)
+{
+    return std::make_unique<TLineWrapper>(
+        State.MeasureFont, State.TextAreaWidth, Prefix,
+        [&State](std::string_view Segment) { PlaceSegment(State, Segment); });
+}
+
 // Places one source line (numbered already), wrapped when it is too wide.
 void PlaceLine(TConversionState& State, std::string_view Line, std::string_view Prefix)
 {
@@ -177,42 +181,98 @@ void PlaceLine(TConversionState& State, std::string_view Line, std::string_view 
         PlaceSegment(State, Line);
         return;
     }
-    State.Wrapped.clear();
-    WrapLine(Line, State.Wrapped, State.MeasureFont, State.TextAreaWidth, Prefix);
-    for (const std::string& Segment : State.Wrapped)
-        PlaceSegment(State, Segment);
+    const auto Wrapper = MakeWrapper(State, Prefix);
+    Wrapper->Feed(Line);
+    Wrapper->Finish();
 }
 
-// Expands, numbers and places line J of the file.
-void PlaceFileLine(TConversionState& State, TFileText& Text, size_t J)
+// Expands the tabs of a line or a part of one and, for the first part of
+// line J, puts its number in front.
+std::string_view PrepareLinePart(TConversionState& State, TFileText& Text, std::string_view Part,
+                                 int64_t J, bool FirstPart)
 {
-    std::string_view Line = Text.Lines[J];
-    if (std::memchr(Line.data(), '\t', Line.size())) {
-        ExpandTabs(Line, State.Settings.TabWidth, Text.Expanded);
-        Line = Text.Expanded;
+    if (std::memchr(Part.data(), '\t', Part.size())) {
+        ExpandTabs(Part, State.Settings.TabWidth, Text.Expanded);
+        Part = Text.Expanded;
     }
-    if (State.Settings.PrintLineNumbers) {
-        FormatNumberedLine(static_cast<int64_t>(J) + 1, State.NumberDigits, Line, Text.Numbered);
-        Line = Text.Numbered;
+    if (FirstPart && State.Settings.PrintLineNumbers) {
+        FormatNumberedLine(J + 1, State.NumberDigits, Part, Text.Numbered);
+        Part = Text.Numbered;
     }
-    PlaceLine(State, Line, Text.Prefix);
+    return Part;
 }
 
-// Places every line of the file. In a single-file conversion, progress is
-// shown and cancel tested every 1000 lines; false when cancelled.
-bool PlaceFileLines(TConversionState& State, TFileText& Text, bool SingleFile)
+// Places a part of line J. A line that comes whole is placed at once; a
+// longer one is collected while it may still fit the text area and wrapped
+// as it comes once it is too wide, which cuts it exactly as a whole line.
+void PlaceLinePart(TConversionState& State, TFileText& Text, std::string_view Part, int64_t J,
+                   bool FirstPart, bool Ends)
 {
-    const size_t Count = Text.Lines.size();
-    const size_t Last = Count == 0 ? 0 : Count - 1;
-    for (size_t J = 0; J < Count; ++J) {
-        if (SingleFile && J % 1000 == 0) {
-            if (CancelRequested)
-                return false;
-            UpdateProgress(0, 100, Last == 0 ? 0 : MulDiv(static_cast<int64_t>(J), 100, Last));
+    Part = PrepareLinePart(State, Text, Part, J, FirstPart);
+    if (FirstPart && Ends) {
+        PlaceLine(State, Part, Text.Prefix);
+        return;
+    }
+    if (Text.Wrapper) {
+        Text.Wrapper->Feed(Part);
+    } else {
+        Text.Long.append(Part);
+        if (Ends) {
+            PlaceLine(State, Text.Long, Text.Prefix);
+        } else if (TextWidth(State.MeasureFont, Text.Long) > State.TextAreaWidth) {
+            Text.Wrapper = MakeWrapper(State, Text.Prefix);
+            Text.Wrapper->Feed(Text.Long);
+        } else {
+            return;
         }
-        PlaceFileLine(State, Text, J);
+        Text.Long.clear();
     }
-    return true;
+    if (Ends && Text.Wrapper) {
+        Text.Wrapper->Finish();
+        Text.Wrapper.reset();
+    }
+}
+
+// Reads the file piece by piece and places every line. The line count, which
+// the width of line numbers and the progress of a single file need, comes
+// from a first reading. In a single-file conversion, progress is shown and
+// cancel tested every 1000 lines; false when cancelled.
+bool PlaceFileText(TConversionState& State, const std::string& Path, TFileText& Text,
+                   bool SingleFile)
+{
+    TFileReader Reader(Path, TextPieceSize);
+    int64_t Count = 0;
+    if (SingleFile || State.Settings.PrintLineNumbers) {
+        Count = CountLines(Reader);
+        Reader.Rewind();
+    }
+    SetUpLineNumbers(State, Count, Text);
+    const int64_t Last = Count == 0 ? 0 : Count - 1;
+
+    int64_t J = 0;
+    bool FirstPart = true;
+    bool Cancelled = false;
+    TLineSplitter Splitter(TextPieceSize);
+    const TLineSplitter::TOnLine OnLine = [&](std::string_view Part, bool Ends) {
+        if (Cancelled)
+            return;
+        if (FirstPart && SingleFile && J % 1000 == 0) {
+            if (CancelRequested) {
+                Cancelled = true;
+                return;
+            }
+            UpdateProgress(0, 100, Last == 0 ? 0 : MulDiv(J, 100, Last));
+        }
+        PlaceLinePart(State, Text, Part, J, FirstPart, Ends);
+        FirstPart = Ends;
+        J += Ends;
+    };
+    ReadTextPieces(Reader, [&](std::string_view Piece) {
+        Splitter.Feed(Piece, OnLine);
+        return !Cancelled;
+    });
+    Splitter.Finish(OnLine);
+    return !Cancelled;
 }
 
 // Gives the file's outline item one child per page: "1/3", "2/3", "3/3".
@@ -241,8 +301,7 @@ bool ConvertEveryFile(TConversionState& State, const TStringList& Files)
         if (FileCount > 1)
             UpdateProgress(0, 100, MulDiv(static_cast<int64_t>(I), 100, FileCount - 1));
         BeginFile(State, Files[I], I == 0);
-        ReadFileLines(State, Files[I], Text);
-        if (!PlaceFileLines(State, Text, FileCount == 1))
+        if (!PlaceFileText(State, Files[I], Text, FileCount == 1))
             return false;
         AddPageItems(State);
     }

@@ -31,22 +31,32 @@ void ExpandTabs(std::string_view Line, int TabWidth, std::string& Out)
     }
 }
 
+namespace {
+
+// The first CR or LF at or after P, or End. Both searches use memchr; the
+// next LF is kept in NextLF until the walk passes it, so a text of CR line
+// ends is not searched for LF again at every line.
+const char* FindLineEnd(const char* P, const char* End, const char*& NextLF)
+{
+    if (NextLF < P) {
+        NextLF = static_cast<const char*>(std::memchr(P, '\n', static_cast<size_t>(End - P)));
+        if (!NextLF)
+            NextLF = End;
+    }
+    const char* CR = static_cast<const char*>(std::memchr(P, '\r', static_cast<size_t>(NextLF - P)));
+    return CR ? CR : NextLF;
+}
+
+} // namespace
+
 void SplitLines(std::string_view Text, std::vector<std::string_view>& Lines)
 {
     Lines.clear();
     const char* P = Text.data();
     const char* End = P + Text.size();
-    // Both searches use memchr; the next LF is kept until the walk passes it,
-    // so a text of CR line ends is not searched for LF again at every line.
     const char* NextLF = nullptr;
     while (P < End) {
-        if (NextLF < P) {
-            NextLF = static_cast<const char*>(std::memchr(P, '\n', End - P));
-            if (!NextLF)
-                NextLF = End;
-        }
-        const char* CR = static_cast<const char*>(std::memchr(P, '\r', NextLF - P));
-        const char* LineEnd = CR ? CR : NextLF;
+        const char* LineEnd = FindLineEnd(P, End, NextLF);
         Lines.emplace_back(P, static_cast<size_t>(LineEnd - P));
         if (LineEnd == End)
             break;
@@ -56,6 +66,79 @@ void SplitLines(std::string_view Text, std::vector<std::string_view>& Lines)
         else
             P = LineEnd + 1;
     }
+}
+
+void TLineSplitter::Feed(std::string_view Piece, const TOnLine& OnLine)
+{
+    const char* P = Piece.data();
+    const char* End = P + Piece.size();
+    if (AfterCR_ && P < End) {
+        AfterCR_ = false;
+        if (*P == '\n')
+            ++P;
+    }
+    const char* NextLF = nullptr;
+    while (P < End) {
+        const char* LineEnd = FindLineEnd(P, End, NextLF);
+        if (LineEnd == End) {
+            // No line end in the rest of the piece: keep it for the next one,
+            // or hand over what the carry holds when it has grown too long.
+            Carry_.append(P, static_cast<size_t>(End - P));
+            InLine_ = true;
+            if (Carry_.size() >= MaxCarry_) {
+                OnLine(Carry_, false);
+                Carry_.clear();
+            }
+            return;
+        }
+        if (Carry_.empty()) {
+            OnLine(std::string_view(P, static_cast<size_t>(LineEnd - P)), true);
+        } else {
+            Carry_.append(P, static_cast<size_t>(LineEnd - P));
+            OnLine(Carry_, true);
+            Carry_.clear();
+        }
+        InLine_ = false;
+        // CR LF is one line end, also when the LF starts the next piece.
+        P = LineEnd + 1;
+        if (*LineEnd == '\r') {
+            if (P == End)
+                AfterCR_ = true;
+            else if (*P == '\n')
+                ++P;
+        }
+    }
+}
+
+void TLineSplitter::Finish(const TOnLine& OnLine)
+{
+    if (InLine_)
+        OnLine(Carry_, true);
+    Carry_.clear();
+    InLine_ = false;
+    AfterCR_ = false;
+}
+
+void ReadTextPieces(TFileReader& Reader, const std::function<bool(std::string_view)>& OnPiece)
+{
+    for (std::string_view Piece = Reader.Next(); !Piece.empty(); Piece = Reader.Next()) {
+        const std::string_view Text = TextBeforeZeroByte(Piece);
+        if (!OnPiece(Text) || Text.size() < Piece.size())
+            return;
+    }
+}
+
+int64_t CountLines(TFileReader& Reader)
+{
+    int64_t Count = 0;
+    TLineSplitter Splitter;
+    const TLineSplitter::TOnLine OnLine = [&](std::string_view, bool Ends) { Count += Ends; };
+    ReadTextPieces(Reader, [&](std::string_view Piece) {
+        Splitter.Feed(Piece, OnLine);
+        return true;
+    });
+    Splitter.Finish(OnLine);
+    return Count;
 }
 
 int DecimalDigits(int64_t Count)

@@ -51,44 +51,89 @@ private:
 
 } // namespace
 
+struct TLineWrapper::TMeter {
+    explicit TMeter(const TMeasureFont& Font) : Font(Font), Meter(this->Font) {}
+    TMeasureFont Font; // a copy: the caller's font may change meanwhile
+    TSegmentMeter Meter;
+};
+
+TLineWrapper::TLineWrapper(const TMeasureFont& Font, int MaxWidth, std::string_view Prefix,
+                           TOnSegment OnSegment)
+    : Meter_(std::make_unique<TMeter>(Font)),
+      // The limit leaves a margin as wide as "AA" at the right edge.
+      Limit_(MaxWidth - TextWidth(Font, "AA")), Prefix_(Prefix),
+      PrefixUnits_(Prefix.empty() ? 0 : Meter_->Meter.Units(Prefix)),
+      OnSegment_(std::move(OnSegment))
+{
+    Segment_.reserve(256);
+}
+
+TLineWrapper::~TLineWrapper() = default;
+
+void TLineWrapper::Add(std::string_view Character)
+{
+    Segment_.append(Character);
+    SegmentUnits_ += Meter_->Meter.Units(Character);
+    HasCharacter_ = true;
+    if (Meter_->Meter.Width(Segment_, SegmentUnits_) >= Limit_) {
+        // The character that reaches the limit ends the segment.
+        OnSegment_(Segment_);
+        Segment_.assign(Prefix_);
+        SegmentUnits_ = PrefixUnits_;
+        HasCharacter_ = false;
+    }
+}
+
+void TLineWrapper::Feed(std::string_view Bytes)
+{
+    size_t I = 0;
+    if (HeldLead_ && !Bytes.empty()) {
+        const char Pair[2] = {Lead_, Bytes[0]};
+        HeldLead_ = false;
+        Add(std::string_view(Pair, 2));
+        I = 1;
+    }
+    while (I < Bytes.size()) {
+        // A lead byte takes the next byte with it, also from the next part.
+        if (IsLeadByte(static_cast<unsigned char>(Bytes[I]))) {
+            if (I + 1 == Bytes.size()) {
+                HeldLead_ = true;
+                Lead_ = Bytes[I];
+                return;
+            }
+            Add(Bytes.substr(I, 2));
+            I += 2;
+        } else {
+            Add(Bytes.substr(I, 1));
+            ++I;
+        }
+    }
+}
+
+void TLineWrapper::Finish()
+{
+    // A lone lead byte at the end of the line stands alone.
+    if (HeldLead_) {
+        HeldLead_ = false;
+        Add(std::string_view(&Lead_, 1));
+    }
+    if (HasCharacter_)
+        OnSegment_(Segment_);
+    Segment_.clear();
+    SegmentUnits_ = 0;
+    HasCharacter_ = false;
+}
+
 int WrapLine(std::string_view Line, TStringList& Segments, const TMeasureFont& Font,
              int MaxWidth, std::string_view Prefix)
 {
-    // The limit leaves a margin as wide as "AA" at the right edge.
-    const int Limit = MaxWidth - TextWidth(Font, "AA");
     if (TextWidth(Font, Line) < MaxWidth) {
         Segments.emplace_back(Line);
         return static_cast<int>(Segments.size());
     }
-
-    TSegmentMeter Meter(Font);
-    const int64_t PrefixUnits = Prefix.empty() ? 0 : Meter.Units(Prefix);
-    std::string Segment;
-    Segment.reserve(256);
-    int64_t SegmentUnits = 0;
-    bool HasCharacter = false;
-
-    size_t I = 0;
-    while (I < Line.size()) {
-        // A lead byte takes the next byte with it; a lone lead byte at the end
-        // stands alone.
-        const size_t Length =
-            IsLeadByte(static_cast<unsigned char>(Line[I])) && I + 1 < Line.size() ? 2 : 1;
-        const std::string_view Character = Line.substr(I, Length);
-        I += Length;
-
-        Segment.append(Character);
-        SegmentUnits += Meter.Units(Character);
-        HasCharacter = true;
-        if (Meter.Width(Segment, SegmentUnits) >= Limit) {
-            // The character that reaches the limit ends the segment.
-            Segments.push_back(Segment);
-            Segment.assign(Prefix);
-            SegmentUnits = PrefixUnits;
-            HasCharacter = false;
-        }
-    }
-    if (HasCharacter)
-        Segments.push_back(std::move(Segment));
+    TLineWrapper Wrapper(Font, MaxWidth, Prefix,
+                         [&](std::string_view Segment) { Segments.emplace_back(Segment); });
+    Wrapper.Feed(Line);
+    Wrapper.Finish();
     return static_cast<int>(Segments.size());
 }

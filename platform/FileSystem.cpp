@@ -58,7 +58,11 @@ int FileMode(const std::string& path)
     return static_cast<int>(st.st_mode & 07777);
 }
 
-std::string ReadWholeFile(const std::string& path)
+namespace {
+
+// Opens a file for reading under a shared lock, which fails while another
+// process holds it exclusively.
+int OpenForReading(const std::string& path)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -67,26 +71,52 @@ std::string ReadWholeFile(const std::string& path)
         ::close(fd);
         throw EFOpenError("ファイル " + path + " を開けません。他のプロセスが使用中です。");
     }
-    std::string data;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        data.reserve(static_cast<size_t>(st.st_size));
-    char buf[1 << 16];
+    return fd;
+}
+
+// One read into Data; 0 at the end of the file.
+size_t ReadSome(int fd, const std::string& path, char* Data, size_t Count)
+{
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int err = errno;
-            ::close(fd);
-            throw EInOutError("ファイル " + path + " を読めません。" + std::strerror(err));
-        }
-        data.append(buf, static_cast<size_t>(n));
+        ssize_t n = ::read(fd, Data, Count);
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno != EINTR)
+            throw EInOutError("ファイル " + path + " を読めません。" + std::strerror(errno));
     }
-    ::close(fd);
+}
+
+} // namespace
+
+std::string ReadWholeFile(const std::string& path)
+{
+    TFileReader reader(path, 1 << 16);
+    std::string data;
+    for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next())
+        data.append(piece);
     return data;
+}
+
+TFileReader::TFileReader(const std::string& path, size_t PieceSize)
+    : Path_(path), Fd_(OpenForReading(path)), Buffer_(PieceSize > 0 ? PieceSize : 1)
+{
+    ::posix_fadvise(Fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+TFileReader::~TFileReader()
+{
+    ::close(Fd_);
+}
+
+std::string_view TFileReader::Next()
+{
+    return {Buffer_.data(), ReadSome(Fd_, Path_, Buffer_.data(), Buffer_.size())};
+}
+
+void TFileReader::Rewind()
+{
+    if (::lseek(Fd_, 0, SEEK_SET) < 0)
+        throw EInOutError("ファイル " + Path_ + " を読めません。" + std::strerror(errno));
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t MaxBytes,

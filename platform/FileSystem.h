@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 bool FileExists(const std::string& path);       // a regular file (links followed)
 bool DirectoryExists(const std::string& path);  // a folder (links followed)
@@ -17,6 +19,28 @@ int FileMode(const std::string& path);
 // Reads a whole file under a shared lock. Throws EFOpenError when it cannot be
 // opened or is locked, EInOutError when reading fails.
 std::string ReadWholeFile(const std::string& path);
+// Reads a file from its start in pieces, under a shared lock: a file of any
+// size is read with a buffer of one piece.
+class TFileReader {
+public:
+    // Throws EFOpenError as ReadWholeFile does.
+    explicit TFileReader(const std::string& path, size_t PieceSize = 1 << 20);
+    ~TFileReader();
+    TFileReader(const TFileReader&) = delete;
+    TFileReader& operator=(const TFileReader&) = delete;
+
+    // The next piece; empty at the end. Valid until the next call. Throws
+    // EInOutError when reading fails.
+    std::string_view Next();
+    // Starts again at the first byte.
+    void Rewind();
+
+private:
+    std::string Path_;
+    int Fd_;
+    std::vector<char> Buffer_;
+};
+
 // Reads up to MaxBytes of a regular file (links followed). Empty when it
 // cannot be opened (OpenError, if given, receives errno then), is no regular
 // file, or a read fails. Never throws.

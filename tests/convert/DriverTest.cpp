@@ -1,6 +1,6 @@
 // The conversion driver in process: the progress contract, cancel, and what
 // a failed or cancelled conversion leaves behind.
-#include "convert/PDF_Unit.h"
+#include "convert/ConversionState.h"
 
 #include "TempFolder.h"
 
@@ -189,3 +189,34 @@ TEST_F(Driver, OutputHeldByAnotherProcess)
 }
 
 } // namespace
+
+// A file read in small pieces gives the PDF of one read in large ones: line
+// ends and double-byte characters split between pieces, lines far longer than
+// a piece (wrapped and not), numbered lines, a zero byte that ends the text.
+TEST_F(Driver, TextReadInPiecesGivesTheSameBytes)
+{
+    setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    std::string Text = "\x82\xA0\x82\xA2 tab\there\r\n\r\nshort\rlast of CR\n\r";
+    for (int I = 0; I < 300; ++I)
+        Text += (I % 3 ? "\x93\xFA\x96\x7B" : "word\t") + std::to_string(I);
+    Text += "\r\n" + std::string(40, '\x01') + "\n" + Lines(150) + "end";
+    const std::string WithZero = Text + std::string(1, '\0') + "after the zero byte\n";
+    Folder.Write("numbers.ini", "[GroupBox3]\nCheckBox1=0\nCheckBox8=1\n");
+    for (const std::string& Content : {Text, WithZero}) {
+        for (const char* Ini : {"qorva.ini", "numbers.ini"}) {
+            SCOPED_TRACE(Ini);
+            const TStringList Files = {Folder.Write("in.txt", Content),
+                                       Folder.Write("second.txt", Text)};
+            TextPieceSize = 1 << 20;
+            ASSERT_TRUE(ConvertFiles(Files, Folder / "whole.pdf", Folder / Ini));
+            for (size_t Piece : {1, 2, 7, 64}) {
+                SCOPED_TRACE(Piece);
+                TextPieceSize = Piece;
+                ASSERT_TRUE(ConvertFiles(Files, Folder / "pieces.pdf", Folder / Ini));
+                EXPECT_TRUE(ReadFile(Folder / "pieces.pdf") == ReadFile(Folder / "whole.pdf"));
+            }
+            TextPieceSize = 1 << 20;
+        }
+    }
+    unsetenv("SOURCE_DATE_EPOCH");
+}

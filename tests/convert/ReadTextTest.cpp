@@ -70,6 +70,26 @@ TEST(SplitLines, LineEnds)
         SCOPED_TRACE(Case.Text);
         SplitLines(Case.Text, Lines);
         EXPECT_EQ(std::vector<std::string>(Lines.begin(), Lines.end()), Case.Expected);
+
+        // The same lines when the text comes in pieces of any size, a line
+        // end split between two pieces included, and long lines in parts.
+        for (size_t PieceSize = 1; PieceSize <= Case.Text.size(); ++PieceSize) {
+            SCOPED_TRACE(PieceSize);
+            TLineSplitter Splitter(3);
+            std::vector<std::string> Got;
+            bool Open = false;
+            const TLineSplitter::TOnLine OnLine = [&](std::string_view Part, bool Ends) {
+                if (!Open)
+                    Got.emplace_back();
+                Got.back().append(Part);
+                Open = !Ends;
+            };
+            for (size_t At = 0; At < Case.Text.size(); At += PieceSize)
+                Splitter.Feed(std::string_view(Case.Text).substr(At, PieceSize), OnLine);
+            Splitter.Finish(OnLine);
+            EXPECT_FALSE(Open);
+            EXPECT_EQ(Got, Case.Expected);
+        }
     }
 }
 

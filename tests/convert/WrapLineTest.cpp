@@ -178,6 +178,19 @@ TEST(WrapLine, AgreesWithMeasuringWholeSegments)
         TStringList Segments;
         WrapLine(Line, Segments, Font, MaxWidth, Prefix);
         ASSERT_EQ(Segments, ReferenceWrap(Line, Font, MaxWidth, Prefix));
+
+        // A line that arrives in parts, split anywhere (between the two
+        // bytes of a character too), is cut the same way.
+        TStringList Parts;
+        TLineWrapper Wrapper(Font, MaxWidth, Prefix,
+                             [&](std::string_view Segment) { Parts.emplace_back(Segment); });
+        for (size_t At = 0; At < Line.size();) {
+            const size_t Length = 1 + Random() % 9;
+            Wrapper.Feed(std::string_view(Line).substr(At, Length));
+            At += Length;
+        }
+        Wrapper.Finish();
+        ASSERT_EQ(Parts, Segments);
     }
 }
 
