@@ -4,6 +4,7 @@
 #include "platform/SettingsLocation.h"
 #include "ui/frm_Main.h"
 #include "ui/frm_Prog.h"
+#include "ui/ProgramIcon.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PDF Vellumark"));
     QApplication::setDesktopFileName(QStringLiteral("qorva"));
+    // Every window carries the program's icon.
+    QApplication::setWindowIcon(ProgramIcon());
     // Qt's own texts (those of the file dialogs) in the user's language,
     // when Qt's translations are installed.
     QTranslator qtTranslator;

@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 QFont PreviewFont()
 {
     QFont font(QStringLiteral("ＭＳ ゴシック"));
@@ -36,7 +38,12 @@ void PreviewTextOut(QPainter& Painter, int X, int Y, const QString& Text)
 {
     const QFont font = PreviewFont();
     const QFontMetrics metrics(font);
-    const int cellHeight = metrics.height();
+    // The cell is the character height, as tall as the font's em: a font
+    // with generous line spacing (Noto Sans CJK's is 1.45 em) must not let
+    // the header's and date's cells cover the frame 7 pixels below them.
+    const int cellHeight = font.pixelSize();
+    const int baseline = qRound(cellHeight * metrics.ascent() /
+                                double(std::max(1, metrics.ascent() + metrics.descent())));
     Painter.fillRect(QRect(X, Y, metrics.horizontalAdvance(Text), cellHeight), Qt::white);
     Painter.setFont(font);
     Painter.setPen(Qt::black);
@@ -49,7 +56,7 @@ void PreviewTextOut(QPainter& Painter, int X, int Y, const QString& Text)
         if (c == QChar(0x30FB))
             Painter.fillRect(QRect(x + advance / 2 - 1, Y + cellHeight / 2 - 1, 2, 2), Qt::black);
         else if (c != QChar(0x3000))
-            Painter.drawText(QPoint(x, Y + metrics.ascent()), QString(c));
+            Painter.drawText(QPoint(x, Y + baseline), QString(c));
         x += advance;
     }
 }

@@ -6,16 +6,19 @@
 #include "ui/DialogEx.h"
 #include "platform/FileSystem.h"
 #include "ui/FormFont.h"
+#include "ui/FormLayout.h"
 #include "ui/MessageBoxes.h"
 #include "convert/PDF_Unit.h"
 #include "ui/Preview.h"
 #include "platform/ProfileFile.h"
 #include "ui/frm_MainControls.h"
 #include "ui/frm_MainPictures.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -33,13 +36,24 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
 
 const char* const SectionOfWindow = "frmMain";
-// The maker's web page, opened by the button on the "環境" page.
-const char* const MakerWebPage = "https://vellumark.example.org/";
+// The documents of the program: beside it in a build folder, in the
+// installed documentation otherwise.
+const char* const InstalledDocFolder = "../share/doc/qorva";
+
+QString ProgramDocument(const QString& Name)
+{
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString beside = bin.filePath(Name);
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QFileInfo(bin.filePath(QString::fromLatin1(InstalledDocFolder) + '/' + Name)).absoluteFilePath();
+}
 // The edit fields are read through a buffer of this many bytes.
 constexpr size_t EditBufferSize = 500;
 
@@ -236,11 +250,9 @@ void TfrmMain::CreateControls()
     Label3 = label(GroupBox2, "Label3", 32, 66, QStringLiteral("装飾(&K) :"));
     FntBold = Add<TSpeedButton>(GroupBox2, "FntBold", 90, 64, 23, 22);
     FntBold->setCheckable(true);
-    FntBold->setIcon(QIcon(BoldGlyph()));
     FntBold->setToolTip(QStringLiteral("太字"));
     FntItalic = Add<TSpeedButton>(GroupBox2, "FntItalic", 117, 64, 23, 22);
     FntItalic->setCheckable(true);
-    FntItalic->setIcon(QIcon(ItalicGlyph()));
     FntItalic->setToolTip(QStringLiteral("斜体"));
     Label3->setBuddy(FntBold);
     FntNameConbo = Add<TOwnerDrawComboBox>(GroupBox2, "FntNameConbo", 88, 28, 145, 24, 18);
@@ -270,6 +282,7 @@ void TfrmMain::CreateControls()
     SpeedButton5 = Add<TSpeedButton>(GroupBox3, "SpeedButton5", 472, 204, 23, 21);
     SpeedButton5->setAutoRaise(true);
     SpeedButton5->setIcon(QIcon(ReadmeGlyph()));
+    SpeedButton5->setToolTip(QStringLiteral("readme.txt を開く"));
     CheckBox2 = checkBox(GroupBox3, "CheckBox2", 16, 24, 113, 17, QStringLiteral("しおりを作成する"), true);
     CheckBox3 = checkBox(GroupBox3, "CheckBox3", 16, 160, 97, 17, QStringLiteral("ヘッダー"), true);
     CheckBox4 = checkBox(GroupBox3, "CheckBox4", 168, 112, 97, 17, QStringLiteral("ページ番号"), true);
@@ -391,6 +404,37 @@ void TfrmMain::CreateControls()
         button->setDefault(false);
     }
     PageControl1->setCurrentWidget(TabSheet1);
+    UpdateGlyphs();
+
+    // The owner-drawn lists write their text 27 pixels into the text field
+    // (see DrawPaperItem): room the layout keeps for the pictures.
+    for (QComboBox* box : {static_cast<QComboBox*>(ComboBox1), static_cast<QComboBox*>(FntNameConbo)})
+        box->setProperty("ItemTextOffset", 27);
+    FitControlsToFont(this);
+    // The preview's caption sits between the group's frame and the panel; a
+    // font too tall for that room takes it from the panel's margins (the
+    // miniature stays whole, in the middle of the panel).
+    if (const int shortfall = Label5->geometry().bottom() + 1 - Panel1->y(); shortfall > 0) {
+        Panel1->setGeometry(Panel1->x(), Panel1->y() + shortfall, Panel1->width(),
+                            Panel1->height() - shortfall);
+        Image3->move(Image3->x(), std::max(Panel1->frameWidth(), (Panel1->height() - Image3->height()) / 2));
+    }
+}
+
+void TfrmMain::UpdateGlyphs()
+{
+    // The letters take the colour of button texts: black on light buttons,
+    // light on the dark buttons of a dark theme.
+    const QColor ink = palette().color(QPalette::ButtonText);
+    FntBold->setIcon(QIcon(BoldGlyph(ink)));
+    FntItalic->setIcon(QIcon(ItalicGlyph(ink)));
+}
+
+void TfrmMain::changeEvent(QEvent* Event)
+{
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::PaletteChange)
+        UpdateGlyphs();
 }
 
 void TfrmMain::BindHandlers()
@@ -438,6 +482,9 @@ void TfrmMain::FormCreate()
         const ProfileFile profile(SettingsFile_);
         move(profile.ReadInteger(SectionOfWindow, "Left", 50),
              profile.ReadInteger(SectionOfWindow, "Top", 50));
+        // A position stored before a monitor was unplugged or the screen
+        // made smaller opens on the screen that is left.
+        KeepOnScreen(this);
     } catch (...) {
         QApplication::beep();
     }
@@ -637,17 +684,27 @@ void TfrmMain::Button2Click()
 
 void TfrmMain::SpeedButton5Click()
 {
-    // Beside the program in a build folder; under share/doc when installed.
-    const QDir bin(QCoreApplication::applicationDirPath());
-    QString readme = bin.filePath(QStringLiteral("readme.txt"));
-    if (!QFileInfo::exists(readme))
-        readme = bin.filePath(QStringLiteral("../share/doc/qorva/readme.txt"));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(readme).absoluteFilePath()));
+    QDesktopServices::openUrl(ReadmeUrl());
 }
 
 void TfrmMain::SpeedButton3Click()
 {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(MakerWebPage)));
+    QDesktopServices::openUrl(WebPageUrl());
+}
+
+QUrl TfrmMain::ReadmeUrl()
+{
+    return QUrl::fromLocalFile(ProgramDocument(QStringLiteral("readme.txt")));
+}
+
+QUrl TfrmMain::WebPageUrl()
+{
+    // The project has no web page of its own yet: its README stands in, and
+    // the installed documentation folder where the README is not found.
+    const QString readme = ProgramDocument(QStringLiteral("README.md"));
+    if (QFileInfo::exists(readme))
+        return QUrl::fromLocalFile(readme);
+    return QUrl::fromLocalFile(QFileInfo(readme).absolutePath() + '/');
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* Event)

@@ -4,6 +4,7 @@
 // folders dropped onto the window with the stored settings.
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
 
 #include <map>
@@ -152,8 +153,13 @@ public:
     void SpeedButton3Click();
     void SpeedButton5Click();
 
+    // What the readme and web-page buttons open.
+    static QUrl ReadmeUrl();
+    static QUrl WebPageUrl();
+
 protected:
     void showEvent(QShowEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dragMoveEvent(QDragMoveEvent* Event) override;
@@ -164,6 +170,7 @@ private:
     T* Add(QWidget* Container, const char* Name, int X, int Y, int W, int H, Args&&... Arguments);
     void Register(QWidget* Container, QWidget* Control);
     void CreateControls();
+    void UpdateGlyphs();
     void BindHandlers();
     void FormCreate();
     void FormShow();

@@ -41,7 +41,7 @@ void DrawSheet(QPainter& P, const QRect& R, int Fold, int Lines)
     }
 }
 
-QPixmap LetterGlyph(const QString& Letter, bool Bold, bool Italic)
+QPixmap LetterGlyph(const QString& Letter, bool Bold, bool Italic, const QColor& Ink)
 {
     QPixmap pixmap = Transparent(16, 16);
     QPainter p(&pixmap);
@@ -52,7 +52,7 @@ QPixmap LetterGlyph(const QString& Letter, bool Bold, bool Italic)
     font.setBold(Bold);
     font.setItalic(Italic);
     p.setFont(font);
-    p.setPen(Qt::black);
+    p.setPen(Ink);
     p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, Letter);
     return pixmap;
 }
@@ -114,14 +114,14 @@ QPixmap UnitedStatesFlagPicture()
     return pixmap;
 }
 
-QPixmap BoldGlyph()
+QPixmap BoldGlyph(const QColor& Ink)
 {
-    return LetterGlyph(QStringLiteral("B"), true, false);
+    return LetterGlyph(QStringLiteral("B"), true, false, Ink);
 }
 
-QPixmap ItalicGlyph()
+QPixmap ItalicGlyph(const QColor& Ink)
 {
-    return LetterGlyph(QStringLiteral("I"), false, true);
+    return LetterGlyph(QStringLiteral("I"), false, true, Ink);
 }
 
 QPixmap ReadmeGlyph()

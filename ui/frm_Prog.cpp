@@ -1,14 +1,14 @@
 #include "ui/frm_Prog.h"
 
 #include "ui/FormFont.h"
+#include "ui/FormLayout.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 TfrmProg* frmProg = nullptr;
 
@@ -40,6 +40,7 @@ TfrmProg::TfrmProg(QWidget* Parent)
     Label1->move(267, 56);
     Label1->adjustSize();
 
+    FitControlsToFont(this);
     frmProg = this;
 }
 
@@ -51,10 +52,7 @@ TfrmProg::~TfrmProg()
 
 void TfrmProg::ShowProgress()
 {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(this, nullptr);
     show();
     raise();
 }

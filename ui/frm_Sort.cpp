@@ -3,6 +3,8 @@
 #include "batch/Batch.h"
 #include "ui/DialogEx.h"
 #include "ui/FormFont.h"
+#include "ui/FormLayout.h"
+#include "ui/WindowPlacement.h"
 #include "platform/FileSystem.h"
 
 #include <QDragEnterEvent>
@@ -177,7 +179,11 @@ TfrmSort::TfrmSort(QWidget* Owner)
     ListView1->setIconSize(QSize(16, 16));
     ListView1->setSortingEnabled(false);
     ListView1->header()->setSectionsClickable(true);
-    ListView1->header()->setStretchLastSection(false);
+    // The path column takes the rest of the list's width; a path too long
+    // for it loses its middle, not the file name at its end, and shows
+    // whole as the row's tooltip.
+    ListView1->header()->setStretchLastSection(true);
+    ListView1->setTextElideMode(Qt::ElideMiddle);
     ListView1->installEventFilter(this);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { ListView1ColumnClick(column); });
@@ -193,6 +199,10 @@ TfrmSort::TfrmSort(QWidget* Owner)
     setTabOrder(OKBtn, ListView1);
     setTabOrder(ListView1, Button1);
     setTabOrder(Button1, Button2);
+
+    FitControlsToFont(this);
+    // In the middle of the screen, not over the owner: the owner's screen.
+    CentreOnScreen(this, Owner);
 
     OpenDialog = new TOpenDialogEx(this);
     OpenDialog->Filter = {QStringLiteral("すべてのファイル (*)")};
@@ -223,6 +233,9 @@ void TfrmSort::AppendRow(const std::string& Path)
     item->setText(1, QString::fromStdString(Path));
     item->setData(0, PathRole, QByteArray::fromStdString(Path));
     item->setIcon(0, icon);
+    const QString shown = QString::fromStdString(Path);
+    item->setToolTip(0, shown);
+    item->setToolTip(1, shown);
 }
 
 int TfrmSort::SelectedIndex() const

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -449,13 +450,32 @@ private slots:
         QCOMPARE(ReadFile(Ini), QByteArray(before).replace("Left=50\nTop=50", "Left=120\nTop=130"));
     }
 
-    void positionIsRestored()
+    // A stored position is kept while the window fits on the screen there;
+    // one the screen no longer has (a monitor unplugged, a smaller screen)
+    // opens the window wholly on the screen, and that is what is stored next.
+    void storedPosition_data()
     {
-        WriteFile(Ini, "[frmMain]\nLeft=-20\nTop=300\n");
+        QTest::addColumn<QPoint>("Stored");
+        QTest::addColumn<bool>("Kept");
+        QTest::newRow("on screen") << QPoint(120, 130) << true;
+        QTest::newRow("far right and down") << QPoint(3000, 2000) << false;
+        QTest::newRow("left of the screen") << QPoint(-20, 300) << false;
+        QTest::newRow("above the screen") << QPoint(100, -5000) << false;
+    }
+
+    void storedPosition()
+    {
+        QFETCH(QPoint, Stored);
+        QFETCH(bool, Kept);
+        WriteFile(Ini, QStringLiteral("[frmMain]\nLeft=%1\nTop=%2\n").arg(Stored.x()).arg(Stored.y()).toUtf8());
         auto w = NewWindow();
-        QCOMPARE(w->pos(), QPoint(-20, 300));
+        QCOMPARE(w->pos() == Stored, Kept);
+        const QRect area = w->screen()->availableGeometry();
+        QVERIFY2(area.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2").arg(w->x()).arg(w->y())));
+        const QPoint opened = w->pos();
         w->close();
-        QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Left"), QStringLiteral("-20"));
+        QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Left"), QString::number(opened.x()));
+        QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Top"), QString::number(opened.y()));
     }
 
     void preview_data()
@@ -489,10 +509,15 @@ private slots:
         const QImage shown = WindowPreview(*w);
         QCOMPARE(shown.size(), QSize(102, 145));
         QCOMPARE(shown, ReferencePreview(d));
-        // Positions that do not depend on the font (the corner at 10, 10 lies
-        // under the header's cell, whose height does).
-        QCOMPARE(shown.pixel(50, 10) == qRgb(0, 0, 0), d.Frame || d.Rule);
-        QCOMPARE(shown.pixel(91, 134) == qRgb(0, 0, 0), d.Frame);
+        // The frame is whole whatever the font: no text cell covers it.
+        for (int x = 10; x < 92; ++x) {
+            QCOMPARE(shown.pixel(x, 10) == qRgb(0, 0, 0), d.Frame || d.Rule);
+            QCOMPARE(shown.pixel(x, 134) == qRgb(0, 0, 0), d.Frame);
+        }
+        for (int y = 11; y < 134; ++y) {
+            QCOMPARE(shown.pixel(10, y) == qRgb(0, 0, 0), d.Frame);
+            QCOMPARE(shown.pixel(91, y) == qRgb(0, 0, 0), d.Frame);
+        }
         QCOMPARE(shown.pixel(50, 11) == qRgb(0, 0, 0), false);
         // Typing a header and switching the paper change nothing.
         QTest::keyClicks(w->Edit1, "Title");
@@ -590,14 +615,19 @@ private slots:
         auto w = NewWindow(); // defaults: order dialog on
         std::vector<std::string> offered;
         QWidget* owner = nullptr;
+        QPoint middle;
         SetDialogResponder([&](QDialog* Dialog) {
             owner = Dialog->parentWidget();
+            middle = Dialog->geometry().center();
             if (auto* sort = qobject_cast<TfrmSort*>(Dialog))
                 offered = sort->FileList;
             return int(mrCancel);
         });
         Drop(*w, {Dir->filePath("b.txt"), Dir->filePath("a.txt")});
         QCOMPARE(owner, static_cast<QWidget*>(w.get()));
+        // In the middle of the screen, not over the settings window (at 50, 50).
+        const QPoint screenMiddle = w->screen()->availableGeometry().center();
+        QVERIFY(qAbs(middle.x() - screenMiddle.x()) <= 1 && qAbs(middle.y() - screenMiddle.y()) <= 1);
         QCOMPARE(offered, (std::vector<std::string>{Dir->filePath("a.txt").toStdString(),
                                                     Dir->filePath("b.txt").toStdString()}));
         QVERIFY(!QFile::exists(Dir->filePath("a.pdf")));

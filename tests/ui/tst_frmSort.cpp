@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -79,7 +80,7 @@ private slots:
         QCOMPARE(form.ListView1->headerItem()->text(0), QStringLiteral("ファイル名"));
         QCOMPARE(form.ListView1->headerItem()->text(1), QStringLiteral("パス名"));
         QCOMPARE(form.ListView1->columnWidth(0), 150);
-        QCOMPARE(form.ListView1->columnWidth(1), 350);
+        QVERIFY(form.ListView1->columnWidth(1) >= 350);
         QCOMPARE(form.ListView1->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(form.SpeedButton1->toolTip(), QStringLiteral("アイテムを上に移動　( F2 キー)"));
         QCOMPARE(form.SpeedButton2->toolTip(), QStringLiteral("アイテムを下に移動  ( F3 キー)"));
@@ -101,6 +102,41 @@ private slots:
         QCOMPARE(Selected(form), -1);
         QCOMPARE(QApplication::focusWidget(), form.OKBtn);
         QVERIFY(!form.ListView1->topLevelItem(0)->icon(0).isNull());
+    }
+
+    void longPathsStayReadable()
+    {
+        TfrmSort form;
+        const std::string longPath = "/home/user/" + std::string(60, 'd') + "/" +
+                                     std::string(60, 'e') + "/the-file-name-that-tells-rows-apart.txt";
+        Open(form, {"/t/a.txt", longPath});
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The path column takes what the name column leaves of the list.
+        QCOMPARE(form.ListView1->columnWidth(0), 150);
+        QVERIFY(form.ListView1->columnWidth(1) >= 350);
+        QCOMPARE(form.ListView1->columnWidth(0) + form.ListView1->columnWidth(1),
+                 form.ListView1->viewport()->width());
+        // A path cut for the column keeps its end (the file name) and shows
+        // whole as the tooltip of both cells.
+        QCOMPARE(form.ListView1->textElideMode(), Qt::ElideMiddle);
+        QTreeWidgetItem* row = form.ListView1->topLevelItem(1);
+        QCOMPARE(row->toolTip(0), QString::fromStdString(longPath));
+        QCOMPARE(row->toolTip(1), QString::fromStdString(longPath));
+    }
+
+    void centredOnTheScreenNotOverTheOwner()
+    {
+        QWidget owner;
+        owner.setGeometry(10, 10, 200, 100);
+        owner.show();
+        TfrmSort form(&owner);
+        Open(form, {"/t/a.txt"});
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // (Up to the frame the window manager adds, unknown before it is shown.)
+        const QRect area = owner.screen()->availableGeometry();
+        const QPoint offset = form.frameGeometry().center() - area.center();
+        QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2,
+                 qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
     }
 
     void movesAndRemoves_data()
