@@ -5,7 +5,8 @@ metrics are the original's; only the names and the cmap differ.
 - The names become the given family and PostScript name (the IPA font
   licence allows derived fonts only under a name of their own).
 - The cmap gains the code points of fonts/cmap-additions.txt that the
-  original lacks, each mapped to the glyph of its stand-in, so that readers
+  original lacks or draws with another width, each mapped to the glyph of
+  its stand-in, so that readers
   which reach a glyph through a CID's Unicode value (poppler, Ghostscript)
   find one for every code of 90ms-RKSJ-H.
 - For the few CIDs that Ghostscript has no Unicode value for, and so draws
@@ -43,12 +44,18 @@ def ReadAdditions(Path):
 
 
 def AddCodePoints(Font, Pairs):
-    """Maps each missing code point to its stand-in's glyph in every Unicode
-    subtable that can hold it; returns how many were added."""
+    """Maps each code point to its stand-in's glyph in every Unicode subtable
+    that can hold it, where the font lacks the code point or draws it with
+    another width (U+00A5 is a full-width yen in the IPA fonts, while the
+    byte 0x5C that readers look up as U+00A5 is half-width); returns how many
+    were mapped."""
     Best = Font.getBestCmap()
+    Advance = Font["hmtx"].metrics
     Added = 0
     for CodePoint, StandIn in Pairs:
-        if CodePoint in Best or StandIn not in Best:
+        if StandIn not in Best:
+            continue
+        if CodePoint in Best and Advance[Best[CodePoint]][0] == Advance[Best[StandIn]][0]:
             continue
         Glyph = Best[StandIn]
         for Table in Font["cmap"].tables:
@@ -123,7 +130,7 @@ def main():
     PlaceGlyphs(Font, Placements)
     Rename(Font, Args.family, Args.family_ja, Args.postscript)
     Font.save(Args.output)
-    print("%s: %d code points added" % (Args.output, Added), file=sys.stderr)
+    print("%s: %d code points mapped" % (Args.output, Added), file=sys.stderr)
 
 
 if __name__ == "__main__":

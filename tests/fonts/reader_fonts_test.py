@@ -2,8 +2,9 @@
 """End to end: qorva-cli writes a PDF in each Japanese face, poppler
 (pdftoppm) and Ghostscript render it with the fonts, fontconfig rule and
 cidfmap of the build tree, and the pages are checked for what a reader should
-see: a run of spaces without ink, and a glyph for each of "|", "~" and "∑"
-(counted as mutool, which brings its own fonts, counts them).
+see: a run of spaces without ink, a glyph for each of "|", "~" and "∑"
+(counted as mutool, which brings its own fonts, counts them), and a yen for
+the byte 0x5C no wider than its half-width cell.
 
 Environment: QORVA_CLI (the program), QORVA_FONTS (the build tree's fonts
 folder with fonts.conf and ghostscript/cidfmap).
@@ -19,7 +20,8 @@ FONTS = os.environ.get("QORVA_FONTS", "")
 DPI = "100"
 
 # Line 1: a character, forty spaces, a character. Line 2: | ~ ∑ (CP932).
-TEXT = b"X" + b" " * 40 + b"X\n" + b"|~\x87\x94\n"
+# Line 3: the byte 0x5C.
+TEXT = b"X" + b" " * 40 + b"X\n" + b"|~\x87\x94\n" + b"\\\n"
 
 # Header, date, page number and frame off: only the two lines draw ink.
 SETTINGS = ("[GroupBox2]\nFntNameConbo={face}\n[GroupBox3]\n"
@@ -46,18 +48,18 @@ def ReadPgm(Path):
     return Width, Height, Data[Pos + 1:Pos + 1 + Width * Height]
 
 
-def TwoLines(Width, Height, Pixels, Threshold=128):
-    """The inked columns of each of the page's two text lines, split at the
-    widest run of blank rows (a glyph may have blank rows of its own, as a
+def TextLines(Width, Height, Pixels, Count=3, Threshold=128):
+    """The inked columns of each of the page's text lines, split at the
+    widest runs of blank rows (a glyph may have blank rows of its own, as a
     broken bar has)."""
     Rows = []
     for Y in range(Height):
         Columns = {X for X, V in enumerate(Pixels[Y * Width:(Y + 1) * Width]) if V < Threshold}
         if Columns:
             Rows.append((Y, Columns))
-    Gaps = [Rows[I + 1][0] - Rows[I][0] for I in range(len(Rows) - 1)]
-    Split = Gaps.index(max(Gaps)) + 1
-    return [sorted(set().union(*(C for _, C in Part))) for Part in (Rows[:Split], Rows[Split:])]
+    Gaps = sorted(range(len(Rows) - 1), key=lambda I: Rows[I + 1][0] - Rows[I][0])[-(Count - 1):]
+    Cuts = [0] + sorted(I + 1 for I in Gaps) + [len(Rows)]
+    return [sorted(set().union(*(C for _, C in Rows[A:B]))) for A, B in zip(Cuts, Cuts[1:])]
 
 
 def Clusters(Columns):
@@ -112,7 +114,7 @@ class ReaderFontsTest(unittest.TestCase):
             Out += ".pgm"
             subprocess.run(["mutool", "draw", "-q", "-r", DPI, "-c", "gray", "-o", Out, Pdf, "1"],
                            check=True)
-        return TwoLines(*ReadPgm(Out))
+        return TextLines(*ReadPgm(Out))
 
     def Renderers(self):
         return [Tool for Tool in ("pdftoppm", "gs") if shutil.which(Tool)]
@@ -149,6 +151,17 @@ class ReaderFontsTest(unittest.TestCase):
             for Tool in self.Renderers():
                 with self.subTest(tool=Tool, face=Name):
                     self.assertEqual(len(Clusters(self.Render(Tool, Pdf)[1])), Expected)
+
+
+    def testYenFitsItsHalfWidthCell(self):
+        for Tool in self.Renderers():
+            for Name, Pdf in self.Pdfs.items():
+                with self.subTest(tool=Tool, face=Name):
+                    Lines = self.Render(Tool, Pdf)
+                    Xs = Clusters(Lines[0])
+                    # The two X of line 1 start 41 cells apart.
+                    Cell = (Xs[-1][0] - Xs[0][0]) / 41
+                    self.assertLess(Lines[2][-1] - Lines[2][0] + 1, Cell)
 
 
 if __name__ == "__main__":
