@@ -28,25 +28,6 @@ constexpr const char* kProgram = "qorva-cli";
 
 enum TExitCode { ecSuccess = 0, ecFailure = 1, ecUsage = 2, ecCancelled = 130 };
 
-volatile std::sig_atomic_t SignalReceived = 0;
-
-extern "C" void OnTerminationSignal(int)
-{
-    SignalReceived = 1;
-    CancelRequested = 1;
-}
-
-void InstallSignalHandlers()
-{
-    struct sigaction Action {};
-    Action.sa_handler = OnTerminationSignal;
-    sigemptyset(&Action.sa_mask);
-    // No SA_RESTART: a signal during the overwrite question ends the wait.
-    Action.sa_flags = 0;
-    sigaction(SIGINT, &Action, nullptr);
-    sigaction(SIGTERM, &Action, nullptr);
-}
-
 void PrintError(const std::string& Message)
 {
     std::fprintf(stderr, "%s: %s\n", kProgram, Message.c_str());
@@ -87,7 +68,7 @@ void PrintUsage(std::FILE* Out)
         "is that moment in the local time zone, so two runs give the same bytes.\n"
         "\n"
         "Exit status: 0 written, 1 failed or refused, 2 wrong usage or no input,\n"
-        "130 cancelled (SIGINT or SIGTERM): nothing is written then.\n",
+        "130 cancelled (SIGINT, SIGTERM, SIGHUP or SIGQUIT): nothing is written then.\n",
         Out);
 }
 
@@ -206,8 +187,8 @@ public:
     }
     void UpdateProgress(int Min, int Max, int Position) override
     {
-        if (SignalReceived)
-            CancelRequested = 1;
+        if (SignalReceived())
+            CancelRequested = true;
         int Percent = Max > Min ? static_cast<int>((int64_t(Position) - Min) * 100 / (Max - Min)) : 0;
         Percent = std::clamp(Percent, 0, 100);
         // Redrawn only when the line changes.
@@ -285,14 +266,14 @@ public:
         std::fflush(stderr);
         char Answer[64];
         const bool Yes = std::fgets(Answer, sizeof Answer, stdin) && IsYes(Answer);
-        if (!Yes && !SignalReceived)
+        if (!Yes && !SignalReceived())
             PrintError(OutputName + ": left as it was");
         return Yes;
     }
     bool ConversionStarts(const std::string&) override
     {
         ConversionJobs = Options_.JobCount;
-        return !SignalReceived;
+        return !SignalReceived();
     }
     std::unique_ptr<TProgressView> CreateProgressView() override
     {
@@ -331,7 +312,7 @@ int main(int argc, char** argv)
         PrintError("no input given (see --help)");
         return ecUsage;
     }
-    InstallSignalHandlers();
+    InstallCancelSignals();
 
     TBatchOptions Batch;
     Batch.SettingsFile = Options.Settings.empty() ? DefaultSettingsPath() : Options.Settings;
@@ -352,7 +333,7 @@ int main(int argc, char** argv)
         PrintError("no file to convert");
         return ecUsage;
     case TBatchResult::brDeclined:
-        return SignalReceived ? ecCancelled : ecFailure;
+        return SignalReceived() ? ecCancelled : ecFailure;
     case TBatchResult::brCancelled:
         if (!Options.Quiet)
             PrintError("cancelled, nothing written");

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderList.h"
+#include "platform/TempFile.h"
 
 #include <cstring>
 #include <thread>
@@ -14,7 +15,6 @@ TProgressView* CurrentView = nullptr;
 
 // Fixed texts of the document and the conversion.
 constexpr const char* kSoftWare = "PDF Vellumark - Text Edition v1.00";
-constexpr const char* kTempName = "~qorva.tmp";
 constexpr const char* kOutputInUse = "このファイルは使用中です。別名で保存してください。";
 
 // Shows the progress view for the life of one conversion and restores it
@@ -71,15 +71,16 @@ void CheckOutput(const std::string& OutputName)
 }
 
 // Reads the settings and creates the document with its options, viewer
-// preferences and information. The document deletes its temporary file when
-// it is destroyed, so an exception or a cancel leaves nothing behind.
-void CreateDocument(TConversionState& State, const std::string& SettingsFile)
+// preferences and information. The object stream's temporary file in
+// TempFolder has no name: an exception, a cancel or a kill leaves nothing.
+void CreateDocument(TConversionState& State, const std::string& SettingsFile,
+                    const std::string& TempFolder)
 {
     State.Settings = ReadConvertSettings(SettingsFile);
     const TConvertSettings& S = State.Settings;
     State.HeaderText = S.HeaderText;
 
-    State.Document = std::make_unique<TPDFVellumark>(kTempName);
+    State.Document = std::make_unique<TPDFVellumark>(TempFolder);
     TPDFVellumark& Document = *State.Document;
     Document.Page().CompressType = S.Compress ? pdfDefault : pdfNone;
     Document.Page().SetJobs(ConversionJobs > 0 ? ConversionJobs : ProcessorCount());
@@ -310,7 +311,6 @@ bool ConvertEveryFile(TConversionState& State, const TStringList& Files)
 
 } // namespace
 
-volatile std::sig_atomic_t CancelRequested = 0;
 int ConversionJobs = 0;
 
 int ProcessorCount()
@@ -346,17 +346,23 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
     if (OutputName.empty())
         OutputName = ChangeFileExt(Files.front(), ".pdf");
     CheckOutput(OutputName);
+    // Opened before any work, so that a name that cannot be written fails
+    // at once; nothing of it is visible until the document is complete.
+    TOutputFile Output(OutputName);
 
     TProgressSession Progress;
     CancelRequested = 0;
     TConversionState State;
-    CreateDocument(State, SettingsFile);
-    const bool Converted = ConvertEveryFile(State, Files);
+    CreateDocument(State, SettingsFile, FolderOf(Output.Target()));
+    bool Converted = ConvertEveryFile(State, Files);
     if (Converted) {
         Progress.SetCaption(kCaptionJoining);
-        State.Document->SaveToFile(OutputName);
+        try {
+            State.Document->SaveToFile(Output);
+        } catch (const EAbort&) {
+            Converted = false; // cancelled while saving: the output is as it was
+        }
     }
-    // Closing reports a temporary file that could not be deleted.
     State.Document->Close();
     return Converted;
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "pdf/PDFVellumark.h"
+#include "platform/Cancel.h"
 
-#include <csignal>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,11 +50,6 @@ TConvertSettings ReadConvertSettings(const std::string& SettingsFile);
 // The four flags of a batch run, from section "TabSheet4".
 void ReadBatchSettings(const std::string& SettingsFile, bool& AskSaveLocation,
                        bool& OpenAfterConversion, bool& ConfirmOverwrite, bool& ChooseOrder);
-
-// Set by a cancel request (the progress window's button, a signal handler);
-// cleared at the start of every conversion and read at its check points.
-// A sig_atomic_t so that a signal handler may set it; use it as a Boolean.
-extern volatile std::sig_atomic_t CancelRequested;
 
 // Threads a conversion works with, its own included; 0 (the default) means
 // one per processor. The PDF is the same whatever the number.

@@ -19,38 +19,14 @@ std::string PDFDateNow()
     return buf;
 }
 
-bool IsSymbolicLink(const std::string& path)
+// A save refuses a target that is read-only or held by another process.
+void CheckSaveTarget(const std::string& FileName)
 {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-// A name that is read-only, held by another process or a symbolic link
-// cannot serve as the temporary file.
-bool TempNameUsable(const std::string& name)
-{
-    if (IsSymbolicLink(name))
-        return false;
     try {
-        CheckOutputWritable(name);
-        return true;
+        CheckOutputWritable(FileName);
     } catch (const Exception&) {
-        return false;
+        throw Exception("このファイルは使用中です。別名で保存してください。");
     }
-}
-
-// The file that a save replaces: the target of a symbolic link, so that the
-// link keeps pointing at the new document.
-std::string ResolveTarget(const std::string& fileName)
-{
-    if (!IsSymbolicLink(fileName))
-        return fileName;
-    char* real = ::realpath(fileName.c_str(), nullptr);
-    if (!real)
-        return fileName;
-    std::string resolved = real;
-    std::free(real);
-    return resolved;
 }
 
 } // namespace
@@ -83,17 +59,12 @@ void TPDFViewerPreferences::SetPreferences(bool HideToolbar_, bool HideMenubar_,
 // ---------------------------------------------------------------------------
 // Document
 
-TPDFVellumark::TPDFVellumark(const std::string& TempName)
+TPDFVellumark::TPDFVellumark(const std::string& TempFolder)
 {
-    if (TempName.empty()) {
+    if (TempFolder.empty())
         ObjStream = std::make_unique<TMemoryStream>();
-    } else {
-        std::string name = TempName;
-        while (!TempNameUsable(name))
-            name += "_2.tmp";
-        ObjStream = TFileStream::CreateTemporary(name);
-        TempName_ = name;
-    }
+    else
+        ObjStream = TFileStream::CreateTemporary(TempFolder);
     try {
         ObjStream->WriteText("%PDF-1.3\n");
         ObjTable = std::make_unique<TPDFObjMemManager>(10000, 1000);
@@ -103,18 +74,13 @@ TPDFVellumark::TPDFVellumark(const std::string& TempName)
         // Finished page contents wait beside the object stream: in an unnamed
         // file in the same folder, or in memory with the object stream.
         std::unique_ptr<TBlockStore> store;
-        if (!TempName_.empty()) {
-            const size_t slash = TempName_.rfind('/');
-            store = TBlockStore::CreateFile(slash == std::string::npos ? std::string(".")
-                                                : TempName_.substr(0, slash + 1));
-        }
+        if (!TempFolder.empty())
+            store = TBlockStore::CreateFile(TempFolder);
         Page_ = std::make_unique<TPDFPageManager>(ObjStream.get(), ObjTable.get(),
                                                   std::move(store));
         OutLine_ = std::make_unique<TPDFOutLineManager>(ObjStream.get(), ObjTable.get());
     } catch (...) {
         ReleaseAll();
-        if (!TempName_.empty())
-            RemoveFile(TempName_);
         throw;
     }
 }
@@ -122,8 +88,6 @@ TPDFVellumark::TPDFVellumark(const std::string& TempName)
 TPDFVellumark::~TPDFVellumark()
 {
     ReleaseAll();
-    if (!TempName_.empty())
-        RemoveFile(TempName_);
 }
 
 void TPDFVellumark::ReleaseAll()
@@ -140,35 +104,21 @@ void TPDFVellumark::ReleaseAll()
 void TPDFVellumark::Close()
 {
     ReleaseAll();
-    std::string name;
-    name.swap(TempName_);
-    if (!name.empty() && !RemoveFile(name))
-        throw EInOutError(name + "\nテンポラリファイルの削除に失敗しました。");
 }
 
 void TPDFVellumark::SaveToFile(const std::string& FileName, const TPDFProgressProc& Progress)
 {
-    try {
-        CheckOutputWritable(FileName);
-    } catch (const Exception&) {
-        throw Exception("このファイルは使用中です。別名で保存してください。");
-    }
+    CheckSaveTarget(FileName);
+    TOutputFile Output(FileName);
+    SaveToFile(Output, Progress);
+}
 
-    // The document goes to a new file beside the target, which replaces the
-    // target only once it is complete; a failure leaves the target as it was.
-    const std::string target = ResolveTarget(FileName);
-    std::unique_ptr<TFileStream> output = TFileStream::CreateSibling(target);
-    try {
-        output->SetDefaultMode(FileMode(target));
-        WriteDocument(*output, Progress);
-        output->Close();
-        ReplaceFile(output->FileName(), target);
-    } catch (...) {
-        std::string partial = output->FileName();
-        output.reset();
-        RemoveFile(partial);
-        throw;
-    }
+void TPDFVellumark::SaveToFile(TOutputFile& Output, const TPDFProgressProc& Progress)
+{
+    if (!Output.IsDescriptor())
+        CheckSaveTarget(Output.Target());
+    WriteDocument(Output.Stream(), Progress);
+    Output.Commit();
 }
 
 void TPDFVellumark::WriteDocument(TStream& Output, const TPDFProgressProc& Progress)

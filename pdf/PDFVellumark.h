@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pdf/PDF_OutLines.h"
+#include "platform/OutputFile.h"
 
 #include <memory>
 
@@ -44,22 +45,27 @@ public:
 
 class TPDFVellumark : public TPersistent {
 public:
-    // An empty TempName keeps the object stream in memory.
-    explicit TPDFVellumark(const std::string& TempName = {});
-    // Never throws: a temporary file that cannot be deleted is left behind.
+    // The object stream lives in an unnamed temporary file in TempFolder (in
+    // the scratch folder when it cannot go there), or in memory when
+    // TempFolder is empty. Nothing of it can be seen, touched or left behind.
+    explicit TPDFVellumark(const std::string& TempFolder = {});
     ~TPDFVellumark() override;
     TPDFVellumark(const TPDFVellumark&) = delete;
     TPDFVellumark& operator=(const TPDFVellumark&) = delete;
 
-    // Releases everything and deletes the temporary file; throws EInOutError
-    // when the deletion fails. The document is unusable afterwards.
+    // Releases everything, the temporary file included. The document is
+    // unusable afterwards.
     void Close();
 
     // Writes the finished file. The target is replaced only when the whole
-    // file has been written; on any failure it is left as it was.
+    // file has been written; on any failure or cancel it is left as it was
+    // (see TOutputFile).
     void SaveToFile(const std::string& FileName, const TPDFProgressProc& Progress = {});
+    // The same into an output that the caller opened beforehand (so that a
+    // name that cannot be written fails before any work), or onto a
+    // descriptor.
+    void SaveToFile(TOutputFile& Output, const TPDFProgressProc& Progress = {});
 
-    const std::string& TempName() const { return TempName_; }
     TPDFInfo& Info() { return *Info_; }
     TPDFViewerPreferences& ViewerPreferences() { return *ViewerPreferences_; }
     TPDFFontManager& Font() { return *Font_; }
@@ -78,7 +84,6 @@ private:
     void WriteXRef(TStream& Output, int32_t N);
     void ReleaseAll();
 
-    std::string TempName_;
     std::unique_ptr<TStream> ObjStream;
     std::unique_ptr<TPDFInfo> Info_;
     std::unique_ptr<TPDFFontManager> Font_;

@@ -1,6 +1,8 @@
 #include "platform/Streams.h"
 
+#include "platform/Cancel.h"
 #include "platform/Exceptions.h"
+#include "platform/TempFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,6 +20,7 @@ void TStream::CopyFrom(TStream& source, int64_t count)
 {
     std::vector<char> chunk(static_cast<size_t>(std::min<int64_t>(count, 1 << 20)));
     while (count > 0) {
+        CheckCancel();
         size_t want = static_cast<size_t>(std::min<int64_t>(count, chunk.size()));
         size_t got = source.Read(chunk.data(), want);
         if (got == 0)
@@ -56,28 +59,25 @@ void TMemoryStream::SetPosition(int64_t position)
     Pos_ = position < 0 ? 0 : static_cast<size_t>(position);
 }
 
-TFileStream::TFileStream(int fd, std::string fileName) : Fd_(fd), FileName_(std::move(fileName))
+TFileStream::TFileStream(int fd, std::string fileName, bool Owns)
+    : Fd_(fd), Owns_(Owns), FileName_(std::move(fileName))
 {
     Buffer_.reserve(kBufferSize);
 }
 
-static int OpenLocked(const std::string& path, int flags)
+std::unique_ptr<TFileStream> TFileStream::CreateTemporary(const std::string& PreferredFolder)
 {
-    int fd = ::open(path.c_str(), flags, 0600);
-    if (fd < 0)
-        throw EFCreateError("ファイル " + path + " を作成できません。" + std::strerror(errno));
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int err = errno;
-        ::close(fd);
-        throw EFCreateError("ファイル " + path + " を作成できません。" + std::strerror(err));
+    int fd = PreferredFolder.empty() ? -1 : OpenUnnamedFile(PreferredFolder);
+    std::string folder = PreferredFolder;
+    if (fd < 0) {
+        folder = ScratchFolder();
+        fd = OpenUnnamedFile(folder);
     }
-    return fd;
-}
-
-std::unique_ptr<TFileStream> TFileStream::CreateTemporary(const std::string& path)
-{
-    int fd = OpenLocked(path, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    return std::unique_ptr<TFileStream>(new TFileStream(fd, path));
+    if (fd < 0)
+        throw EFCreateError("テンポラリファイルを " + folder + " に作成できません。"
+                            + std::strerror(errno));
+    ::flock(fd, LOCK_EX | LOCK_NB); // nobody else can reach the file anyway
+    return std::make_unique<TFileStream>(fd, "テンポラリファイル (" + folder + ")", true);
 }
 
 std::unique_ptr<TFileStream> TFileStream::CreateSibling(const std::string& target)
@@ -92,12 +92,12 @@ std::unique_ptr<TFileStream> TFileStream::CreateSibling(const std::string& targe
         ::unlink(tmpl.c_str());
         throw EFCreateError("ファイル " + target + " を作成できません。" + std::strerror(err));
     }
-    return std::unique_ptr<TFileStream>(new TFileStream(fd, tmpl));
+    return std::make_unique<TFileStream>(fd, tmpl, true);
 }
 
 TFileStream::~TFileStream()
 {
-    if (Fd_ >= 0)
+    if (Fd_ >= 0 && Owns_)
         ::close(Fd_);
 }
 
@@ -193,13 +193,14 @@ void TFileStream::Close()
     try {
         Flush();
     } catch (...) {
-        ::close(Fd_);
+        if (Owns_)
+            ::close(Fd_);
         Fd_ = -1;
         throw;
     }
     int fd = Fd_;
     Fd_ = -1;
-    if (::close(fd) != 0)
+    if (Owns_ && ::close(fd) != 0)
         Fail("ファイルを閉じられません");
 }
 
@@ -209,19 +210,6 @@ void TFileStream::Close()
 namespace {
 
 constexpr size_t kBlockBufferSize = 1 << 20;
-
-// An unnamed file in Folder: O_TMPFILE, else a fresh name removed at once.
-int OpenUnnamedFile(const std::string& Folder)
-{
-    int fd = ::open(Folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        return fd;
-    std::string tmpl = Folder + "/.qorva-XXXXXX";
-    fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd >= 0)
-        ::unlink(tmpl.c_str());
-    return fd;
-}
 
 } // namespace
 
@@ -236,10 +224,8 @@ TBlockStore::~TBlockStore()
 std::unique_ptr<TBlockStore> TBlockStore::CreateFile(const std::string& Folder)
 {
     int fd = OpenUnnamedFile(Folder.empty() ? std::string(".") : Folder);
-    if (fd < 0) {
-        const char* tmp = std::getenv("TMPDIR");
-        fd = OpenUnnamedFile(tmp && *tmp ? tmp : "/tmp");
-    }
+    if (fd < 0)
+        fd = OpenUnnamedFile(ScratchFolder());
     if (fd < 0)
         throw EFCreateError("一時ファイルを作成できません。" + std::string(std::strerror(errno)));
     std::unique_ptr<TBlockStore> store(new TBlockStore(fd));

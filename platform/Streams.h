@@ -19,7 +19,8 @@ public:
     virtual int64_t Size() = 0;
 
     void WriteText(std::string_view text) { Write(text.data(), text.size()); }
-    // Copies `count` bytes from the current position of `source` to this stream.
+    // Copies `count` bytes from the current position of `source` to this
+    // stream; a check point for a cancel request.
     void CopyFrom(TStream& source, int64_t count);
 };
 
@@ -45,12 +46,17 @@ private:
 // advisory lock (flock) on the file for its whole life.
 class TFileStream : public TStream {
 public:
-    // Creates (or truncates) a private temporary file: O_NOFOLLOW refuses a
-    // symbolic link planted under the name; mode 0600. Throws EFCreateError.
-    static std::unique_ptr<TFileStream> CreateTemporary(const std::string& path);
+    // Opens a private temporary file that has no name (see OpenUnnamedFile),
+    // in PreferredFolder when possible, else in the scratch folder. Nothing
+    // is left behind however the process ends. Throws EFCreateError.
+    static std::unique_ptr<TFileStream> CreateTemporary(const std::string& PreferredFolder);
     // Creates a new unique file beside `target` (target + ".XXXXXX") for
     // writing a replacement of it. Throws EFCreateError.
     static std::unique_ptr<TFileStream> CreateSibling(const std::string& target);
+    // A stream on a descriptor that is already open (a pipe, standard
+    // output, a file being replaced); FileName names it in messages. With
+    // Owns false the descriptor is left open and unlocked.
+    TFileStream(int fd, std::string fileName, bool Owns);
 
     ~TFileStream() override;
     // The stream owns its descriptor: a copy would close it twice.
@@ -68,15 +74,16 @@ public:
     void Close();
     // Gives the file the permission bits a newly created file would get.
     void SetDefaultMode(int existingMode);
-
-protected:
-    TFileStream(int fd, std::string fileName);
+    // Writes out the buffer; throws EInOutError.
+    void Flush();
+    // The descriptor (-1 once closed).
+    int Handle() const { return Fd_; }
 
 private:
-    void Flush();
     [[noreturn]] void Fail(const char* what);
 
     int Fd_;
+    bool Owns_ = true;
     std::string FileName_;
     std::vector<char> Buffer_;
     int64_t FilePos_ = 0; // position of the descriptor, before the buffer

@@ -222,15 +222,12 @@ TEST_F(Cli, SignalCancelsAndLeavesNothing)
             Out << I << ' ' << Line << '\n';
     }
     Settings("[GroupBox3]\nCheckBox1=0\n");
-    for (const int Signal : {SIGTERM, SIGINT}) {
+    for (const int Signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(Signal);
         Folder.Write("out.pdf", "old output");
         const pid_t Child = StartProgram(CliPath(), {"-f", "-q", "-s", "s.ini", "-o", "out.pdf", "big.txt"},
                                          Folder.Path());
-        // The temporary file appears when the document has been created.
-        for (int Wait = 0; Wait < 3000 && !fs::exists(Folder / "~qorva.tmp"); ++Wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(fs::exists(Folder / "~qorva.tmp"));
+        ASSERT_TRUE(WaitForUnnamedFile(Child));
         kill(Child, Signal);
         const TRunResult R = WaitProgram(Child, Folder.Path());
         EXPECT_EQ(R.Exit, 130) << R.Err;

@@ -219,7 +219,28 @@ inline bool QpdfCheckPasses(const std::string& Pdf, const std::string& Folder)
 inline bool TempFileLeft(const std::string& Folder)
 {
     for (const auto& Entry : std::filesystem::directory_iterator(Folder))
-        if (Entry.path().filename().string().starts_with("~qorva"))
+        if (Entry.path().filename().string().starts_with("~qorva")
+            || Entry.path().filename().string().starts_with(".qorva-"))
             return true;
+    return false;
+}
+
+// Waits until the process has a file open that has no name (the document's
+// temporary object stream): the conversion is then under way. False after
+// 30 s or when the process has ended.
+inline bool WaitForUnnamedFile(pid_t Process)
+{
+    const std::string Fds = "/proc/" + std::to_string(Process) + "/fd";
+    for (int Wait = 0; Wait < 3000; ++Wait) {
+        std::error_code Error;
+        for (const auto& Entry : std::filesystem::directory_iterator(Fds, Error)) {
+            const std::string Target = std::filesystem::read_symlink(Entry.path(), Error).string();
+            if (Target.ends_with(" (deleted)"))
+                return true;
+        }
+        if (Error && !std::filesystem::exists(Fds))
+            return false;
+        usleep(10000);
+    }
     return false;
 }

@@ -2,6 +2,7 @@
 // a failed or cancelled conversion leaves behind.
 #include "convert/ConversionState.h"
 
+#include "platform/TempFile.h"
 #include "TempFolder.h"
 
 #include <fcntl.h>
@@ -47,7 +48,7 @@ protected:
     bool TempFileLeft() const
     {
         for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path()))
-            if (Entry.path().filename().string().starts_with("~qorva"))
+            if (IsTemporaryName(Entry.path().filename().string()))
                 return true;
         return false;
     }
@@ -137,12 +138,12 @@ TEST_F(Driver, CancelLeavesNothingAndKeepsTheOldOutput)
     }
 }
 
-TEST_F(Driver, CancelAfterTheLastCheckPointIsTooLate)
+TEST_F(Driver, CancelDuringTheLastFileStillCounts)
 {
     const TStringList Files = {Folder.Write("a.txt", "a"), Folder.Write("b.txt", "b")};
-    View.CancelAt = 100; // during the last file
-    EXPECT_TRUE(ConvertFiles(Files, Folder / "out.pdf", Settings));
-    EXPECT_TRUE(std::filesystem::exists(Folder / "out.pdf"));
+    View.CancelAt = 100; // during the last file, after its last progress call
+    EXPECT_FALSE(ConvertFiles(Files, Folder / "out.pdf", Settings));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "out.pdf"));
 }
 
 TEST_F(Driver, FailuresLeaveNothingBehind)

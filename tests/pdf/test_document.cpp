@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -163,7 +165,7 @@ TEST(Document, CatalogOptions)
 TEST(Document, SavingTwice)
 {
     TempDir dir;
-    TPDFVellumark doc(dir / "~t.tmp");
+    TPDFVellumark doc(dir.Path);
     TPDFPage* page = doc.Page().AddPage(1, false);
     PPDFFontEntry f = doc.Font().AddFont(ftGothic);
     page->UseFont(f);
@@ -232,56 +234,73 @@ TEST(Document, FailuresLeaveTheTargetAlone)
 
 TEST(Document, TemporaryObjectStream)
 {
+    // What another user could have planted under the old fixed name, with a
+    // hard link the planter keeps: never opened, never changed.
     TempDir dir;
-    const std::string name = dir / "~qorva.tmp";
-    WriteFile(name, "read-only");
-    chmod(name.c_str(), 0444);
-    symlink((dir / "victim").c_str(), (name + "_2.tmp").c_str());
-    WriteFile(dir / "victim", "v");
+    WriteFile(dir / "~qorva.tmp", "planted");
+    chmod((dir / "~qorva.tmp").c_str(), 0666);
+    ASSERT_EQ(link((dir / "~qorva.tmp").c_str(), (dir / "planter").c_str()), 0);
+    const std::vector<std::string> planted{"planter", "~qorva.tmp"};
     {
-        TPDFVellumark doc(name);
-        EXPECT_EQ(doc.TempName(), name + "_2.tmp_2.tmp");
-        struct stat st {};
-        ASSERT_EQ(stat(doc.TempName().c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-        doc.Close();
-        EXPECT_FALSE(std::filesystem::exists(name + "_2.tmp_2.tmp"));
+        TPDFVellumark doc(dir.Path);
+        TPDFPage* page = doc.Page().AddPage(1, false);
+        page->Canvas().DrawLine(1, 1, 1, true);
+        EXPECT_EQ(FilesIn(dir.Path), planted); // the object stream has no name
+        doc.SaveToFile(dir / "out.pdf");
+        CheckXref(ReadFile(dir / "out.pdf"));
     }
-    EXPECT_EQ(ReadFile(dir / "victim"), "v");
-    EXPECT_EQ(ReadFile(name), "read-only");
+    EXPECT_EQ(ReadFile(dir / "planter"), "planted");
+    EXPECT_EQ(FilesIn(dir.Path), (std::vector<std::string>{"out.pdf", "planter", "~qorva.tmp"}));
+
+    // A folder that cannot hold it: the scratch folder does, unseen there too.
+    TempDir scratch;
+    const char* oldTmp = getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    setenv("TMPDIR", scratch.Path.c_str(), 1);
+    {
+        TPDFVellumark doc(dir / "no-such-folder");
+        doc.Page().AddPage(0, true);
+        doc.SaveToFile(scratch / "s.pdf");
+    }
+    if (oldTmp)
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(FilesIn(scratch.Path), std::vector<std::string>{"s.pdf"});
 
     // In memory: nothing but the output is ever created.
     TempDir mem;
     {
         TPDFVellumark doc;
-        EXPECT_EQ(doc.TempName(), "");
         doc.Page().AddPage(0, true);
         doc.SaveToFile(mem / "m.pdf");
     }
     EXPECT_EQ(FilesIn(mem.Path), std::vector<std::string>{"m.pdf"});
-
-    // The destructor removes the file without being asked.
-    {
-        TPDFVellumark doc(mem / "~d.tmp");
-        EXPECT_TRUE(std::filesystem::exists(mem / "~d.tmp"));
-    }
-    EXPECT_FALSE(std::filesystem::exists(mem / "~d.tmp"));
 }
 
-TEST(Document, CloseReportsAFailedDeletion)
+TEST(Document, SaveOntoAnOpenDescriptor)
 {
     TempDir dir;
-    const std::string name = dir / "~x.tmp";
-    TPDFVellumark doc(name);
-    // A folder under the name cannot be removed as a file.
-    std::filesystem::remove(name);
-    std::filesystem::create_directories(name + "/inside");
-    try {
-        doc.Close();
-        FAIL();
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(e.Message(), name + "\nテンポラリファイルの削除に失敗しました。");
+    TPDFVellumark doc;
+    doc.Page().AddPage(1, false);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::string piped;
+    std::thread reader([&] {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0)
+            piped.append(buf, static_cast<size_t>(n));
+    });
+    {
+        auto output = TOutputFile::OnDescriptor(fds[1], "-");
+        doc.SaveToFile(*output);
     }
+    close(fds[1]);
+    reader.join();
+    close(fds[0]);
+    EXPECT_EQ(CheckXref(piped), 6);
+    EXPECT_TRUE(FilesIn(dir.Path).empty());
 }
 
 namespace {

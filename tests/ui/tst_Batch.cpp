@@ -354,7 +354,8 @@ private slots:
         QTest::addColumn<QString>("clickAt");
         QTest::addColumn<bool>("saved");
         QTest::newRow("during the first file") << QString() << false;
-        QTest::newRow("during the last file: too late") << QStringLiteral("50/100") << true;
+        // Seen at the next check point, even after the last progress call.
+        QTest::newRow("during the last file") << QStringLiteral("50/100") << false;
     }
     void cancelFromProgressWindow()
     {

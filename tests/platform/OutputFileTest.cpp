@@ -1,0 +1,247 @@
+// Temporary files and the replacement of an output: nothing can be planted,
+// raced or left behind, and what the user had is kept.
+#include "platform/Cancel.h"
+#include "platform/Exceptions.h"
+#include "platform/OutputFile.h"
+#include "platform/TempFile.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const std::string& Folder)
+{
+    std::vector<std::string> Result;
+    for (const auto& Entry : fs::directory_iterator(Folder))
+        Result.push_back(Entry.path().filename().string());
+    std::sort(Result.begin(), Result.end());
+    return Result;
+}
+
+struct stat StatOf(const std::string& Path)
+{
+    struct stat St {};
+    ::stat(Path.c_str(), &St);
+    return St;
+}
+
+void WriteOutput(const std::string& Target, const std::string& Bytes)
+{
+    TOutputFile Output(Target);
+    Output.Stream().WriteText(Bytes);
+    Output.Commit();
+}
+
+// Runs Work in a child process as the unprivileged user "nobody" (65534)
+// when the tests run as root, else in a child as the current user. True
+// when Work returned true.
+bool AsOrdinaryUser(const std::function<bool()>& Work)
+{
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0
+                                 || ::setuid(65534) != 0))
+            ::_exit(2);
+        bool Ok = false;
+        try {
+            Ok = Work();
+        } catch (...) {
+        }
+        ::_exit(Ok ? 0 : 1);
+    }
+    int Status = 0;
+    ::waitpid(Child, &Status, 0);
+    return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
+
+TEST(TempFile, UnnamedFilesCannotBeFoundOrPlanted)
+{
+    TestFolder Dir;
+    // What another user could have planted: the old fixed name, with a hard
+    // link that the planter keeps.
+    TestFolder::Write(Dir / "~qorva.tmp", "planted");
+    ::chmod((Dir / "~qorva.tmp").c_str(), 0666);
+    ASSERT_EQ(::link((Dir / "~qorva.tmp").c_str(), (Dir / "planter").c_str()), 0);
+
+    const int Fd = OpenUnnamedFile(Dir.Path());
+    ASSERT_GE(Fd, 0);
+    ASSERT_EQ(::write(Fd, "secret", 6), 6);
+    struct stat St {};
+    ASSERT_EQ(::fstat(Fd, &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0600u);
+    EXPECT_EQ(St.st_nlink, 0u);
+    EXPECT_EQ(Names(Dir.Path()), (std::vector<std::string>{"planter", "~qorva.tmp"}));
+    ::close(Fd);
+    EXPECT_EQ(TestFolder::Read(Dir / "planter"), "planted");
+
+    // A fresh name is never one that exists, and it is hidden.
+    std::string Name;
+    const int Named = CreateFreshFile(Dir.Path(), Name);
+    ASSERT_GE(Named, 0);
+    ::close(Named);
+    EXPECT_TRUE(fs::path(Name).filename().string().starts_with(kTempNamePrefix));
+    EXPECT_TRUE(IsTemporaryName(fs::path(Name).filename().string()));
+    EXPECT_TRUE(IsTemporaryName("~qorva.tmp_2.tmp"));
+    EXPECT_FALSE(IsTemporaryName("qorva.txt"));
+    EXPECT_EQ(OpenUnnamedFile(Dir / "no-such-folder"), -1);
+}
+
+TEST(TempFile, FolderOf)
+{
+    EXPECT_EQ(FolderOf("a.pdf"), ".");
+    EXPECT_EQ(FolderOf("/a.pdf"), "/");
+    EXPECT_EQ(FolderOf("x/y/a.pdf"), "x/y");
+}
+
+TEST(OutputFile, ReplacingKeepsWhatTheUserHad)
+{
+    TestFolder Dir;
+    const std::string Target = Dir / "out.pdf";
+
+    // A new file: the usual permissions, and nothing named until complete.
+    {
+        TOutputFile Output(Target);
+        Output.Stream().WriteText("first");
+        EXPECT_TRUE(Names(Dir.Path()).empty());
+        Output.Commit();
+    }
+    const mode_t Mask = ::umask(0);
+    ::umask(Mask);
+    EXPECT_EQ(StatOf(Target).st_mode & 0777, 0666 & ~Mask);
+    EXPECT_EQ(TestFolder::Read(Target), "first");
+
+    // An existing file keeps its mode; owner and group too where allowed.
+    ::chmod(Target.c_str(), 0640);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(Target.c_str(), 65534, 65534), 0);
+    }
+    const struct stat Before = StatOf(Target);
+    WriteOutput(Target, "second");
+    const struct stat After = StatOf(Target);
+    EXPECT_EQ(TestFolder::Read(Target), "second");
+    EXPECT_NE(After.st_ino, Before.st_ino); // replaced, not rewritten
+    EXPECT_EQ(After.st_mode & 07777, 0640u);
+    EXPECT_EQ(After.st_uid, Before.st_uid);
+    EXPECT_EQ(After.st_gid, Before.st_gid);
+
+    // A symbolic link keeps pointing at the new document.
+    ASSERT_EQ(::symlink("out.pdf", (Dir / "link.pdf").c_str()), 0);
+    WriteOutput(Dir / "link.pdf", "third");
+    EXPECT_TRUE(fs::is_symlink(Dir / "link.pdf"));
+    EXPECT_EQ(TestFolder::Read(Target), "third");
+
+    // Other hard links see the new document: it is written in place.
+    ASSERT_EQ(::link(Target.c_str(), (Dir / "other.pdf").c_str()), 0);
+    {
+        TOutputFile Output(Target);
+        EXPECT_TRUE(Output.WritesInPlace());
+        Output.Stream().WriteText("4th");
+        EXPECT_EQ(TestFolder::Read(Target), "third"); // untouched until Commit
+        Output.Commit();
+    }
+    EXPECT_EQ(TestFolder::Read(Dir / "other.pdf"), "4th");
+    EXPECT_EQ(StatOf(Target).st_ino, StatOf(Dir / "other.pdf").st_ino);
+    EXPECT_EQ(Names(Dir.Path()), (std::vector<std::string>{"link.pdf", "other.pdf", "out.pdf"}));
+}
+
+TEST(OutputFile, NothingChangesWithoutCommit)
+{
+    TestFolder Dir;
+    const std::string Target = Dir / "out.pdf";
+    TestFolder::Write(Target, "old");
+    {
+        TOutputFile Output(Target);
+        Output.Stream().WriteText(std::string(1 << 20, 'x'));
+    }
+    {
+        // A cancel request is the last thing Commit looks at.
+        TOutputFile Output(Target);
+        Output.Stream().WriteText("new");
+        CancelRequested = true;
+        EXPECT_THROW(Output.Commit(), EAbort);
+        CancelRequested = false;
+    }
+    EXPECT_EQ(TestFolder::Read(Target), "old");
+    EXPECT_EQ(Names(Dir.Path()), std::vector<std::string>{"out.pdf"});
+}
+
+TEST(OutputFile, NamesThatCannotBeWrittenFailAtOnce)
+{
+    TestFolder Dir;
+    TestFolder::Write(Dir / "file", "f");
+    fs::create_directory(Dir / "folder");
+    struct {
+        std::string Target;
+        const char* Reason;
+    } const Cases[] = {
+        {Dir / "missing/out.pdf", "No such file or directory"},
+        {Dir / "file/out.pdf", "Not a directory"},
+        {Dir / "folder", "Is a directory"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Target);
+        try {
+            TOutputFile Output(Case.Target);
+            ADD_FAILURE() << "no error";
+        } catch (const EFCreateError& Error) {
+            EXPECT_EQ(Error.Message(),
+                      "ファイル " + Case.Target + " を作成できません。" + Case.Reason);
+        }
+    }
+}
+
+TEST(OutputFile, ReadOnlyFolderWritableFile)
+{
+    TestFolder Dir;
+    const std::string Target = Dir / "out.pdf";
+    TestFolder::Write(Target, "old output");
+    ::chmod(Target.c_str(), 0666);
+    ::chmod(Dir.Path().c_str(), 0555);
+    // Someone who may write the file but not the folder: the file is
+    // rewritten in place; a new name in that folder is refused at once.
+    const bool Done = AsOrdinaryUser([&] {
+        bool Refused = false;
+        try {
+            TOutputFile Output(Dir / "new.pdf");
+        } catch (const EFCreateError&) {
+            Refused = true;
+        }
+        TOutputFile Output(Target);
+        Output.Stream().WriteText("new");
+        Output.Commit();
+        return Refused && Output.WritesInPlace();
+    });
+    ::chmod(Dir.Path().c_str(), 0755);
+    EXPECT_TRUE(Done);
+    EXPECT_EQ(TestFolder::Read(Target), "new");
+    EXPECT_EQ(Names(Dir.Path()), std::vector<std::string>{"out.pdf"});
+}
+
+TEST(OutputFile, OnDescriptorWritesStraightThrough)
+{
+    TestFolder Dir;
+    const int Fd = ::open((Dir / "fd").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(Fd, 0);
+    {
+        auto Output = TOutputFile::OnDescriptor(Fd, "-");
+        Output->Stream().WriteText("through");
+        Output->Commit();
+    }
+    EXPECT_EQ(::write(Fd, "!", 1), 1); // still open
+    ::close(Fd);
+    EXPECT_EQ(TestFolder::Read(Dir / "fd"), "through!");
+}
+
+} // namespace
