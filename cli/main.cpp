@@ -162,13 +162,15 @@ int ParseArguments(int argc, char** argv, TOptions& Options)
 
 // The progress line on a terminal: a bar, the percentage and the caption.
 // It also passes a signal received before the conversion cleared its cancel
-// flag on to the next check point.
+// flag on to the conversion's check points.
 class TTerminalProgress : public TProgressView {
 public:
     explicit TTerminalProgress(bool Visible) : Visible_(Visible) {}
 
     void ShowProgress() override
     {
+        if (SignalReceived())
+            CancelRequested = true;
         Shown_ = true;
         Draw();
     }

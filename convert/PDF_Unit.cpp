@@ -84,6 +84,7 @@ void CreateDocument(TConversionState& State, const std::string& SettingsFile,
     TPDFVellumark& Document = *State.Document;
     Document.Page().CompressType = S.Compress ? pdfDefault : pdfNone;
     Document.Page().SetJobs(ConversionJobs > 0 ? ConversionJobs : ProcessorCount());
+    Document.Page().SetCancelCheck([] { return CancelRequested.load(); });
     Document.PageMode = S.PageMode;
     Document.OpenAction = S.OpenAction;
     Document.PageLayout = S.PageLayout;
@@ -156,6 +157,7 @@ void SetUpLineNumbers(TConversionState& State, int64_t LineCount, TFileText& Tex
 // as a further line would no longer fit.
 void PlaceSegment(TConversionState& State, std::string_view Segment)
 {
+    CheckCancel(); // also every segment of a line that never seems to end
     TPDFCanvas& Canvas = State.Page->Canvas();
     const int Size = Canvas.Font().Size;
     Canvas.TextOut(State.LeftMargin, State.TopMargin + Size * State.LineOnPage, Segment,
@@ -350,18 +352,21 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
     // at once; nothing of it is visible until the document is complete.
     TOutputFile Output(OutputName);
 
+    CancelRequested = false; // before the view is shown, which may request one
     TProgressSession Progress;
-    CancelRequested = 0;
     TConversionState State;
     CreateDocument(State, SettingsFile, FolderOf(Output.Target()));
-    bool Converted = ConvertEveryFile(State, Files);
-    if (Converted) {
-        Progress.SetCaption(kCaptionJoining);
-        try {
+    // A cancel is seen until the output is in place: reading, wrapping,
+    // compressing and saving all stop at their check points with EAbort.
+    bool Converted = false;
+    try {
+        Converted = ConvertEveryFile(State, Files);
+        if (Converted) {
+            Progress.SetCaption(kCaptionJoining);
             State.Document->SaveToFile(Output);
-        } catch (const EAbort&) {
-            Converted = false; // cancelled while saving: the output is as it was
         }
+    } catch (const EAbort&) {
+        Converted = false;
     }
     State.Document->Close();
     return Converted;

@@ -122,6 +122,7 @@ void TLineSplitter::Finish(const TOnLine& OnLine)
 void ReadTextPieces(TFileReader& Reader, const std::function<bool(std::string_view)>& OnPiece)
 {
     for (std::string_view Piece = Reader.Next(); !Piece.empty(); Piece = Reader.Next()) {
+        CheckCancel();
         const std::string_view Text = TextBeforeZeroByte(Piece);
         if (!OnPiece(Text) || Text.size() < Piece.size())
             return;

@@ -1,5 +1,7 @@
 #include "pdf/PDF_Page.h"
 
+#include "platform/Cancel.h"
+
 #include <cmath>
 
 namespace {
@@ -164,6 +166,7 @@ void TPDFPageManager::WritePages(std::string_view ParentRef, const TPDFProgressP
     for (int32_t i = 0; i < count; ++i)
         Pages.Items(i)->PrepareContent();
     for (int32_t i = 0; i < count; ++i) {
+        CheckCancel();
         Pages.Items(i)->WritePage(ParentRef);
         if (Progress && count > 1)
             Progress(0, 100, static_cast<int32_t>(std::lround(i * 100.0 / (count - 1))), false);

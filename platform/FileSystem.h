@@ -12,7 +12,8 @@ bool DirectoryExists(const std::string& path);  // a folder (links followed)
 bool AnyFileExists(const std::string& path);    // anything at all under the name
 // The file exists but this user may not write it, or it has no write bit.
 bool IsReadOnlyFile(const std::string& path);
-// Another open file description holds an exclusive or shared lock on the file.
+// Another open file description holds an exclusive lock on the file (a
+// writer; readers take shared locks).
 bool IsLockedByOther(const std::string& path);
 // Permission bits of an existing file, or -1.
 int FileMode(const std::string& path);

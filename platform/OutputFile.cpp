@@ -170,6 +170,8 @@ void TOutputFile::Commit()
     Stream_->Flush();
     if (Mode_ != TMode::Descriptor) {
         CheckCancel();
+        // Complete now: once it has a name, nobody need find it held.
+        ::flock(Stream_->Handle(), LOCK_UN);
         if (Mode_ == TMode::InPlace) {
             WriteInPlace();
         } else if (!NamedTemp_.empty()) {

@@ -1,0 +1,273 @@
+// qorva-cli under hostile conditions: files planted by another user, runs
+// side by side in one folder, signals and kills, outputs that cannot be
+// written or must be rewritten in place.
+#include "CliTestSupport.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+// What a program run as "nobody" needs before its own arguments, or nothing
+// when that user cannot run qorva-cli here (not root, or the build folder
+// is closed to others).
+std::vector<std::string> AsNobody()
+{
+    if (geteuid() != 0)
+        return {};
+    const std::vector<std::string> Prefix = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                             CliPath()};
+    std::vector<std::string> Probe = Prefix;
+    Probe.push_back("--version");
+    if (RunProgram("setpriv", Probe, "/").Exit != 0)
+        return {};
+    return Prefix;
+}
+
+std::vector<std::string> Names(const std::string& Folder)
+{
+    std::vector<std::string> Result;
+    for (const auto& Entry : fs::directory_iterator(Folder))
+        Result.push_back(Entry.path().filename().string());
+    std::sort(Result.begin(), Result.end());
+    return Result;
+}
+
+std::string PdfName(const std::string& TextName)
+{
+    return TextName.substr(0, TextName.rfind('.')) + ".pdf";
+}
+
+bool IsWholePdf(const std::string& Path)
+{
+    const std::string Bytes = ReadFileBytes(Path);
+    return Bytes.starts_with("%PDF-1.3\n") && Bytes.ends_with("%%EOF\n");
+}
+
+// Lines of text, Count of them, about 80 bytes each.
+void WriteLines(const std::string& Path, int Count)
+{
+    std::ofstream Out(Path, std::ios::binary);
+    const std::string Line(70, 'x');
+    for (int I = 0; I < Count; ++I)
+        Out << I << ' ' << Line << '\n';
+}
+
+class CliRobustness : public ::testing::Test {
+protected:
+    void SetUp() override { Folder.Write("s.ini", "[GroupBox3]\nCheckBox1=0\n"); }
+    TTempFolder Folder;
+};
+
+TEST_F(CliRobustness, FilePlantedByAnotherUserIsNeverUsed)
+{
+    // A shared folder where another user has planted the name the program
+    // once used, world-writable, and keeps a hard link to it.
+    chmod(Folder.Path().c_str(), 01777);
+    const std::string Planted = Folder / "~qorva.tmp";
+    const std::string Kept = Folder / "planter-keeps";
+    if (geteuid() == 0) {
+        const TRunResult Plant = RunProgram(
+            "setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c",
+                        "printf planted > '" + Planted + "' && chmod 666 '" + Planted
+                            + "' && ln '" + Planted + "' '" + Kept + "'"},
+            Folder.Path());
+        ASSERT_EQ(Plant.Exit, 0) << Plant.Err;
+        struct stat St {};
+        ASSERT_EQ(stat(Planted.c_str(), &St), 0);
+        EXPECT_EQ(St.st_uid, kNobody);
+    } else {
+        Folder.Write("~qorva.tmp", "planted");
+        chmod(Planted.c_str(), 0666);
+        ASSERT_EQ(link(Planted.c_str(), Kept.c_str()), 0);
+    }
+    Folder.Write("secret.txt", "the victim's text\n");
+    const TRunResult R = RunCli({"-f", "-s", "s.ini", "secret.txt"}, Folder.Path());
+    ASSERT_EQ(R.Exit, 0) << R.Err;
+    EXPECT_EQ(ReadFileBytes(Kept), "planted");
+    EXPECT_EQ(ReadFileBytes(Planted), "planted");
+    EXPECT_TRUE(QpdfCheckPasses("secret.pdf", Folder.Path()));
+    EXPECT_EQ(Names(Folder.Path()),
+              (std::vector<std::string>{"planter-keeps", "s.ini", "secret.pdf", "secret.txt",
+                                        "~qorva.tmp"}));
+}
+
+TEST_F(CliRobustness, RunsAtOnceInOneFolder)
+{
+    const std::vector<std::string> Inputs = {"a.txt", "b.txt", "c.txt", "d.txt"};
+    for (const std::string& Input : Inputs)
+        Folder.Write(Input, std::string(3, Input[0]) + "\n");
+    struct {
+        const char* Name;
+        bool SameOutput;
+    } const Cases[] = {{"each its own output", false}, {"all the same output", true}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        for (int Round = 0; Round < 10; ++Round) {
+            std::vector<pid_t> Runs;
+            std::vector<std::string> RunFolders;
+            for (const std::string& Input : Inputs) {
+                // Each run keeps its own output streams in a folder of its own;
+                // all of them work in the shared folder.
+                const std::string Output = Case.SameOutput ? "same.pdf" : PdfName(Input);
+                RunFolders.push_back(Folder / (".run-" + Input));
+                fs::create_directories(RunFolders.back());
+                Runs.push_back(StartProgram(
+                    CliPath(),
+                    {"-f", "-q", "-s", Folder / "s.ini", "-o", Folder / Output, Folder / Input},
+                    RunFolders.back()));
+            }
+            for (size_t I = 0; I < Runs.size(); ++I) {
+                const TRunResult R = WaitProgram(Runs[I], RunFolders[I]);
+                EXPECT_EQ(R.Exit, 0) << R.Err;
+                fs::remove_all(RunFolders[I]);
+            }
+        }
+        if (Case.SameOutput) {
+            EXPECT_TRUE(QpdfCheckPasses("same.pdf", Folder.Path()));
+        } else {
+            for (const std::string& Input : Inputs)
+                EXPECT_TRUE(IsWholePdf(Folder / PdfName(Input))) << Input;
+        }
+    }
+    EXPECT_EQ(Names(Folder.Path()),
+              (std::vector<std::string>{"a.pdf", "a.txt", "b.pdf", "b.txt", "c.pdf", "c.txt",
+                                        "d.pdf", "d.txt", "s.ini", "same.pdf"}));
+}
+
+TEST_F(CliRobustness, KilledOrHungUpRunLeavesNothingForTheNext)
+{
+    fs::create_directory(Folder / "in");
+    WriteLines(Folder / "in/a.txt", 300000);
+    Folder.Write("in/b.txt", "b\n");
+    Folder.Write("in/c.txt", "c\n");
+    const std::vector<std::string> InputNames = {"a.txt", "b.txt", "c.txt"};
+    for (const int Signal : {SIGHUP, SIGKILL}) {
+        SCOPED_TRACE(Signal);
+        // The output lies in the folder being converted, the temporary data
+        // with it.
+        const pid_t Child = StartProgram(CliPath(), {"-f", "-q", "-s", "../s.ini", "-o", "in.pdf", "."},
+                                         Folder / "in");
+        ASSERT_TRUE(WaitForUnnamedFile(Child));
+        kill(Child, Signal);
+        const TRunResult Killed = WaitProgram(Child, Folder / "in");
+        EXPECT_EQ(Killed.Exit, Signal == SIGKILL ? 128 + SIGKILL : 130);
+        EXPECT_EQ(Names(Folder / "in"), InputNames);
+
+        const TRunResult Next =
+            RunCli({"-f", "-q", "-s", "../s.ini", "-o", "../next.pdf", "."}, Folder / "in");
+        ASSERT_EQ(Next.Exit, 0) << Next.Err;
+        std::vector<std::string> Titles;
+        for (const TOutlineItem& Item : OutlineOf(Folder / "next.pdf", Folder.Path()))
+            Titles.push_back(Item.Title);
+        EXPECT_EQ(Titles, InputNames);
+    }
+}
+
+TEST_F(CliRobustness, InterruptInsideOneLongLine)
+{
+    // One line of 40 MB: wrapped into some 350 000 segments, no line end
+    // anywhere to wait for.
+    {
+        std::ofstream Out(Folder / "long.txt", std::ios::binary);
+        const std::string Block(1 << 20, 'x');
+        for (int I = 0; I < 40; ++I)
+            Out << Block;
+    }
+    Folder.Write("out.pdf", "old output");
+    const pid_t Child =
+        StartProgram(CliPath(), {"-f", "-q", "-s", "s.ini", "-o", "out.pdf", "long.txt"}, Folder.Path());
+    ASSERT_TRUE(WaitForUnnamedFile(Child));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // well inside the line
+    const auto Sent = std::chrono::steady_clock::now();
+    kill(Child, SIGINT);
+    const TRunResult R = WaitProgram(Child, Folder.Path());
+    const auto Took = std::chrono::steady_clock::now() - Sent;
+    EXPECT_EQ(R.Exit, 130) << R.Err;
+    // Seen at once (within a tenth of a second on an idle machine); the bound
+    // here only allows for a loaded one.
+    EXPECT_LT(Took, std::chrono::seconds(3));
+    EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
+    EXPECT_EQ(Names(Folder.Path()), (std::vector<std::string>{"long.txt", "out.pdf", "s.ini"}));
+}
+
+TEST_F(CliRobustness, MissingOutputFolderFailsBeforeAnyInputIsRead)
+{
+    // Reading the input would fail on its lock with a message naming it: the
+    // output's folder is looked at first.
+    const std::string Input = Folder.Write("a.txt", "a\n");
+    const int Fd = open(Input.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(Fd, LOCK_EX), 0);
+    struct {
+        const char* Output;
+        const char* Reason;
+    } const Cases[] = {
+        {"no/such/x.pdf", "No such file or directory"},
+        {"a.txt/x.pdf", "Not a directory"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Output);
+        const TRunResult R =
+            RunCli({"-f", "-s", "s.ini", "-o", Case.Output, "a.txt"}, Folder.Path(), {"LC_ALL=C"});
+        EXPECT_EQ(R.Exit, 1);
+        EXPECT_NE(R.Err.find(std::string("ファイル ") + Case.Output + " を作成できません。" + Case.Reason),
+                  std::string::npos)
+            << R.Err;
+        EXPECT_EQ(R.Err.find("a.txt "), std::string::npos) << R.Err;
+    }
+    close(Fd);
+    EXPECT_EQ(Names(Folder.Path()), (std::vector<std::string>{"a.txt", "s.ini"}));
+}
+
+TEST_F(CliRobustness, OutputInAFolderThatCannotBeWritten)
+{
+    const std::vector<std::string> Nobody = AsNobody();
+    if (geteuid() == 0 && Nobody.empty())
+        GTEST_SKIP() << "root bypasses permission bits and setpriv cannot run qorva-cli as nobody";
+    // A folder the user may not write, holding an output they may write (with
+    // a second hard link), and one they may not.
+    chmod(Folder.Path().c_str(), 0755);
+    fs::create_directory(Folder / "shared");
+    Folder.Write("a.txt", "new text\n");
+    const std::string Output = Folder.Write("shared/out.pdf", "old output");
+    chmod(Output.c_str(), 0666);
+    ASSERT_EQ(link(Output.c_str(), (Folder / "shared/other-name.pdf").c_str()), 0);
+    chmod((Folder / "shared").c_str(), 0555);
+    struct stat Before {};
+    stat(Output.c_str(), &Before);
+
+    auto Run = [&](const std::string& Target) {
+        std::vector<std::string> Args = {"-f", "-s", Folder / "s.ini", "-o", Target, Folder / "a.txt"};
+        if (Nobody.empty())
+            return RunCli(Args, Folder.Path(), {"LC_ALL=C"});
+        std::vector<std::string> All = Nobody;
+        All.insert(All.end(), Args.begin(), Args.end());
+        return RunProgram("setpriv", All, Folder.Path(), {"LC_ALL=C"});
+    };
+    const TRunResult InPlace = Run(Output);
+    const TRunResult New = Run(Folder / "shared/new.pdf");
+    chmod((Folder / "shared").c_str(), 0755);
+
+    EXPECT_EQ(InPlace.Exit, 0) << InPlace.Err;
+    struct stat After {};
+    stat(Output.c_str(), &After);
+    EXPECT_EQ(After.st_ino, Before.st_ino);
+    EXPECT_EQ(After.st_uid, Before.st_uid);
+    EXPECT_EQ(After.st_mode, Before.st_mode);
+    EXPECT_TRUE(QpdfCheckPasses(Output, Folder.Path()));
+    EXPECT_EQ(ReadFileBytes(Folder / "shared/other-name.pdf"), ReadFileBytes(Output));
+    EXPECT_EQ(New.Exit, 1);
+    EXPECT_NE(New.Err.find("new.pdf を作成できません。Permission denied"), std::string::npos) << New.Err;
+    EXPECT_EQ(Names(Folder / "shared"), (std::vector<std::string>{"other-name.pdf", "out.pdf"}));
+}
+
+} // namespace
