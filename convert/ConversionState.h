@@ -72,6 +72,18 @@ inline size_t TextPieceSize = 1 << 20;
 // to OnPiece until it returns false.
 void ReadTextPieces(TFileReader& Reader, const std::function<bool(std::string_view)>& OnPiece);
 
+// Counts the lines SplitLines would give of text that arrives in pieces,
+// without cutting it into lines.
+class TLineCounter {
+public:
+    void Feed(std::string_view Piece);
+    int64_t Count() const;
+
+private:
+    int64_t LineEnds_ = 0;
+    char Last_ = '\n'; // the last byte fed; a line end when nothing was fed
+};
+
 // Number of lines of the file's text.
 int64_t CountLines(TFileReader& Reader);
 

@@ -21,13 +21,19 @@ void ExpandTabs(std::string_view Line, int TabWidth, std::string& Out)
     const size_t Tabs = static_cast<size_t>(std::count(Line.begin(), Line.end(), '\t'));
     Out.resize(Line.size() - Tabs + Tabs * Width);
     char* Dst = Out.data();
-    for (const char C : Line) {
-        if (C == '\t') {
-            std::memset(Dst, ' ', Width);
-            Dst += Width;
-        } else {
-            *Dst++ = C;
-        }
+    const char* P = Line.data();
+    const char* End = P + Line.size();
+    // The runs between tabs are copied whole.
+    while (P < End) {
+        const char* Tab = static_cast<const char*>(std::memchr(P, '\t', static_cast<size_t>(End - P)));
+        const size_t Run = static_cast<size_t>((Tab ? Tab : End) - P);
+        std::memcpy(Dst, P, Run);
+        Dst += Run;
+        if (!Tab)
+            break;
+        std::memset(Dst, ' ', Width);
+        Dst += Width;
+        P = Tab + 1;
     }
 }
 
@@ -129,17 +135,38 @@ void ReadTextPieces(TFileReader& Reader, const std::function<bool(std::string_vi
     }
 }
 
+void TLineCounter::Feed(std::string_view Piece)
+{
+    if (Piece.empty())
+        return;
+    // Every CR and every LF ends a line, except the LF of a CR LF pair.
+    LineEnds_ += std::count(Piece.begin(), Piece.end(), '\n');
+    if (Last_ == '\r' && Piece.front() == '\n')
+        --LineEnds_;
+    const char* P = Piece.data();
+    const char* End = P + Piece.size();
+    while ((P = static_cast<const char*>(std::memchr(P, '\r', static_cast<size_t>(End - P))))) {
+        ++LineEnds_;
+        if (++P < End && *P == '\n')
+            --LineEnds_;
+    }
+    Last_ = Piece.back();
+}
+
+int64_t TLineCounter::Count() const
+{
+    // Text after the last line end forms a last line.
+    return LineEnds_ + (Last_ != '\n' && Last_ != '\r');
+}
+
 int64_t CountLines(TFileReader& Reader)
 {
-    int64_t Count = 0;
-    TLineSplitter Splitter;
-    const TLineSplitter::TOnLine OnLine = [&](std::string_view, bool Ends) { Count += Ends; };
+    TLineCounter Counter;
     ReadTextPieces(Reader, [&](std::string_view Piece) {
-        Splitter.Feed(Piece, OnLine);
+        Counter.Feed(Piece);
         return true;
     });
-    Splitter.Finish(OnLine);
-    return Count;
+    return Counter.Count();
 }
 
 int DecimalDigits(int64_t Count)

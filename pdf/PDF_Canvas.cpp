@@ -61,7 +61,7 @@ void TPDFCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text, const TPDF
     Content_ += ' ';
     AppendInt(Content_, size);
     Content_ += " Tf\n";
-    Content_ += FormatPDFColor(Font_.Color, "rg");
+    Content_ += TextColorText();
     Content_ += ' ';
     AppendInt(Content_, X);
     Content_ += ' ';
@@ -69,6 +69,15 @@ void TPDFCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text, const TPDF
     Content_ += " Td ";
     WriteText(Text);
     Content_ += " Tj\nET\n";
+}
+
+const std::string& TPDFCanvas::TextColorText()
+{
+    if (TextColorText_.empty() || TextColor_ != Font_.Color) {
+        TextColor_ = Font_.Color;
+        TextColorText_ = FormatPDFColor(Font_.Color, "rg");
+    }
+    return TextColorText_;
 }
 
 void TPDFCanvas::WriteText(std::string_view Text)

@@ -55,6 +55,8 @@ private:
             TakeBack();
     }
     void TakeBack() const;
+    // The "r g b rg" text of the font colour, made anew only when it changes.
+    const std::string& TextColorText();
     void WriteText(std::string_view Text);
     void WriteHex(std::string_view Text);
     std::string GetCapText() const;
@@ -68,6 +70,8 @@ private:
     TPDFPen Pen_;
     TPDFBrush Brush_;
     TPDFFont Font_;
+    TColor TextColor_ = 0;
+    std::string TextColorText_; // empty until first made
 };
 
 // The two upper-case hexadecimal digits of a byte.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <zlib.h>
 
@@ -168,15 +169,41 @@ std::string FormatPDFColor(TColor Color, std::string_view Operator)
 // ---------------------------------------------------------------------------
 // Strings
 
+namespace {
+
+// True when one of the eight bytes of Word is a backslash or a parenthesis.
+bool HasSpecialByte(uint64_t Word)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    auto hasZeroByte = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+    // "(" 0x28 and ")" 0x29 differ only in the lowest bit.
+    return hasZeroByte((Word ^ 0x2828282828282828u) & 0xFEFEFEFEFEFEFEFEu)
+           || hasZeroByte(Word ^ 0x5C5C5C5C5C5C5C5Cu);
+}
+
+} // namespace
+
 void AppendEscapedPDFString(std::string& Out, std::string_view S)
 {
-    // Runs without a special byte are appended whole.
+    // Runs without a special byte are appended whole; eight bytes at a time
+    // are passed over while none of them is special.
     size_t start = 0;
-    for (size_t at = S.find_first_of("\\()"); at != std::string_view::npos;
-         at = S.find_first_of("\\()", at + 1)) {
-        Out.append(S.data() + start, at - start);
-        Out += '\\';
-        start = at;
+    size_t at = 0;
+    while (at < S.size()) {
+        uint64_t word;
+        if (at + 8 <= S.size() && (std::memcpy(&word, S.data() + at, 8), !HasSpecialByte(word))) {
+            at += 8;
+            continue;
+        }
+        const size_t stop = std::min(at + 8, S.size());
+        for (; at < stop; ++at) {
+            const char c = S[at];
+            if (c == '\\' || c == '(' || c == ')') {
+                Out.append(S.data() + start, at - start);
+                Out += '\\';
+                start = at;
+            }
+        }
     }
     Out.append(S.data() + start, S.size() - start);
 }
@@ -193,6 +220,8 @@ bool IsSingleByteText(std::string_view S)
 {
     // Every byte but the last is looked at; the first lead byte found starts a
     // double-byte character (a trail byte is always reached through its lead).
+    if (S.size() < 2 || IsAsciiText(S.substr(0, S.size() - 1)))
+        return true;
     for (size_t i = 0; i + 1 < S.size(); ++i)
         if (IsLeadByte(static_cast<unsigned char>(S[i])))
             return false;

@@ -11,6 +11,16 @@ constexpr bool IsLeadByte(unsigned char b)
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// True when no byte of S has its high bit set (so none is a lead byte).
+// Written as one reduction so that the compiler can vectorise it.
+inline bool IsAsciiText(std::string_view S)
+{
+    unsigned char Any = 0;
+    for (const char C : S)
+        Any |= static_cast<unsigned char>(C);
+    return Any < 0x80;
+}
+
 // UTF-8 -> CP932. A character CP932 lacks, or an invalid UTF-8 byte, becomes "?".
 std::string AnsiFromNative(std::string_view utf8);
 

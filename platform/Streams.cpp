@@ -209,7 +209,10 @@ void TFileStream::Close()
 
 namespace {
 
-constexpr size_t kBlockBufferSize = 1 << 20;
+// Blocks stay in memory up to this many bytes before they go to the file:
+// the contents of an ordinary document never touch the disk, those of a huge
+// one take no more memory than this.
+constexpr size_t kBlockBufferSize = 32 << 20;
 
 } // namespace
 

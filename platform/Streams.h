@@ -91,8 +91,9 @@ private:
 
 // An append-only store of byte blocks, read back by offset: the finished page
 // contents of a document wait here until the save copies them. Kept in an
-// unnamed temporary file (nothing is left behind however the process ends)
-// or in memory. Not thread-safe: callers serialise access.
+// unnamed temporary file (nothing is left behind however the process ends),
+// with the latest blocks up to a fixed size in memory, or in memory alone.
+// Not thread-safe: callers serialise access.
 class TBlockStore {
 public:
     // A store in an unnamed file in Folder, else in $TMPDIR (or /tmp).

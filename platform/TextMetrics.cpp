@@ -32,6 +32,8 @@ int64_t Units(Metrics metrics, std::string_view text)
     case Metrics::Japanese:
         // The widths of the PDF's CID fonts: 500 a one-byte character, 1000 a
         // two-byte one. A lead byte with nothing after it counts as one byte.
+        if (IsAsciiText(text))
+            return static_cast<int64_t>(text.size()) * 500;
         for (size_t i = 0; i < text.size(); ++i) {
             if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
                 units += 1000;

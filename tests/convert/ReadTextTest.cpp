@@ -71,11 +71,13 @@ TEST(SplitLines, LineEnds)
         SplitLines(Case.Text, Lines);
         EXPECT_EQ(std::vector<std::string>(Lines.begin(), Lines.end()), Case.Expected);
 
-        // The same lines when the text comes in pieces of any size, a line
-        // end split between two pieces included, and long lines in parts.
+        // The same lines, and their count, when the text comes in pieces of
+        // any size (a line end split between two pieces included), long
+        // lines in parts.
         for (size_t PieceSize = 1; PieceSize <= Case.Text.size(); ++PieceSize) {
             SCOPED_TRACE(PieceSize);
             TLineSplitter Splitter(3);
+            TLineCounter Counter;
             std::vector<std::string> Got;
             bool Open = false;
             const TLineSplitter::TOnLine OnLine = [&](std::string_view Part, bool Ends) {
@@ -84,11 +86,14 @@ TEST(SplitLines, LineEnds)
                 Got.back().append(Part);
                 Open = !Ends;
             };
-            for (size_t At = 0; At < Case.Text.size(); At += PieceSize)
+            for (size_t At = 0; At < Case.Text.size(); At += PieceSize) {
                 Splitter.Feed(std::string_view(Case.Text).substr(At, PieceSize), OnLine);
+                Counter.Feed(std::string_view(Case.Text).substr(At, PieceSize));
+            }
             Splitter.Finish(OnLine);
             EXPECT_FALSE(Open);
             EXPECT_EQ(Got, Case.Expected);
+            EXPECT_EQ(Counter.Count(), static_cast<int64_t>(Case.Expected.size()));
         }
     }
 }

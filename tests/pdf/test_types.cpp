@@ -34,6 +34,21 @@ TEST(EscapePDFString, EscapesBackslashAndParentheses)
     EXPECT_EQ(EscapePDFString("a\\(b)"), "a\\\\\\(b\\)");
     EXPECT_EQ(EscapePDFString(""), "");
     EXPECT_EQ(EscapePDFString(std::string("\x01\x80\xFF\n", 4)), std::string("\x01\x80\xFF\n", 4));
+    // Special bytes anywhere in longer texts, next to bytes that differ from
+    // them in one bit (' ' 0x20, '*' 0x2A, '|' 0x7C, 0xA8, 0xDC).
+    const std::string alphabet("\\()a *|\xA8\xDC", 10);
+    for (unsigned seed = 1; seed < 300; ++seed) {
+        std::string text, expected;
+        for (unsigned i = 0, r = seed; i < seed % 40; ++i) {
+            r = r * 1103515245u + 12345u;
+            const char c = alphabet[(r >> 16) % alphabet.size()];
+            text += c;
+            if (c == '\\' || c == '(' || c == ')')
+                expected += '\\';
+            expected += c;
+        }
+        EXPECT_EQ(EscapePDFString(text), expected) << text;
+    }
 }
 
 TEST(IsSingleByteText, Cases)
