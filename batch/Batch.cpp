@@ -53,6 +53,7 @@ bool ChooseOutputName(const TBatchOptions& Options, const TBatchFlags& Flags,
     if (!Options.OutputName.empty()) {
         OutputName = Options.OutputName;
     } else if (Flags.AskSaveLocation) {
+        OutputName = DeriveOutputName(BaseFolder, Files); // the dialog's suggestion
         if (!FrontEnd.AskOutputName(OutputName))
             return false;
         // The dialog's own prompt covered the name as chosen. With ".pdf"

@@ -27,7 +27,9 @@ public:
     // Lets the user order, add and remove Files (the order dialog). Files
     // holds the result; false ends the run.
     virtual bool ChooseOrder(TStringList& Files) = 0;
-    // The name chosen in the save dialog; false when it was cancelled.
+    // The name chosen in the save dialog; false when it was cancelled. On
+    // entry OutputName holds the name the run would derive, as a suggestion
+    // (it lies where the inputs are).
     virtual bool AskOutputName(std::string& OutputName) = 0;
     // Whether an existing file may be replaced (the overwrite question).
     virtual bool MayReplace(const std::string& OutputName) = 0;

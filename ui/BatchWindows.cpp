@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QUrl>
 
+#include <filesystem>
+
 namespace {
 
 std::function<void(const std::string&)>& ViewerOpener()
@@ -35,6 +37,10 @@ bool TBatchWindows::ChooseOrder(TStringList& Files)
 
 bool TBatchWindows::AskOutputName(std::string& OutputName)
 {
+    // Until the user has chosen a name in it, the dialog opens where the
+    // inputs are and offers the derived name.
+    if (SaveDialog_.FileName.isEmpty())
+        SaveDialog_.FileName = QFile::decodeName(OutputName.c_str());
     if (!SaveDialog_.Execute())
         return false;
     OutputName = QFile::encodeName(SaveDialog_.FileName).toStdString();
@@ -98,10 +104,17 @@ void RunBatch(const QStringList& Args, const std::string& SettingsFile)
 
 void RunBatch(const TStringList& Args, const std::string& SettingsFile)
 {
+    // Relative arguments become full paths, as dropped and added files are:
+    // the order dialog shows them in full and the overwrite question names
+    // the whole output path.
+    TStringList paths;
+    for (const std::string& arg : Args)
+        paths.push_back(arg.empty() ? arg : std::filesystem::absolute(arg).string());
+
     TSaveDialogEx saveDialog;
     SetUpPdfSaveDialog(saveDialog);
     TBatchWindows windows(nullptr, saveDialog);
     TBatchOptions options;
     options.SettingsFile = SettingsFile;
-    RunBatch(Args, options, windows);
+    RunBatch(paths, options, windows);
 }

@@ -2,13 +2,18 @@
 
 #include "ui/MessageBoxes.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QPushButton>
 
 TOpenDialogEx::TOpenDialogEx(QWidget* Owner)
     : QFileDialog(Owner)
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
+    // Qt's own dialog (when it is used) in the desktop's font, not in the
+    // owner's form font: its side bar and columns are laid out for that.
+    setFont(QApplication::font());
     HelpText = QStringLiteral("ヘルプ(&H)");
 }
 
@@ -22,12 +27,18 @@ void TOpenDialogEx::Prepare()
 bool TOpenDialogEx::Run()
 {
     Prepare();
-    setOption(QFileDialog::DontUseNativeDialog, true);
+    // The desktop's own dialog where the platform offers one (the platform
+    // theme's or the portal's); Qt's where a help button is wanted, which
+    // only Qt's can carry, and where a test answers the dialog.
+    setOption(QFileDialog::DontUseNativeDialog,
+              (Options & ofShowHelp) != 0 || DialogResponderInstalled());
     if (!Filter.isEmpty())
         setNameFilters(Filter);
     setDefaultSuffix(DefaultExt);
-    if (!FileName.isEmpty())
+    if (!FileName.isEmpty()) {
+        setDirectory(QFileInfo(FileName).absolutePath());
         selectFile(FileName);
+    }
     if (ExecDialog(this) != QDialog::Accepted)
         return false;
     Files = selectedFiles();

@@ -1,6 +1,7 @@
 // Open and save dialogs with a help button whose caption can be set and an
-// event raised when it is pressed. Built on Qt's own (non-native) file
-// dialog, which is the one a button can be added to.
+// event raised when it is pressed. Executed, they are the desktop's own file
+// dialogs where the platform offers them; a dialog that shows the help button
+// is Qt's own (non-native) one, the one a button can be added to.
 #pragma once
 
 #include <QFileDialog>

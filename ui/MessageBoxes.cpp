@@ -25,6 +25,11 @@ void SetDialogResponder(TDialogResponder Responder)
     DialogResponder() = std::move(Responder);
 }
 
+bool DialogResponderInstalled()
+{
+    return static_cast<bool>(DialogResponder());
+}
+
 QMessageBox::StandardButton ShowMessageBox(QWidget* Owner, const QString& Text,
                                            QMessageBox::Icon Icon,
                                            QMessageBox::StandardButtons Buttons)

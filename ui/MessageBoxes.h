@@ -19,6 +19,8 @@ using TDialogResponder = std::function<int(QDialog* Dialog)>;
 // Installs a responder; an empty one restores the real boxes and dialogs.
 void SetMessageBoxResponder(TMessageBoxResponder Responder);
 void SetDialogResponder(TDialogResponder Responder);
+// True while a responder answers the dialogs.
+bool DialogResponderInstalled();
 
 // Shows a message box with the caption "PDF Vellumark".
 QMessageBox::StandardButton ShowMessageBox(QWidget* Owner, const QString& Text,

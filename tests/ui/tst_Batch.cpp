@@ -288,6 +288,33 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("keep"));
     }
 
+    void relativeArgumentsBecomeFullPaths()
+    {
+        // As dropped and added files are: the order dialog shows full paths
+        // and the overwrite question names the whole output path.
+        WriteSettings(0, 0, 1, 1);
+        WriteFile(QStringLiteral("in/one.pdf"), "old");
+        Answer = QMessageBox::No;
+        Run({QStringLiteral("in/zeta.txt"), QStringLiteral("in/one.txt")});
+        QCOMPARE(SortInput, (TStringList{Native(Path(QStringLiteral("in/one.txt"))),
+                                         Native(Path(QStringLiteral("in/zeta.txt")))}));
+        QCOMPARE(Messages.size(), 1);
+        QVERIFY2(Messages[0].Text.startsWith(Path(QStringLiteral("in/one.pdf")) + '\n'),
+                 qPrintable(Messages[0].Text));
+    }
+
+    void saveDialogOpensWhereTheInputsAre()
+    {
+        WriteSettings(1, 0, 1, 0);
+        QString offered;
+        SetDialogResponder([&](QDialog* dialog) {
+            offered = qobject_cast<QFileDialog*>(dialog)->selectedFiles().value(0);
+            return int(QDialog::Rejected);
+        });
+        Run({Path(QStringLiteral("in/texts"))});
+        QCOMPARE(offered, Path(QStringLiteral("in/texts.pdf")));
+    }
+
     void overwriteQuestion_data()
     {
         QTest::addColumn<int>("answer");
