@@ -111,7 +111,6 @@ void TPDFContentSpool::Run(TJob& Job)
             error = std::current_exception();
         }
     }
-    slot.Level = Job.Level;
     slot.Size = static_cast<int64_t>(data.size());
     slot.Error = error;
     slot.Stored = true;
@@ -125,6 +124,7 @@ void TPDFContentSpool::Submit(TPDFContentSlot& Slot, std::string Content,
     std::unique_lock<std::mutex> lock(Mutex_);
     Slot = TPDFContentSlot{};
     Slot.HandedOver = true;
+    Slot.Level = Level;
     TJob job{&Slot, std::move(Content), Level};
     if (Jobs_ <= 1) {
         lock.unlock();

@@ -14,11 +14,13 @@
 #include <thread>
 #include <vector>
 
-// Where one page's content stands. Written by the spool under its lock.
+// Where one page's content stands. HandedOver and Level are set when the
+// content is submitted, on the submitting thread; the rest by the spool under
+// its lock, to be read after Wait.
 struct TPDFContentSlot {
     bool HandedOver = false;  // the content has left the canvas
     bool Stored = false;      // its stream data is in the block store
-    TPDFCompressionLevel Level = pdfNone;
+    TPDFCompressionLevel Level = pdfNone; // the level it is compressed at
     int64_t Offset = 0;       // of the stream data in the block store
     int64_t Size = 0;         // bytes of stream data (compressed or not)
     std::exception_ptr Error; // why the data could not be stored
