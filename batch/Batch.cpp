@@ -77,8 +77,12 @@ TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
         return TBatchResult::brCancelled;
     bool Written;
     {
+        TReadOptions Read = Options.Read;
+        Read.LostCharacters = [&FrontEnd](const std::string& Path, int64_t Lost) {
+            FrontEnd.LostCharacters(Path, Lost);
+        };
         const std::unique_ptr<TProgressView> Progress = FrontEnd.CreateProgressView();
-        Written = ConvertFiles(Files, OutputName, Options.SettingsFile);
+        Written = ConvertFiles(Files, OutputName, Options.SettingsFile, Read);
     }
     if (!Written)
         return TBatchResult::brCancelled;
@@ -93,7 +97,7 @@ TBatchResult RunSteps(const TStringList& Paths, const TBatchOptions& Options,
 {
     TStringList Files;
     std::string BaseFolder;
-    CollectBatchFiles(Paths, Files, BaseFolder, &FrontEnd);
+    CollectBatchFiles(Paths, Files, BaseFolder, &FrontEnd, Options.StandardStreams);
     FrontEnd.Collected();
     if (Files.empty())
         return TBatchResult::brNothingToConvert;
@@ -106,7 +110,9 @@ TBatchResult RunSteps(const TStringList& Paths, const TBatchOptions& Options,
         return TBatchResult::brDeclined;
 
     std::string OutputName;
-    if (!ChooseOutputName(Options, Flags, BaseFolder, Files, FrontEnd, OutputName))
+    if (Options.StandardStreams && Options.OutputName == kStandardStream)
+        OutputName = kStandardStream; // nothing to replace, nothing to ask
+    else if (!ChooseOutputName(Options, Flags, BaseFolder, Files, FrontEnd, OutputName))
         return TBatchResult::brDeclined;
     return Convert(Files, OutputName, Options, Flags.OpenAfterConversion, FrontEnd);
 }
@@ -126,6 +132,8 @@ std::unique_ptr<TProgressView> TBatchFrontEnd::CreateProgressView()
 {
     return nullptr;
 }
+
+void TBatchFrontEnd::LostCharacters(const std::string&, int64_t) {}
 
 void TBatchFrontEnd::Converted(const std::string&) {}
 
@@ -160,16 +168,21 @@ std::string ResolveArgument(const std::string& Path, std::string& Reason)
 }
 
 void CollectBatchFiles(const TStringList& Paths, TStringList& Files, std::string& BaseFolder,
-                       TBatchFrontEnd* FrontEnd)
+                       TBatchFrontEnd* FrontEnd, bool StandardInput)
 {
     for (size_t I = 0; I < Paths.size(); ++I) {
+        if (StandardInput && Paths[I] == kStandardStream) {
+            Files.push_back(Paths[I]);
+            continue;
+        }
         std::string Reason;
         const std::string Path = ResolveArgument(Paths[I], Reason);
         if (!Reason.empty()) {
             if (FrontEnd)
                 FrontEnd->Skipped(Paths[I], Reason);
         } else if (FileExists(Path)) {
-            Files.push_back(Path);
+            // A file named "-" must not be taken for standard input.
+            Files.push_back(Path == kStandardStream ? "./" + Path : Path);
         } else {
             if (I == 0)
                 BaseFolder = BaseFolderOf(Path);

@@ -41,6 +41,8 @@ public:
     virtual std::unique_ptr<TProgressView> CreateProgressView();
     // The conversion, or collecting the files, failed.
     virtual void ReportError(const std::exception& Error) = 0;
+    // A file had Lost characters that the font cannot show (printed as "?").
+    virtual void LostCharacters(const std::string& Path, int64_t Lost);
     // The PDF was written.
     virtual void Converted(const std::string& OutputName);
     // Shows the finished PDF.
@@ -55,6 +57,11 @@ struct TBatchOptions {
     std::optional<bool> OpenAfterConversion;
     std::optional<bool> ConfirmOverwrite;
     std::optional<bool> ChooseOrder;
+    // How the files are read (the LostCharacters report goes to the front end).
+    TReadOptions Read;
+    // "-" names standard input among the paths and standard output as the
+    // output name (kStandardStream); otherwise it is a file of that name.
+    bool StandardStreams = false;
 };
 
 enum class TBatchResult {
@@ -81,7 +88,7 @@ std::string ResolveArgument(const std::string& Path, std::string& Reason);
 // BaseFolder: without a trailing "/", and "." or ".." replaced by the folder
 // they stand for ("" for the root). Later folders never do.
 void CollectBatchFiles(const TStringList& Paths, TStringList& Files, std::string& BaseFolder,
-                       TBatchFrontEnd* FrontEnd = nullptr);
+                       TBatchFrontEnd* FrontEnd = nullptr, bool StandardInput = false);
 
 // Files for dropped paths (the order dialog): collected as above, sorted as
 // the batch sorts its input, appended to Files.

@@ -39,21 +39,36 @@ void PrintUsage(std::FILE* Out)
         "Usage: qorva-cli [OPTION]... PATH...\n"
         "Convert text files into one PDF with the settings of PDF Vellumark.\n"
         "\n"
-        "Each PATH is a text file, a folder (its files, not its subfolders) or a\n"
-        ".lnk shortcut to either. The files are sorted by name and converted in\n"
-        "that order; their bytes are read as Shift-JIS (code page 932).\n"
+        "Each PATH is a text file, a folder (its files, not its subfolders), a\n"
+        ".lnk shortcut to either, or - for standard input (named stdin in the\n"
+        "PDF; needs --output). The files are sorted by name (- sorts as its own\n"
+        "name) and converted in that order.\n"
         "\n"
-        "  -o, --output FILE     write the PDF to FILE. Without it the PDF is named\n"
-        "                        after the first PATH when that is a folder (FOLDER.pdf\n"
-        "                        beside it), else after the first file (extension\n"
-        "                        replaced by .pdf)\n"
+        "Each file's encoding is decided on its own: a byte-order mark (UTF-8,\n"
+        "UTF-16) decides; else valid UTF-8 with non-ASCII bytes is UTF-8; else\n"
+        "the bytes are Shift-JIS (code page 932). The Japanese fonts show code\n"
+        "page 932, Courier New, Arial and Times New Roman Windows-1252; any other\n"
+        "character is printed as \"?\" and counted in a message per file.\n"
+        "\n"
+        "  -o, --output FILE     write the PDF to FILE (- for standard output, which\n"
+        "                        then carries nothing else). Without it the PDF is\n"
+        "                        named after the first PATH when that is a folder\n"
+        "                        (FOLDER.pdf beside it), else after the first file\n"
+        "                        (extension replaced by .pdf)\n"
         "  -s, --settings FILE   read the settings from FILE instead of the settings\n"
         "                        file that the desktop program qorva writes (a\n"
         "                        missing file means the default settings)\n"
         "  -f, --force           replace an existing output without asking\n"
-        "  -q, --quiet           show no progress line\n"
+        "  -q, --quiet           show no progress line and no message about\n"
+        "                        characters the font cannot show\n"
         "  -j, --jobs N          compress the pages on N threads at once (default:\n"
         "                        one per processor); the PDF is the same for any N\n"
+        "      --encoding ENC    read every file as ENC: auto (the default, decided\n"
+        "                        per file as above), utf-8, utf-16 (little-endian\n"
+        "                        without a byte-order mark) or cp932. Bytes invalid\n"
+        "                        in UTF-8 or UTF-16 are printed as \"?\"\n"
+        "      --form-feed       a form feed (0x0C) ends the page; the rest of its\n"
+        "                        line starts the next page\n"
         "      --open            open the finished PDF with xdg-open\n"
         "  -h, --help            show this help and exit\n"
         "      --version         show the version and exit\n"
@@ -61,7 +76,8 @@ void PrintUsage(std::FILE* Out)
         "An existing output is replaced only with --force, or when the stored\n"
         "setting \"confirm overwriting\" is off, or after a yes on the terminal;\n"
         "without a terminal it is left alone and the run fails.\n"
-        "On success the path of the PDF is printed on standard output.\n"
+        "On success the path of the PDF is printed on standard output (unless\n"
+        "the PDF itself went there).\n"
         "\n"
         "With SOURCE_DATE_EPOCH set (seconds since 1970-01-01 00:00 UTC), every\n"
         "date in the PDF (creation and modification date, the date on the pages)\n"
@@ -77,6 +93,8 @@ struct TOptions {
     std::string Settings;
     std::string Jobs;
     int JobCount = 0; // 0: one per processor
+    std::string Encoding;
+    bool FormFeed = false;
     bool Force = false;
     bool Quiet = false;
     bool Open = false;
@@ -98,7 +116,8 @@ int ParseArguments(int argc, char** argv, TOptions& Options)
             continue;
         }
         // Options that take a value: "-o FILE", "-oFILE", "--output FILE",
-        // "--output=FILE" (and the same for -s / --settings, -j / --jobs).
+        // "--output=FILE" (and the same for -s / --settings, -j / --jobs;
+        // --encoding has no short form).
         struct TValueOption {
             std::string_view Short, Long;
             std::string* Value;
@@ -107,17 +126,18 @@ int ParseArguments(int argc, char** argv, TOptions& Options)
         const TValueOption ValueOptions[] = {
             {"-o", "--output", &Options.Output, "a file name"},
             {"-s", "--settings", &Options.Settings, "a file name"},
-            {"-j", "--jobs", &Options.Jobs, "a number"}};
+            {"-j", "--jobs", &Options.Jobs, "a number"},
+            {"", "--encoding", &Options.Encoding, "an encoding"}};
         bool Matched = false;
         for (const TValueOption& V : ValueOptions) {
             std::string Value;
-            if (Arg == V.Short || Arg == V.Long) {
+            if ((!V.Short.empty() && Arg == V.Short) || Arg == V.Long) {
                 if (I + 1 < argc)
                     Value = argv[++I];
             } else if (Arg.starts_with(V.Long) && Arg.size() > V.Long.size() &&
                        Arg[V.Long.size()] == '=') {
                 Value = std::string(Arg.substr(V.Long.size() + 1));
-            } else if (Arg.starts_with(V.Short) && Arg[1] != '-') {
+            } else if (!V.Short.empty() && Arg.starts_with(V.Short) && Arg[1] != '-') {
                 Value = std::string(Arg.substr(V.Short.size()));
             } else {
                 continue;
@@ -138,6 +158,8 @@ int ParseArguments(int argc, char** argv, TOptions& Options)
             Options.Quiet = true;
         else if (Arg == "--open")
             Options.Open = true;
+        else if (Arg == "--form-feed")
+            Options.FormFeed = true;
         else if (Arg == "-h" || Arg == "--help") {
             PrintUsage(stdout);
             return ecSuccess;
@@ -154,6 +176,37 @@ int ParseArguments(int argc, char** argv, TOptions& Options)
         const auto [Ptr, Error] = std::from_chars(Options.Jobs.data(), End, Options.JobCount);
         if (Error != std::errc() || Ptr != End || Options.JobCount < 1 || Options.JobCount > 1024) {
             PrintError("option --jobs needs a number from 1 to 1024, not " + Options.Jobs);
+            return ecUsage;
+        }
+    }
+    return -1;
+}
+
+// Checks the options about encodings and the standard streams and fills Read
+// from them; returns -1 to go on, else the exit code.
+int CheckStreamOptions(const TOptions& Options, TReadOptions& Read)
+{
+    if (!Options.Encoding.empty() && !ParseTextEncoding(Options.Encoding, Read.Encoding)) {
+        PrintError("unknown encoding " + Options.Encoding + " (auto, utf-8, utf-16 or cp932)");
+        return ecUsage;
+    }
+    Read.FormFeed = Options.FormFeed;
+    const auto StdinCount = std::count(Options.Paths.begin(), Options.Paths.end(), kStandardStream);
+    if (StdinCount > 1) {
+        PrintError("standard input (-) can be read only once");
+        return ecUsage;
+    }
+    if (StdinCount == 1 && Options.Output.empty()) {
+        PrintError("reading standard input needs --output (a file, or - for standard output)");
+        return ecUsage;
+    }
+    if (Options.Output == kStandardStream) {
+        if (isatty(STDOUT_FILENO)) {
+            PrintError("standard output is a terminal: redirect it or name a file with --output");
+            return ecUsage;
+        }
+        if (Options.Open) {
+            PrintError("--open needs the PDF in a file, not on standard output");
             return ecUsage;
         }
     }
@@ -257,10 +310,11 @@ public:
     }
     bool ChooseOrder(TStringList&) override { return true; }
     bool AskOutputName(std::string&) override { return false; }
-    // Asks on the terminal; without one the file is left alone.
+    // Asks on the terminal; without one the file is left alone. Standard
+    // input that carries text cannot also carry the answer.
     bool MayReplace(const std::string& OutputName) override
     {
-        if (!isatty(STDIN_FILENO)) {
+        if (ReadsStandardInput() || !isatty(STDIN_FILENO)) {
             PrintError(OutputName + ": the file exists; use --force to replace it");
             return false;
         }
@@ -282,9 +336,21 @@ public:
         return std::make_unique<TTerminalProgress>(!Options_.Quiet && isatty(STDERR_FILENO));
     }
     void ReportError(const std::exception& Error) override { PrintError(Error.what()); }
-    // The path of the PDF on standard output, for scripts.
+    // Told when the conversion has ended and the progress line is gone.
+    void LostCharacters(const std::string& Path, int64_t Lost) override
+    {
+        if (!Options_.Quiet)
+            Lost_.emplace_back(InputDisplayName(Path), Lost);
+    }
+    // The files with characters the font cannot show, then the path of the
+    // PDF on standard output, for scripts (unless the PDF itself went there).
     void Converted(const std::string& OutputName) override
     {
+        for (const auto& [Path, Lost] : Lost_)
+            PrintError(Path + ": " + std::to_string(Lost) + (Lost == 1 ? " character" : " characters") +
+                       " not in the font's encoding, printed as \"?\"");
+        if (OutputName == kStandardStream)
+            return;
         std::printf("%s\n", OutputName.c_str());
         std::fflush(stdout);
     }
@@ -297,7 +363,14 @@ private:
         return EqualsIgnoringCase(A, "y") || EqualsIgnoringCase(A, "yes");
     }
 
+    bool ReadsStandardInput() const
+    {
+        return std::find(Options_.Paths.begin(), Options_.Paths.end(), kStandardStream) !=
+               Options_.Paths.end();
+    }
+
     const TOptions& Options_;
+    std::vector<std::pair<std::string, int64_t>> Lost_;
 };
 
 } // namespace
@@ -314,9 +387,12 @@ int main(int argc, char** argv)
         PrintError("no input given (see --help)");
         return ecUsage;
     }
+    TBatchOptions Batch;
+    if (const int Code = CheckStreamOptions(Options, Batch.Read); Code >= 0)
+        return Code;
+    Batch.StandardStreams = true;
     InstallCancelSignals();
 
-    TBatchOptions Batch;
     Batch.SettingsFile = Options.Settings.empty() ? DefaultSettingsPath() : Options.Settings;
     if (!Options.Settings.empty() && !FileExists(Batch.SettingsFile))
         PrintError(Batch.SettingsFile + ": no such settings file, the defaults are used");

@@ -30,6 +30,7 @@ struct TConversionState {
     std::string NumberPad;  // as many spaces as the line count has digits
     int NumberDigits = 0;   // the "d" of the number format "%0.<d>d: %s"
     std::string HeaderText; // ANSI
+    bool FormFeed = false;  // a form feed ends the page
 };
 
 // The bytes before the first zero byte (all of them when there is none).
@@ -68,9 +69,29 @@ private:
 // handed on whole. Small values serve tests.
 inline size_t TextPieceSize = 1 << 20;
 
-// Feeds the pieces of the file's text (the bytes before the first zero byte)
-// to OnPiece until it returns false.
-void ReadTextPieces(TFileReader& Reader, const std::function<bool(std::string_view)>& OnPiece);
+// The encoding the font of a font code draws: CP932 for the Japanese faces,
+// Windows-1252 for the standard Type 1 fonts.
+TFontCharset FontCharset(TPDFFontType FontType);
+
+// How a file's bytes become the bytes of the font.
+struct TTextDecoding {
+    TDetectedEncoding Detected; // CP932: the bytes as they are
+    TFontCharset Charset = fcCp932;
+};
+
+// Decides how the file is read (see DetectEncoding). Auto detection reads it
+// once, piece by piece; the reader is at its start again afterwards.
+TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFontCharset Charset);
+
+// Opens an input path for reading in pieces (kStandardStream: standard input).
+std::unique_ptr<TFileReader> OpenTextFile(const std::string& Path, size_t PieceSize);
+
+// Feeds the pieces of the file's text, in the font's bytes and up to its
+// first zero character, to OnPiece until it returns false. A CP932 file's
+// pieces are the bytes as read; others are decoded piece by piece. Lost, if
+// given, receives the number of characters printed as "?".
+void ReadTextPieces(TFileReader& Reader, const TTextDecoding& Decoding,
+                    const std::function<bool(std::string_view)>& OnPiece, int64_t* Lost = nullptr);
 
 // Counts the lines SplitLines would give of text that arrives in pieces,
 // without cutting it into lines.
@@ -85,7 +106,7 @@ private:
 };
 
 // Number of lines of the file's text.
-int64_t CountLines(TFileReader& Reader);
+int64_t CountLines(TFileReader& Reader, const TTextDecoding& Decoding);
 
 // Number of decimal digits of Count (1 for 0).
 int DecimalDigits(int64_t Count);

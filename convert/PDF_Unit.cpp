@@ -4,10 +4,12 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderList.h"
+#include "platform/OutputFile.h"
 #include "platform/TempFile.h"
 
 #include <cstring>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -58,13 +60,20 @@ struct TFileText {
     std::string Prefix;   // what wrapped segments start with
     std::string Long;     // the parts so far of a line longer than a piece
     std::unique_ptr<TLineWrapper> Wrapper; // wraps such a line once it is too wide
+    // A source line is placed as one line, or with form feeds as several:
+    bool LineStarts = true;   // the next part begins one of them
+    bool LineHasText = false; // the one under way has text
+    bool NumberShown = false; // the source line's number has been placed
+    bool AfterFeed = false;   // the source line has had a form feed
 };
 
-// Raises the "in use" error unless the output may be written.
+// Raises the "in use" error unless the output may be written. Standard
+// output is always there.
 void CheckOutput(const std::string& OutputName)
 {
     try {
-        CheckOutputWritable(OutputName);
+        if (OutputName != kStandardStream)
+            CheckOutputWritable(OutputName);
     } catch (const std::exception&) {
         throw Exception(OutputName + "\n" + kOutputInUse);
     }
@@ -120,7 +129,7 @@ void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
     const TConvertSettings& S = State.Settings;
     TPDFVellumark& Document = *State.Document;
     if (S.HeaderFromFileName)
-        State.HeaderText = AnsiFromNative(Path);
+        State.HeaderText = AnsiFromNative(InputDisplayName(Path));
 
     State.LineOnPage = 0;
     if (State.Page)
@@ -135,7 +144,7 @@ void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
 
     DecoratePage(State, *State.Page);
     if (S.MakeOutline)
-        State.FileNode = Document.OutLine().AddRoot(AnsiFromNative(ExtractFileName(Path)),
+        State.FileNode = Document.OutLine().AddRoot(AnsiFromNative(ExtractFileName(InputDisplayName(Path))),
                                                     State.Page, 0, "", false, false, 0);
     ++State.PageNumber;
     ++State.PagesInFile;
@@ -153,6 +162,13 @@ void SetUpLineNumbers(TConversionState& State, int64_t LineCount, TFileText& Tex
     }
 }
 
+// Continues the file on a new page.
+void BeginNextPage(TConversionState& State)
+{
+    State.Page = NextPage(State, *State.Page);
+    State.LineOnPage = 0;
+}
+
 // Writes one segment on the current page and begins the next page as soon
 // as a further line would no longer fit.
 void PlaceSegment(TConversionState& State, std::string_view Segment)
@@ -163,10 +179,8 @@ void PlaceSegment(TConversionState& State, std::string_view Segment)
     Canvas.TextOut(State.LeftMargin, State.TopMargin + Size * State.LineOnPage, Segment,
                    State.FontEntry);
     ++State.LineOnPage;
-    if (static_cast<int64_t>(Size) * (State.LineOnPage + 1) >= State.TextAreaHeight) {
-        State.Page = NextPage(State, *State.Page);
-        State.LineOnPage = 0;
-    }
+    if (static_cast<int64_t>(Size) * (State.LineOnPage + 1) >= State.TextAreaHeight)
+        BeginNextPage(State);
 }
 
 // A wrapper that places the segments of a line as they come.
@@ -190,7 +204,8 @@ void PlaceLine(TConversionState& State, std::string_view Line, std::string_view 
 }
 
 // Expands the tabs of a line or a part of one and, for the first part of
-// line J, puts its number in front.
+// line J, puts its number in front (the continuation prefix in front of the
+// text after a form feed).
 std::string_view PrepareLinePart(TConversionState& State, TFileText& Text, std::string_view Part,
                                  int64_t J, bool FirstPart)
 {
@@ -199,7 +214,11 @@ std::string_view PrepareLinePart(TConversionState& State, TFileText& Text, std::
         Part = Text.Expanded;
     }
     if (FirstPart && State.Settings.PrintLineNumbers) {
-        FormatNumberedLine(J + 1, State.NumberDigits, Part, Text.Numbered);
+        if (Text.NumberShown)
+            Text.Numbered.assign(Text.Prefix).append(Part);
+        else
+            FormatNumberedLine(J + 1, State.NumberDigits, Part, Text.Numbered);
+        Text.NumberShown = true;
         Part = Text.Numbered;
     }
     return Part;
@@ -236,17 +255,52 @@ void PlaceLinePart(TConversionState& State, TFileText& Text, std::string_view Pa
     }
 }
 
+// Places a part of line J. With form feeds on, each form feed in it ends the
+// line so far and the page (unless the page has no line yet); the text after
+// it goes on at the top of the next page like a wrapped line's continuation.
+// An empty stretch next to a form feed takes no line.
+void PlaceFedLinePart(TConversionState& State, TFileText& Text, std::string_view Part, int64_t J,
+                      bool Ends)
+{
+    for (;;) {
+        const size_t Feed = State.FormFeed ? Part.find('\f') : std::string_view::npos;
+        const std::string_view Stretch = Part.substr(0, Feed);
+        const bool StretchEnds = Ends || Feed != std::string_view::npos;
+        const bool Empty = Stretch.empty() && !Text.LineHasText;
+        if (!(StretchEnds && Empty && (Text.AfterFeed || Feed != std::string_view::npos))) {
+            PlaceLinePart(State, Text, Stretch, J, Text.LineStarts, StretchEnds);
+            Text.LineHasText = Text.LineHasText || !Stretch.empty();
+            Text.LineStarts = false;
+        }
+        if (StretchEnds) {
+            Text.LineStarts = true;
+            Text.LineHasText = false;
+        }
+        if (Feed == std::string_view::npos)
+            break;
+        if (State.LineOnPage > 0)
+            BeginNextPage(State);
+        Text.AfterFeed = true;
+        Part.remove_prefix(Feed + 1);
+    }
+    if (Ends)
+        Text.NumberShown = Text.AfterFeed = false;
+}
+
 // Reads the file piece by piece and places every line. The line count, which
 // the width of line numbers and the progress of a single file need, comes
 // from a first reading. In a single-file conversion, progress is shown and
 // cancel tested every 1000 lines; false when cancelled.
-bool PlaceFileText(TConversionState& State, const std::string& Path, TFileText& Text,
-                   bool SingleFile)
+bool PlaceFileText(TConversionState& State, const std::string& Path, const TReadOptions& Read,
+                   TFileText& Text, bool SingleFile)
 {
-    TFileReader Reader(Path, TextPieceSize);
+    const std::unique_ptr<TFileReader> File = OpenTextFile(Path, TextPieceSize);
+    TFileReader& Reader = *File;
+    const TTextDecoding Decoding =
+        DetectFileEncoding(Reader, Read.Encoding, FontCharset(State.Settings.FontType));
     int64_t Count = 0;
     if (SingleFile || State.Settings.PrintLineNumbers) {
-        Count = CountLines(Reader);
+        Count = CountLines(Reader, Decoding);
         Reader.Rewind();
     }
     SetUpLineNumbers(State, Count, Text);
@@ -266,15 +320,21 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, TFileText& 
             }
             UpdateProgress(0, 100, Last == 0 ? 0 : MulDiv(J, 100, Last));
         }
-        PlaceLinePart(State, Text, Part, J, FirstPart, Ends);
+        PlaceFedLinePart(State, Text, Part, J, Ends);
         FirstPart = Ends;
         J += Ends;
     };
-    ReadTextPieces(Reader, [&](std::string_view Piece) {
-        Splitter.Feed(Piece, OnLine);
-        return !Cancelled;
-    });
+    int64_t Lost = 0;
+    ReadTextPieces(
+        Reader, Decoding,
+        [&](std::string_view Piece) {
+            Splitter.Feed(Piece, OnLine);
+            return !Cancelled;
+        },
+        &Lost);
     Splitter.Finish(OnLine);
+    if (Lost > 0 && Read.LostCharacters)
+        Read.LostCharacters(Path, Lost);
     return !Cancelled;
 }
 
@@ -294,7 +354,7 @@ void AddPageItems(TConversionState& State)
 
 // Converts every file in order; false when cancelled. Progress is shown and
 // cancel tested before each file.
-bool ConvertEveryFile(TConversionState& State, const TStringList& Files)
+bool ConvertEveryFile(TConversionState& State, const TStringList& Files, const TReadOptions& Read)
 {
     const size_t FileCount = Files.size();
     TFileText Text;
@@ -304,7 +364,7 @@ bool ConvertEveryFile(TConversionState& State, const TStringList& Files)
         if (FileCount > 1)
             UpdateProgress(0, 100, MulDiv(static_cast<int64_t>(I), 100, FileCount - 1));
         BeginFile(State, Files[I], I == 0);
-        if (!PlaceFileText(State, Files[I], Text, FileCount == 1))
+        if (!PlaceFileText(State, Files[I], Read, Text, FileCount == 1))
             return false;
         AddPageItems(State);
     }
@@ -341,7 +401,7 @@ void UpdateProgress(int Min, int Max, int Position)
 }
 
 bool ConvertFiles(const TStringList& Files, std::string OutputName,
-                  const std::string& SettingsFile)
+                  const std::string& SettingsFile, const TReadOptions& Read)
 {
     if (Files.empty())
         return false;
@@ -350,20 +410,23 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
     CheckOutput(OutputName);
     // Opened before any work, so that a name that cannot be written fails
     // at once; nothing of it is visible until the document is complete.
-    TOutputFile Output(OutputName);
+    const std::unique_ptr<TOutputFile> Output =
+        OutputName == kStandardStream ? TOutputFile::OnDescriptor(STDOUT_FILENO, kStandardOutputName)
+                                      : std::make_unique<TOutputFile>(OutputName);
 
     CancelRequested = false; // before the view is shown, which may request one
     TProgressSession Progress;
     TConversionState State;
-    CreateDocument(State, SettingsFile, FolderOf(Output.Target()));
+    CreateDocument(State, SettingsFile, FolderOf(Output->Target()));
+    State.FormFeed = Read.FormFeed;
     // A cancel is seen until the output is in place: reading, wrapping,
     // compressing and saving all stop at their check points with EAbort.
     bool Converted = false;
     try {
-        Converted = ConvertEveryFile(State, Files);
+        Converted = ConvertEveryFile(State, Files, Read);
         if (Converted) {
             Progress.SetCaption(kCaptionJoining);
-            State.Document->SaveToFile(Output);
+            State.Document->SaveToFile(*Output);
         }
     } catch (const EAbort&) {
         Converted = false;

@@ -5,6 +5,10 @@
 #include "pdf/PDFVellumark.h"
 #include "platform/Cancel.h"
 
+#include "platform/TextEncoding.h"
+
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,13 +88,33 @@ void UpdateProgress(int Min, int Max, int Position);
 inline constexpr const char* kCaptionCreating = "PDF オブジェクトを作成中・・・";
 inline constexpr const char* kCaptionJoining = "PDF オブジェクトを連結中・・・";
 
-// Converts Files (native paths, in order) into one PDF at OutputName (native
-// path; empty: the first file with ".pdf"). True when written, false when
+// The name that stands for standard input as an input path and for standard
+// output as the output name, and how a header or outline names it.
+inline constexpr const char* kStandardStream = "-";
+inline constexpr const char* kStandardInputName = "stdin";
+inline constexpr const char* kStandardOutputName = "stdout";
+// How the header, the outline and messages name an input path.
+std::string InputDisplayName(const std::string& Path);
+
+// How the input files are read; the defaults are the desktop program's.
+struct TReadOptions {
+    // The encoding of every file, or teAuto to decide per file.
+    TTextEncoding Encoding = teAuto;
+    // A form feed ends the page, the rest of its line begins the next one.
+    bool FormFeed = false;
+    // Told of every file with characters the font cannot show (each printed
+    // as "?"): its path as given and how many there were.
+    std::function<void(const std::string& Path, int64_t Lost)> LostCharacters;
+};
+
+// Converts Files (native paths, in order; kStandardStream reads standard
+// input) into one PDF at OutputName (native path; empty: the first file with
+// ".pdf"; kStandardStream: standard output). True when written, false when
 // there was nothing to convert or the user cancelled; failures throw. A
 // failed or cancelled conversion leaves no temporary file behind and an
 // existing output as it was.
 bool ConvertFiles(const TStringList& Files, std::string OutputName,
-                  const std::string& SettingsFile);
+                  const std::string& SettingsFile, const TReadOptions& Read = {});
 
 // Appends the ordinary files directly inside Folder (native path).
 void CollectFolderFiles(const std::string& Folder, TStringList& List);

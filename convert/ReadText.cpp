@@ -3,16 +3,65 @@
 #include "convert/ConversionState.h"
 
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 std::string_view TextBeforeZeroByte(std::string_view Raw)
 {
     if (const void* Zero = std::memchr(Raw.data(), 0, Raw.size()))
         return Raw.substr(0, static_cast<size_t>(static_cast<const char*>(Zero) - Raw.data()));
     return Raw;
+}
+
+TFontCharset FontCharset(TPDFFontType FontType)
+{
+    return FontType <= ftMinchoBoldItalic ? fcCp932 : fcWindows1252;
+}
+
+TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFontCharset Charset)
+{
+    TTextDecoding Decoding;
+    Decoding.Charset = Charset;
+    if (Choice == teCp932)
+        return Decoding;
+    // The first bytes, for a byte-order mark, however small the pieces are.
+    std::string Start;
+    std::string_view Piece;
+    while (Start.size() < 3 && !(Piece = Reader.Next()).empty()) {
+        const size_t Taken = std::min(Piece.size(), 3 - Start.size());
+        Start.append(Piece.substr(0, Taken));
+        Piece.remove_prefix(Taken);
+    }
+    const TDetectedEncoding Mark = DetectByteOrderMark(Start);
+    if (Choice != teAuto || Mark.MarkLength > 0) {
+        Decoding.Detected = DetectEncoding(Start, Choice);
+    } else {
+        // Valid UTF-8 up to the first zero byte, read once: it may take the
+        // whole file, but only one piece is held at a time.
+        TUtf8Validator Validator;
+        Validator.Feed(Start);
+        while (Validator.Feed(Piece) && !Validator.Ended() && !(Piece = Reader.Next()).empty())
+            CheckCancel();
+        Decoding.Detected.Encoding = Validator.IsUtf8Text() ? seUtf8 : seCp932;
+    }
+    Reader.Rewind();
+    return Decoding;
+}
+
+std::unique_ptr<TFileReader> OpenTextFile(const std::string& Path, size_t PieceSize)
+{
+    if (Path == kStandardStream)
+        return TFileReader::OnStandardInput(PieceSize);
+    return std::make_unique<TFileReader>(Path, PieceSize);
+}
+
+std::string InputDisplayName(const std::string& Path)
+{
+    return Path == kStandardStream ? kStandardInputName : Path;
 }
 
 void ExpandTabs(std::string_view Line, int TabWidth, std::string& Out)
@@ -125,12 +174,38 @@ void TLineSplitter::Finish(const TOnLine& OnLine)
     AfterCR_ = false;
 }
 
-void ReadTextPieces(TFileReader& Reader, const std::function<bool(std::string_view)>& OnPiece)
+void ReadTextPieces(TFileReader& Reader, const TTextDecoding& Decoding,
+                    const std::function<bool(std::string_view)>& OnPiece, int64_t* Lost)
 {
-    for (std::string_view Piece = Reader.Next(); !Piece.empty(); Piece = Reader.Next()) {
+    const TSourceEncoding Source = Decoding.Detected.Encoding;
+    size_t Mark = Decoding.Detected.MarkLength;
+    std::optional<TTextDecoder> Decoder;
+    std::string Decoded;
+    if (Source != seCp932)
+        Decoder.emplace(Source, Decoding.Charset);
+    for (;;) {
         CheckCancel();
-        const std::string_view Text = TextBeforeZeroByte(Piece);
-        if (!OnPiece(Text) || Text.size() < Piece.size())
+        std::string_view Piece = Reader.Next();
+        const bool Last = Piece.empty();
+        const size_t Skipped = std::min(Mark, Piece.size());
+        Piece.remove_prefix(Skipped);
+        Mark -= Skipped;
+        // In CP932 and UTF-8 a zero byte is the zero character; in UTF-16 it
+        // is found once decoded.
+        const std::string_view Raw = Source == seCp932 || Source == seUtf8 ? TextBeforeZeroByte(Piece) : Piece;
+        bool Ended = Raw.size() < Piece.size();
+        std::string_view Text = Raw;
+        if (Decoder) {
+            Decoded.clear();
+            Decoder->Convert(Raw, Last || Ended, Decoded);
+            Text = TextBeforeZeroByte(Decoded);
+            Ended = Ended || Text.size() < Decoded.size();
+            if (Lost)
+                *Lost = Decoder->LostCharacters();
+        } else if (Last) {
+            return;
+        }
+        if ((!Text.empty() && !OnPiece(Text)) || Last || Ended)
             return;
     }
 }
@@ -159,10 +234,10 @@ int64_t TLineCounter::Count() const
     return LineEnds_ + (Last_ != '\n' && Last_ != '\r');
 }
 
-int64_t CountLines(TFileReader& Reader)
+int64_t CountLines(TFileReader& Reader, const TTextDecoding& Decoding)
 {
     TLineCounter Counter;
-    ReadTextPieces(Reader, [&](std::string_view Piece) {
+    ReadTextPieces(Reader, Decoding, [&](std::string_view Piece) {
         Counter.Feed(Piece);
         return true;
     });

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Exceptions.h"
+#include "platform/TempFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -103,6 +104,30 @@ TFileReader::TFileReader(const std::string& path, size_t PieceSize)
     : Path_(path), Fd_(OpenForReading(path)), Buffer_(PieceSize > 0 ? PieceSize : 1)
 {
     ::posix_fadvise(Fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+TFileReader::TFileReader(int Fd, std::string Name, size_t PieceSize)
+    : Path_(std::move(Name)), Fd_(Fd), Buffer_(PieceSize > 0 ? PieceSize : 1)
+{
+}
+
+std::unique_ptr<TFileReader> TFileReader::OnStandardInput(size_t PieceSize)
+{
+    const int Fd = OpenUnnamedFile(ScratchFolder());
+    if (Fd < 0)
+        throw EFCreateError("一時ファイルを作成できません。" + std::string(std::strerror(errno)));
+    std::unique_ptr<TFileReader> Reader(new TFileReader(Fd, "stdin", PieceSize));
+    char* Data = Reader->Buffer_.data();
+    while (const size_t Count = ReadSome(STDIN_FILENO, Reader->Path_, Data, Reader->Buffer_.size())) {
+        for (size_t Done = 0; Done < Count;) {
+            const ssize_t n = ::write(Fd, Data + Done, Count - Done);
+            if (n < 0 && errno != EINTR)
+                throw EInOutError(std::string("一時ファイルの書き込みエラー: ") + std::strerror(errno));
+            Done += n > 0 ? static_cast<size_t>(n) : 0;
+        }
+    }
+    Reader->Rewind();
+    return Reader;
 }
 
 TFileReader::~TFileReader()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ class TFileReader {
 public:
     // Throws EFOpenError as ReadWholeFile does.
     explicit TFileReader(const std::string& path, size_t PieceSize = 1 << 20);
+    // Standard input, copied first into an unnamed temporary file so that it
+    // can be read more than once. Throws EFCreateError or EInOutError.
+    static std::unique_ptr<TFileReader> OnStandardInput(size_t PieceSize = 1 << 20);
     ~TFileReader();
     TFileReader(const TFileReader&) = delete;
     TFileReader& operator=(const TFileReader&) = delete;
@@ -37,6 +41,8 @@ public:
     void Rewind();
 
 private:
+    TFileReader(int Fd, std::string Name, size_t PieceSize);
+
     std::string Path_;
     int Fd_;
     std::vector<char> Buffer_;

@@ -11,8 +11,6 @@
 
 namespace {
 
-// Bytes converted at a time when a whole text is decoded in place.
-constexpr size_t kPieceSize = 64 * 1024;
 // UTF-16 units between the source and the target converter.
 constexpr size_t kPivotSize = 4096;
 
@@ -210,20 +208,6 @@ TDetectedEncoding DetectEncoding(std::string_view Bytes, TTextEncoding Choice)
     return {Validator.IsUtf8Text() ? seUtf8 : seCp932, 0};
 }
 
-std::string_view TextBytes(std::string_view Bytes, const TDetectedEncoding& Detected)
-{
-    std::string_view Text = Bytes.substr(std::min(Detected.MarkLength, Bytes.size()));
-    if (Detected.Encoding == seUtf16LE || Detected.Encoding == seUtf16BE) {
-        for (size_t I = 0; I + 1 < Text.size(); I += 2)
-            if (Text[I] == 0 && Text[I + 1] == 0)
-                return Text.substr(0, I);
-        return Text;
-    }
-    if (const void* Zero = std::memchr(Text.data(), 0, Text.size()))
-        return Text.substr(0, static_cast<size_t>(static_cast<const char*>(Zero) - Text.data()));
-    return Text;
-}
-
 struct TTextDecoder::TState {
     TConverterPtr From, To;
     UChar Pivot[kPivotSize];
@@ -280,28 +264,4 @@ void TTextDecoder::Convert(std::string_view Piece, bool Last, std::string& Out)
         break;
     }
     Out.resize(Written);
-}
-
-int64_t DecodeInPlace(std::string& Buffer, std::string_view Text, TSourceEncoding Source,
-                      TFontCharset Target)
-{
-    TTextDecoder Decoder(Source, Target);
-    size_t Read = static_cast<size_t>(Text.data() - Buffer.data());
-    const size_t End = Read + Text.size();
-    size_t Written = 0;
-    std::string Piece;
-    Piece.reserve(kPieceSize + 64);
-    for (bool Last = false; !Last;) {
-        const size_t Length = std::min(kPieceSize, End - Read);
-        Last = Read + Length == End;
-        Piece.clear();
-        Decoder.Convert({Buffer.data() + Read, Length}, Last, Piece);
-        Read += Length;
-        if (Written + Piece.size() > Read) // cannot happen: see the comment in the header
-            throw EInvalidOperation("decoded text longer than its source");
-        std::memcpy(Buffer.data() + Written, Piece.data(), Piece.size());
-        Written += Piece.size();
-    }
-    Buffer.resize(Written);
-    return Decoder.LostCharacters();
 }

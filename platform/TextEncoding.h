@@ -60,10 +60,6 @@ TDetectedEncoding DetectByteOrderMark(std::string_view Bytes);
 // UTF-16 without a mark is little-endian. CP932 takes the bytes as they are.
 TDetectedEncoding DetectEncoding(std::string_view Bytes, TTextEncoding Choice);
 
-// The part of Bytes that holds the text: after the mark, up to the first zero
-// character (a zero byte; in UTF-16 a zero code unit).
-std::string_view TextBytes(std::string_view Bytes, const TDetectedEncoding& Detected);
-
 // Turns text of a source encoding into the bytes of a font's encoding, piece
 // by piece: a character split between two pieces is carried over. A character
 // the font's encoding lacks, or an invalid sequence of the source, becomes
@@ -85,10 +81,3 @@ private:
     struct TState;
     std::unique_ptr<TState> State_;
 };
-
-// Decodes Text, which lies inside Buffer, into the font's bytes at the start
-// of Buffer and cuts Buffer to them. Every character's result is at most as
-// long as its source, so the result overwrites only what has been read and
-// the text needs no second copy. Returns the number of lost characters.
-int64_t DecodeInPlace(std::string& Buffer, std::string_view Text, TSourceEncoding Source,
-                      TFontCharset Target);

@@ -424,3 +424,117 @@ TEST_F(Cli, JobsGiveTheSameBytes)
         EXPECT_NE(R.Err.find("--jobs"), std::string::npos) << R.Err;
     }
 }
+
+namespace {
+
+// The body lines of every page, page by page.
+std::vector<std::vector<std::string>> BodyLinesPerPage(const std::string& Pdf, const std::string& Folder)
+{
+    std::vector<std::vector<std::string>> Pages;
+    for (const auto& Page : PageTexts(Pdf, Folder))
+        Pages.push_back(BodyLines(Page));
+    return Pages;
+}
+
+TEST_F(Cli, EncodingsAndFontsEndToEnd)
+{
+    using namespace std::string_literals;
+    const std::string Gothic = "", Courier = "[GroupBox2]\nFntNameConbo=2\n",
+                      Arial = "[GroupBox2]\nFntNameConbo=3\n";
+    struct {
+        const char* Name;
+        std::string Bytes;
+        std::string Ini;
+        std::vector<std::string> Options;
+        std::vector<std::string> Lines; // in the font's bytes
+        const char* Lost;               // the message's count, or none
+    } const Cases[] = {
+        {"UTF-8", "日本\n", Gothic, {}, {"\x93\xFA\x96\x7B"}, nullptr},
+        {"UTF-16 BE with mark", "\xFE\xFF\x65\xE5\x00\x0A\x00\x41"s, Gothic, {}, {"\x93\xFA", "A"}, nullptr},
+        {"CP932 as it is", "\x93\xFA\r\n\xB1", Gothic, {}, {"\x93\xFA", "\xB1"}, nullptr},
+        {"é in Arial", "café\n", Arial, {}, {"caf\xE9"}, nullptr},
+        {"Japanese in Courier New", "a日本😀", Courier, {}, {"a???"}, "3 characters"},
+        {"é in a Japanese face", "é", Gothic, {}, {"?"}, "1 character"},
+        {"explicit UTF-16 without mark", "\xE5\x65"s, Gothic, {"--encoding", "utf-16"}, {"\x93\xFA"}, nullptr},
+        {"explicit CP932 on UTF-8 bytes", "\xE6\x97\xA5", Gothic, {"--encoding=cp932"}, {"\xE6\x97\xA5"}, nullptr},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Folder.Write("in.txt", Case.Bytes);
+        std::vector<std::string> Args = {"-f", "-s", Settings(Case.Ini), "-o", "out.pdf", "in.txt"};
+        Args.insert(Args.begin(), Case.Options.begin(), Case.Options.end());
+        const TRunResult R = RunCli(Args, Folder.Path());
+        ASSERT_EQ(R.Exit, 0) << R.Err;
+        EXPECT_EQ(BodyLinesPerPage(Folder / "out.pdf", Folder.Path()),
+                  std::vector<std::vector<std::string>>{Case.Lines});
+        if (Case.Lost)
+            EXPECT_NE(R.Err.find(std::string("in.txt: ") + Case.Lost), std::string::npos) << R.Err;
+        else
+            EXPECT_EQ(R.Err, "");
+        // Quiet runs say nothing about it.
+        Args.insert(Args.begin(), "-q");
+        EXPECT_EQ(RunCli(Args, Folder.Path()).Err, "");
+    }
+    EXPECT_EQ(RunCli({"--encoding", "latin1", "in.txt"}, Folder.Path()).Exit, 2);
+}
+
+TEST_F(Cli, StandardInputAndOutputThroughAPipe)
+{
+    Folder.Write("in.txt", "日本\nsecond\n");
+    Folder.Write("a.txt", "a");
+    Settings("");
+    // The exit status of qorva-cli, in the middle of the pipe, goes to rc.
+    const TRunResult R = RunProgram(
+        "sh", {"-c", "cat in.txt | { \"$Q\" -s s.ini -o - - a.txt; echo $? > rc; } | cat > out.pdf"},
+        Folder.Path(), {"Q=" + CliPath()});
+    ASSERT_EQ(ReadFileBytes(Folder / "rc"), "0\n") << R.Err;
+    const std::string Pdf = ReadFileBytes(Folder / "out.pdf");
+    EXPECT_TRUE(Pdf.starts_with("%PDF-1.3\n"));
+    EXPECT_TRUE(Pdf.ends_with("%%EOF\n")); // nothing else on standard output
+    ASSERT_TRUE(QpdfCheckPasses("out.pdf", Folder.Path()));
+    const auto Outline = OutlineOf("out.pdf", Folder.Path());
+    ASSERT_EQ(Outline.size(), 2u);
+    EXPECT_EQ(Outline[0].Title, "stdin"); // "-" sorts before letters
+    EXPECT_EQ(Outline[1].Title, "a.txt");
+    const auto Pages = PageTexts(Folder / "out.pdf", Folder.Path());
+    EXPECT_EQ(Pages.at(0).at(0).Bytes, "stdin"); // the header
+    EXPECT_EQ(BodyLines(Pages.at(0)), (std::vector<std::string>{"\x93\xFA\x96\x7B", "second"}));
+
+    struct {
+        std::vector<std::string> Args;
+        const char* Message;
+    } const Refused[] = {
+        {{"-"}, "needs --output"},
+        {{"-o", "x.pdf", "-", "-"}, "only once"},
+        {{"--open", "-o", "-", "a.txt"}, "--open"},
+    };
+    for (const auto& Case : Refused) {
+        const TRunResult Refusal = RunCli(Case.Args, Folder.Path());
+        EXPECT_EQ(Refusal.Exit, 2);
+        EXPECT_NE(Refusal.Err.find(Case.Message), std::string::npos) << Refusal.Err;
+    }
+}
+
+TEST_F(Cli, FormFeedBeginsANewPage)
+{
+    Folder.Write("ff.txt", "one\ftwo\n\fthree\n");
+    struct {
+        const char* Ini;
+        bool FormFeed;
+        std::vector<std::vector<std::string>> Pages;
+    } const Cases[] = {
+        {"", false, {{"one\ftwo", "\fthree"}}},
+        {"", true, {{"one"}, {"two"}, {"three"}}},
+        {"[GroupBox3]\nCheckBox8=1\n", true, {{"1: one"}, {" : two"}, {"2: three"}}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::string(Case.Ini) + (Case.FormFeed ? " --form-feed" : ""));
+        std::vector<std::string> Args = {"-f", "-s", Settings(Case.Ini), "ff.txt"};
+        if (Case.FormFeed)
+            Args.insert(Args.begin(), "--form-feed");
+        ASSERT_EQ(RunCli(Args, Folder.Path()).Exit, 0);
+        EXPECT_EQ(BodyLinesPerPage(Folder / "ff.pdf", Folder.Path()), Case.Pages);
+    }
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -350,6 +351,21 @@ private slots:
         Run({Path(QStringLiteral("in/one.txt"))});
         QVERIFY(Messages.isEmpty());
         QVERIFY(IsPdf(Path(QStringLiteral("in/one.pdf"))));
+    }
+
+    void utf8FileIsReadAsUtf8Silently()
+    {
+        // "é" is not in the Japanese face: printed as "?", and nothing is shown.
+        WriteFile(QStringLiteral("in/utf8.txt"), QStringLiteral("吾輩は猫である。café\n").toUtf8());
+        WriteSettings(0, 0, 1, 0);
+        Run({Path(QStringLiteral("in/utf8.txt"))});
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), Path(QStringLiteral("in/utf8.pdf")),
+                    QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("吾輩は猫である。caf?")));
+        QVERIFY(Messages.isEmpty());
     }
 
     void sameFileTwiceIsConvertedTwice()
