@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Writes the sample texts: an ASCII source with tabs, Japanese prose in
-# Shift-JIS, and a file with mixed line ends.
+# Shift-JIS and in UTF-8, and a file with mixed line ends.
 import pathlib
 # Run from the repository root; the texts go to examples/.
 here = pathlib.Path(__file__).resolve().parent.parent / 'examples'
@@ -69,6 +69,17 @@ prose = '''春の小川
 表・ソ・能・予・十：二バイト目が 0x5C になる文字も、行の途中で切れずに正しく表示されます。表ソ能予十表ソ能予十表ソ能予十表ソ能予十表ソ能予十表ソ能予十表ソ能予十表ソ能予十。
 '''
 (here / 'haru_no_ogawa_sjis.txt').write_bytes(prose.replace('\n', '\r\n').encode('cp932'))
+
+# UTF-8 as Linux keeps text: Japanese prose with a few Latin-1 words, which
+# the Japanese faces cannot show ("?") and the WinAnsi fonts can.
+utf8_prose = '''喫茶店の午後
+
+　駅前の小さな喫茶店は、午後になると急に静かになる。窓際の席では、学生がノートを広げて何かを熱心に書き続けていた。
+　店主のミュラーさんはドイツの出身で、看板には「Café Müller」と書いてある。今日のおすすめはクレーム・ブリュレ（crème brûlée）と、深煎りのコーヒーだった。
+　雨が上がると、通りの向こうの古い façade が夕日に照らされて、まるで絵はがきのように見えた。
+　閉店の時間が近づくと、ミュラーさんは椅子を一つずつテーブルの上に上げ、床をていねいに掃いた。
+'''
+(here / 'kissaten_no_gogo_utf8.txt').write_bytes(utf8_prose.encode('utf-8'))
 
 mixed = (b'This file mixes line ends.\r\n'
          b'Line two ends with CR LF.\r\n'

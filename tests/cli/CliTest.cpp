@@ -478,6 +478,29 @@ TEST_F(Cli, EncodingsAndFontsEndToEnd)
     EXPECT_EQ(RunCli({"--encoding", "latin1", "in.txt"}, Folder.Path()).Exit, 2);
 }
 
+TEST_F(Cli, Utf8SampleGivesBackItsJapaneseLines)
+{
+    const std::string Sample = QORVA_EXAMPLES "/kissaten_no_gogo_utf8.txt";
+    const TRunResult R = RunCli({"-s", Settings(""), "-o", "out.pdf", Sample}, Folder.Path());
+    ASSERT_EQ(R.Exit, 0) << R.Err;
+    EXPECT_NE(R.Err.find("characters not in the font's encoding"), std::string::npos) << R.Err;
+    std::string Text;
+    for (const std::string& Page : PdfToTextPages("out.pdf", Folder.Path()))
+        Text += Page;
+    std::erase(Text, '\n'); // wrapped lines join again
+    std::istringstream Source(ReadFileBytes(Sample));
+    int Japanese = 0;
+    for (std::string Line; std::getline(Source, Line);) {
+        if (Line.empty() || std::any_of(Line.begin(), Line.end(), [](char C) { return std::isalpha(C); }))
+            continue; // the lines with Latin words lose their accented letters
+        if (Line.starts_with("　"))
+            Line.erase(0, std::string_view("　").size());
+        EXPECT_NE(Text.find(Line), std::string::npos) << Line;
+        ++Japanese;
+    }
+    EXPECT_GE(Japanese, 3);
+}
+
 TEST_F(Cli, StandardInputAndOutputThroughAPipe)
 {
     Folder.Write("in.txt", "日本\nsecond\n");
