@@ -101,8 +101,17 @@ std::string ReadWholeFile(const std::string& path)
 }
 
 TFileReader::TFileReader(const std::string& path, size_t PieceSize)
-    : Path_(path), Fd_(OpenForReading(path)), Buffer_(PieceSize > 0 ? PieceSize : 1)
+    : Path_(path), Fd_(OpenForReading(path))
 {
+    // A small file gets a buffer of its own size (one byte more, to see its
+    // end in one read), so that many small files cost no large buffers.
+    struct stat st {};
+    size_t size = PieceSize > 0 ? PieceSize : 1;
+    if (::fstat(Fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
+        && static_cast<uint64_t>(st.st_size) < size)
+        size = static_cast<size_t>(st.st_size) + 1;
+    Buffer_.reset(new char[size]);
+    Size_ = size;
     ::posix_fadvise(Fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
@@ -137,7 +146,7 @@ TFileReader::~TFileReader()
 
 std::string_view TFileReader::Next()
 {
-    return {Buffer_.data(), ReadSome(Fd_, Path_, Buffer_.data(), Buffer_.size())};
+    return {Buffer_.get(), ReadSome(Fd_, Path_, Buffer_.get(), Size_)};
 }
 
 void TFileReader::Rewind()

@@ -45,7 +45,8 @@ private:
 
     std::string Path_;
     int Fd_;
-    std::vector<char> Buffer_;
+    std::unique_ptr<char[]> Buffer_; // not zero-filled
+    size_t Size_ = 0;
 };
 
 // Reads up to MaxBytes of a regular file (links followed). Empty when it
