@@ -38,7 +38,7 @@ struct Malformed {};
 // Bounds-checked little-endian reads over the file's bytes.
 class Bytes {
 public:
-    explicit Bytes(const std::string& data) : Data_(data.begin(), data.end()) {}
+    explicit Bytes(std::string_view data) : Data_(data.begin(), data.end()) {}
 
     size_t Size() const { return Data_.size(); }
 
@@ -149,11 +149,6 @@ std::string NormalisePath(const std::string& path)
     return out.empty() ? "." : out;
 }
 
-std::optional<std::string> ReadLinkFile(const std::string& path)
-{
-    return ReadRegularFile(path, kMaxLinkBytes);
-}
-
 // The local path of the LinkInfo structure at `start`: the local base path
 // followed by the common path suffix; empty when the link has none.
 std::string LocalPath(const Bytes& b, size_t start)
@@ -187,12 +182,9 @@ std::string LocalPath(const Bytes& b, size_t start)
     return base + text(suffixOffset, suffixOffsetUnicode);
 }
 
-std::string Resolve(const std::string& path)
+std::string Resolve(std::string_view data, const std::string& realPath)
 {
-    std::optional<std::string> data = ReadLinkFile(path);
-    if (!data)
-        return std::string();
-    const Bytes b(*data);
+    const Bytes b(data);
 
     if (b.U32(0) != kHeaderSize || std::memcmp(b.View(4, 16).data(), kLinkClsid, 16) != 0)
         return std::string();
@@ -230,13 +222,9 @@ std::string Resolve(const std::string& path)
 
     relative = NativeLinkPath(std::move(relative));
     if (!relative.empty()) {
-        // Against the real folder of the link file: ".." in the link then
-        // leaves the folder the link lies in, also when the link was reached
-        // through a symbolic link.
-        const std::string real = RealPath(path);
-        if (real.empty())
+        if (realPath.empty())
             return std::string();
-        return NormalisePath(real.substr(0, real.find_last_of('/') + 1) + relative);
+        return NormalisePath(realPath.substr(0, realPath.find_last_of('/') + 1) + relative);
     }
     // The local base path is a full path; one that is not names different
     // files from different working folders.
@@ -246,15 +234,28 @@ std::string Resolve(const std::string& path)
 
 } // namespace
 
-void ResolveShortcut(const std::string& Path, std::string& Target)
+std::string ShortcutTarget(std::string_view LinkBytes, const std::string& RealLinkPath)
 {
     try {
-        if (!EndsWithIgnoringCase(Path, ".lnk")) {
-            Target = Path;
-            return;
-        }
-        Target.clear();
-        Target = Resolve(Path);
+        return Resolve(LinkBytes, RealLinkPath);
+    } catch (...) {
+        return std::string();
+    }
+}
+
+void ResolveShortcut(const std::string& Path, std::string& Target)
+{
+    if (!EndsWithIgnoringCase(Path, ".lnk")) {
+        Target = Path;
+        return;
+    }
+    Target.clear();
+    try {
+        // The relative path is resolved against the real folder of the link
+        // file: ".." in the link then leaves the folder the link lies in,
+        // also when the link was reached through a symbolic link.
+        if (std::optional<std::string> data = ReadRegularFile(Path, kMaxLinkBytes))
+            Target = ShortcutTarget(*data, RealPath(Path));
     } catch (...) {
         Target.clear();
     }

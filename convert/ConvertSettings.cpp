@@ -69,7 +69,11 @@ TPDFPageLayout PageLayoutOf(int Value)
 
 TConvertSettings ReadConvertSettings(const std::string& SettingsFile)
 {
-    const ProfileFile Ini(SettingsFile);
+    return ReadConvertSettings(ProfileFile(SettingsFile));
+}
+
+TConvertSettings ReadConvertSettings(const ProfileFile& Ini)
+{
     auto Flag = [&](std::string_view Section, std::string_view Key, int Default) {
         return Ini.ReadInteger(Section, Key, Default) != 0;
     };

@@ -15,6 +15,8 @@
 
 using TStringList = std::vector<std::string>;
 
+class ProfileFile;
+
 // Every option of one conversion, as read from the settings file.
 struct TConvertSettings {
     bool FontBold = false;
@@ -50,6 +52,8 @@ struct TConvertSettings {
 // Reads the conversion's options from the settings file at SettingsFile
 // (a native path); a missing file gives the defaults. Never fails.
 TConvertSettings ReadConvertSettings(const std::string& SettingsFile);
+// The same from settings already opened (or held in memory).
+TConvertSettings ReadConvertSettings(const ProfileFile& Ini);
 
 // The four flags of a batch run, from section "TabSheet4".
 void ReadBatchSettings(const std::string& SettingsFile, bool& AskSaveLocation,

@@ -2,15 +2,18 @@
 // conversion settings, and a value is written into them and read back.
 #include "convert/PDF_Unit.h"
 #include "platform/ProfileFile.h"
-#include <cstdio>
+
+#include <cstddef>
+#include <cstdint>
 #include <string>
-#include <unistd.h>
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::string path = "/tmp/qorva-fuzz-" + std::to_string(getpid()) + ".ini";
-    FILE* f = fopen(path.c_str(), "wb"); fwrite(data, 1, size, f); fclose(f);
-    TConvertSettings s = ReadConvertSettings(path);
-    ProfileFile p(path);
-    p.WriteString("GroupBox3", "Edit1", std::string(reinterpret_cast<const char*>(data), size > 40 ? 40 : size));
-    (void)p.ReadString("GroupBox3", "Edit1", "", 500);
-    return s.FontSize > 100;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    const std::string Bytes(reinterpret_cast<const char*>(Data), Size);
+    ProfileFile Ini = ProfileFile::FromText(Bytes);
+    (void)ReadConvertSettings(Ini);
+    const std::string Value = Bytes.substr(0, 40);
+    if (Ini.WriteString("GroupBox3", "Edit1", Value))
+        (void)Ini.ReadString("GroupBox3", "Edit1", "", 500);
+    return 0;
 }

@@ -24,12 +24,6 @@ void AppendFixed2(std::string& out, double value)
 
 } // namespace
 
-std::string ByteToHex(uint8_t Value)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    return {digits[Value >> 4], digits[Value & 15]};
-}
-
 TPDFCanvas::TPDFCanvas(int32_t Width, int32_t Height) : Width_(Width), Height_(Height) {}
 
 std::string TPDFCanvas::HandOver(TPDFContentOwner& Owner)
@@ -93,12 +87,8 @@ void TPDFCanvas::WriteText(std::string_view Text)
 
 void TPDFCanvas::WriteHex(std::string_view Text)
 {
-    static const char digits[] = "0123456789ABCDEF";
     Content_ += '<';
-    for (unsigned char b : Text) {
-        Content_ += digits[b >> 4];
-        Content_ += digits[b & 15];
-    }
+    AppendHexBytes(Content_, Text);
     Content_ += '>';
 }
 

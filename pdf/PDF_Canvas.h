@@ -73,6 +73,3 @@ private:
     TColor TextColor_ = 0;
     std::string TextColorText_; // empty until first made
 };
-
-// The two upper-case hexadecimal digits of a byte.
-std::string ByteToHex(uint8_t Value);

@@ -241,15 +241,19 @@ std::string ToUnicodeHex(std::string_view S)
     if (end != std::u16string::npos)
         wide.resize(end);
     SwapWideBytes(wide.data(), static_cast<int>(wide.size()));
-    static const char digits[] = "0123456789ABCDEF";
     std::string out = "FEFF";
-    out.reserve(4 + wide.size() * 4);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(wide.data());
-    for (size_t i = 0; i < wide.size() * 2; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 15];
-    }
+    AppendHexBytes(out, std::string_view(reinterpret_cast<const char*>(wide.data()),
+                                         wide.size() * sizeof(char16_t)));
     return out;
+}
+
+void AppendHexBytes(std::string& Out, std::string_view Bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (unsigned char b : Bytes) {
+        Out += digits[b >> 4];
+        Out += digits[b & 15];
+    }
 }
 
 std::string EncodeTextString(std::string_view S)

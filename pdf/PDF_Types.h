@@ -101,6 +101,8 @@ void AppendEscapedPDFString(std::string& Out, std::string_view S);
 bool IsSingleByteText(std::string_view S);
 void SwapWideBytes(char16_t* P, int Count);
 std::string ToUnicodeHex(std::string_view S);
+// Appends every byte of Bytes as two upper-case hexadecimal digits.
+void AppendHexBytes(std::string& Out, std::string_view Bytes);
 std::string EncodeTextString(std::string_view S);
 // Appends the zlib (RFC 1950) form of the whole of Source to Dest.
 void CompressStream(TMemoryStream& Source, TMemoryStream& Dest, TPDFCompressionLevel Level);

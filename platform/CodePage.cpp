@@ -100,29 +100,6 @@ const Cp932Tables& Tables()
     return tables;
 }
 
-// Decodes one UTF-8 character at s[i]; advances i. Returns U+FFFD for an
-// invalid sequence (one byte consumed).
-char32_t NextUtf8(std::string_view s, size_t& i)
-{
-    unsigned char b = s[i];
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t c = len == 1 ? b : b & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        unsigned char t = s[i + k];
-        if ((t & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = c << 6 | (t & 0x3F);
-    }
-    i += len;
-    return c;
-}
-
 } // namespace
 
 std::u16string Utf16FromAnsi(std::string_view ansi)
@@ -191,6 +168,58 @@ size_t AnsiCutLength(std::string_view s, size_t maxBytes)
         i += step;
     }
     return i;
+}
+
+bool DecodeUtf8(std::string_view s, size_t& i, char32_t& c)
+{
+    const unsigned char b = s[i];
+    if (b < 0x80) {
+        c = b;
+        ++i;
+        return true;
+    }
+    size_t len;
+    if (b >= 0xC2 && b <= 0xDF)
+        len = 2;
+    else if (b >= 0xE0 && b <= 0xEF)
+        len = 3;
+    else if (b >= 0xF0 && b <= 0xF4)
+        len = 4;
+    else
+        return false;
+    if (len > s.size() - i)
+        return false;
+    char32_t value = b & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+        const unsigned char t = s[i + k];
+        if ((t & 0xC0) != 0x80)
+            return false;
+        value = value << 6 | (t & 0x3F);
+    }
+    if ((len == 3 && (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF)))
+        || (len == 4 && (value < 0x10000 || value > 0x10FFFF)))
+        return false;
+    c = value;
+    i += len;
+    return true;
+}
+
+char32_t NextUtf8(std::string_view s, size_t& i)
+{
+    char32_t c;
+    if (DecodeUtf8(s, i, c))
+        return c;
+    ++i;
+    return 0xFFFD;
+}
+
+bool IsValidUtf8(std::string_view s)
+{
+    char32_t c;
+    for (size_t i = 0; i < s.size();)
+        if (!DecodeUtf8(s, i, c))
+            return false;
+    return true;
 }
 
 void AppendUtf8(std::string& out, char32_t c)

@@ -35,5 +35,14 @@ std::u16string Utf16FromAnsi(std::string_view ansi);
 // `maxBytes`: a cut there never separates a lead byte from its trail byte.
 size_t AnsiCutLength(std::string_view s, size_t maxBytes);
 
+// Decodes the UTF-8 character at s[i] (i < s.size()) into c and advances i
+// past it. False, with i and c unchanged, for an invalid sequence: a stray or
+// cut-short byte, an overlong form, a surrogate or a value past U+10FFFF.
+bool DecodeUtf8(std::string_view s, size_t& i, char32_t& c);
+// The same, but an invalid sequence gives U+FFFD and advances one byte.
+char32_t NextUtf8(std::string_view s, size_t& i);
+// True when every byte of s belongs to a valid UTF-8 character.
+bool IsValidUtf8(std::string_view s);
+
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t c);

@@ -51,45 +51,6 @@ std::string NativeName(std::string_view ansi)
     return std::string(ansi);
 }
 
-bool IsValidUtf8(std::string_view s)
-{
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char b = s[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        uint32_t c;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            c = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > s.size())
-            return false;
-        for (size_t k = 1; k < len; ++k) {
-            unsigned char t = s[i + k];
-            if ((t & 0xC0) != 0x80)
-                return false;
-            c = c << 6 | (t & 0x3F);
-        }
-        if ((len == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)))
-            || (len == 4 && (c < 0x10000 || c > 0x10FFFF)))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
 enum class LineKind { Other, Section, Key };
 
 struct Line {
@@ -207,125 +168,38 @@ std::optional<std::string> ReadFileText(const std::string& path, bool& exists)
     return data;
 }
 
+// Splits the bytes of a settings file into lines: UTF-8, or CP932 when the
+// bytes are not valid UTF-8.
+void ParseText(std::string raw, ParsedFile& file)
+{
+    file.Text = IsValidUtf8(raw) ? std::move(raw) : NativeFromAnsi(raw);
+    file.Parse();
+}
+
 bool LoadFile(const std::string& path, ParsedFile& file, bool& exists)
 {
     std::optional<std::string> raw = ReadFileText(path, exists);
     if (!raw)
         return false;
-    file.Text = IsValidUtf8(*raw) ? std::move(*raw) : NativeFromAnsi(*raw);
-    file.Parse();
+    ParseText(std::move(*raw), file);
     return true;
 }
 
 // The raw (untrimmed) value of a key, if the key is there.
-std::optional<std::string> RawValue(const std::string& path, std::string_view section,
+std::optional<std::string> RawValue(const ParsedFile& file, std::string_view section,
                                     std::string_view key)
 {
-    ParsedFile file;
-    bool exists;
-    if (!LoadFile(path, file, exists))
-        return std::nullopt;
     Lookup found = Find(file, NativeName(section), NativeName(key));
     if (!found.KeyLine)
         return std::nullopt;
     return std::string(file.Value(file.Lines[*found.KeyLine]));
 }
 
-bool MakeFolders(const std::string& folder)
+// The file's text with the key set to the value: replaced in place, added at
+// the end of the first section of the name, or in a new section at the end.
+std::string TextWithValue(const ParsedFile& file, const std::string& section,
+                          const std::string& key, const std::string& value)
 {
-    if (folder.empty() || DirectoryExists(folder))
-        return true;
-    size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
-        return false;
-    return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
-}
-
-// A symbolic link to the settings file is written through, not replaced.
-std::string WriteTarget(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            std::string target(real);
-            std::free(real);
-            return target;
-        }
-    }
-    return path;
-}
-
-bool StorableName(std::string_view name, bool section)
-{
-    if (name.empty() || name != Trim(name))
-        return false;
-    for (char c : name)
-        if (c == '\n' || c == '\r' || c == '\0' || (section ? c == ']' : c == '='))
-            return false;
-    return section || (name.front() != '[' && name.front() != ';' && name.front() != '#');
-}
-
-} // namespace
-
-ProfileFile::ProfileFile(std::string Path) : Path_(std::move(Path)) {}
-
-int ProfileFile::ReadInteger(std::string_view Section, std::string_view Key, int Default) const
-{
-    std::optional<std::string> raw = RawValue(Path_, Section, Key);
-    if (!raw)
-        return Default;
-    std::string_view v = ReadableValue(*raw);
-    if (v.empty())
-        return Default;
-    size_t i = 0;
-    bool negative = false;
-    if (v[0] == '+' || v[0] == '-') {
-        negative = v[0] == '-';
-        ++i;
-    }
-    uint32_t n = 0;
-    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
-        n = n * 10u + static_cast<uint32_t>(v[i] - '0');
-    if (negative)
-        n = 0u - n;
-    return static_cast<int>(n);
-}
-
-std::string ProfileFile::ReadString(std::string_view Section, std::string_view Key,
-                                    std::string_view Default, size_t BufferSize) const
-{
-    if (BufferSize == 0)
-        return std::string();
-    std::string value;
-    if (std::optional<std::string> raw = RawValue(Path_, Section, Key)) {
-        value = AnsiFromNative(ReadableValue(*raw));
-    } else {
-        while (!Default.empty() && IsBlank(Default.back()))
-            Default.remove_suffix(1);
-        value.assign(Default);
-    }
-    value.resize(AnsiCutLength(value, BufferSize - 1));
-    return value;
-}
-
-bool ProfileFile::WriteString(std::string_view Section, std::string_view Key,
-                              std::string_view AnsiValue)
-{
-    std::string section = NativeName(Section);
-    std::string key = NativeName(Key);
-    if (!StorableName(section, true) || !StorableName(key, false))
-        return false;
-    std::string value = NativeFromAnsi(AnsiValue.substr(0, AnsiValue.find('\0')));
-    for (char& c : value)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-
-    std::string target = WriteTarget(Path_);
-    ParsedFile file;
-    bool exists;
-    if (!LoadFile(target, file, exists))
-        return false; // never replace a file whose contents could not be read
-
     const char* eol = file.Eol();
     std::string out;
     out.reserve(file.Text.size() + section.size() + key.size() + value.size() + 8);
@@ -353,6 +227,126 @@ bool ProfileFile::WriteString(std::string_view Section, std::string_view Key,
         }
         out += "[" + section + "]" + eol + key + "=" + value + eol;
     }
+    return out;
+}
+
+bool MakeFolders(const std::string& folder)
+{
+    if (folder.empty() || DirectoryExists(folder))
+        return true;
+    size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
+        return false;
+    return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+// A symbolic link to the settings file is written through, not replaced.
+std::string WriteTarget(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (std::string target = RealPath(path); !target.empty())
+            return target;
+    }
+    return path;
+}
+
+bool StorableName(std::string_view name, bool section)
+{
+    if (name.empty() || name != Trim(name))
+        return false;
+    for (char c : name)
+        if (c == '\n' || c == '\r' || c == '\0' || (section ? c == ']' : c == '='))
+            return false;
+    return section || (name.front() != '[' && name.front() != ';' && name.front() != '#');
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(std::string Path) : Path_(std::move(Path)) {}
+
+ProfileFile ProfileFile::FromText(std::string Text)
+{
+    ProfileFile profile{std::string()};
+    profile.Text_ = std::move(Text);
+    return profile;
+}
+
+std::optional<std::string> ProfileFile::RawValue(std::string_view Section,
+                                                 std::string_view Key) const
+{
+    ParsedFile file;
+    bool exists;
+    if (Text_)
+        ParseText(*Text_, file);
+    else if (!LoadFile(Path_, file, exists))
+        return std::nullopt;
+    return ::RawValue(file, Section, Key);
+}
+
+int ProfileFile::ReadInteger(std::string_view Section, std::string_view Key, int Default) const
+{
+    std::optional<std::string> raw = RawValue(Section, Key);
+    if (!raw)
+        return Default;
+    std::string_view v = ReadableValue(*raw);
+    if (v.empty())
+        return Default;
+    size_t i = 0;
+    bool negative = false;
+    if (v[0] == '+' || v[0] == '-') {
+        negative = v[0] == '-';
+        ++i;
+    }
+    uint32_t n = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+        n = n * 10u + static_cast<uint32_t>(v[i] - '0');
+    if (negative)
+        n = 0u - n;
+    return static_cast<int>(n);
+}
+
+std::string ProfileFile::ReadString(std::string_view Section, std::string_view Key,
+                                    std::string_view Default, size_t BufferSize) const
+{
+    if (BufferSize == 0)
+        return std::string();
+    std::string value;
+    if (std::optional<std::string> raw = RawValue(Section, Key)) {
+        value = AnsiFromNative(ReadableValue(*raw));
+    } else {
+        while (!Default.empty() && IsBlank(Default.back()))
+            Default.remove_suffix(1);
+        value.assign(Default);
+    }
+    value.resize(AnsiCutLength(value, BufferSize - 1));
+    return value;
+}
+
+bool ProfileFile::WriteString(std::string_view Section, std::string_view Key,
+                              std::string_view AnsiValue)
+{
+    std::string section = NativeName(Section);
+    std::string key = NativeName(Key);
+    if (!StorableName(section, true) || !StorableName(key, false))
+        return false;
+    std::string value = NativeFromAnsi(AnsiValue.substr(0, AnsiValue.find('\0')));
+    for (char& c : value)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+
+    if (Text_) {
+        ParsedFile file;
+        ParseText(*Text_, file);
+        Text_ = TextWithValue(file, section, key, value);
+        return true;
+    }
+    std::string target = WriteTarget(Path_);
+    ParsedFile file;
+    bool exists;
+    if (!LoadFile(target, file, exists))
+        return false; // never replace a file whose contents could not be read
+    const std::string out = TextWithValue(file, section, key, value);
 
     size_t slash = target.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(target.substr(0, slash)))

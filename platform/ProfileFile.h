@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ class ProfileFile {
 public:
     // `Path` is a native (UTF-8) path; the file need not exist.
     explicit ProfileFile(std::string Path);
+    // A settings text held in memory instead of a file: reads parse it,
+    // writes change it (Text() gives it back).
+    static ProfileFile FromText(std::string Text);
+    const std::string& Text() const { return *Text_; }
 
     const std::string& Path() const { return Path_; }
 
@@ -39,5 +44,9 @@ public:
     bool WriteString(std::string_view Section, std::string_view Key, std::string_view AnsiValue);
 
 private:
+    // The raw (untrimmed) value of a key, if the key is there.
+    std::optional<std::string> RawValue(std::string_view Section, std::string_view Key) const;
+
     std::string Path_;
+    std::optional<std::string> Text_; // in memory, instead of the file at Path_
 };

@@ -78,6 +78,16 @@ TEST_F(Link, RelativePathAgainstTheRealFolderOfTheLink)
     std::filesystem::current_path(old, ec);
 }
 
+TEST(ShortcutTarget, ReadsBytesInMemory)
+{
+    LinkContents link;
+    link.Relative = "..\\b\\c.txt";
+    const std::string bytes = BuildLink(link);
+    EXPECT_EQ(ShortcutTarget(bytes, "/x/links/a.lnk"), "/x/b/c.txt");
+    EXPECT_EQ(ShortcutTarget(bytes, ""), "");
+    EXPECT_EQ(ShortcutTarget(bytes.substr(0, 20), "/x/a.lnk"), "");
+}
+
 TEST_F(Link, LocalBasePath)
 {
     // Only a full path is taken: "C:\..." or "t\a.txt" would name a

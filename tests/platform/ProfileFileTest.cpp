@@ -177,6 +177,18 @@ TEST(ProfileFile, ValueCannotAddLines)
     EXPECT_FALSE(ini.WriteString("GroupBox", "", "1"));
 }
 
+TEST(ProfileFile, TextInMemoryReadsAndWritesLikeAFile)
+{
+    const std::string title = AnsiFromNative("表題ソ");
+    ProfileFile ini = ProfileFile::FromText("[A]\r\nX=1\r\n[GroupBox8]\r\nEdit2=" + title + "\r\n");
+    EXPECT_EQ(ini.ReadInteger("a", "x", 0), 1);
+    EXPECT_EQ(ini.ReadString("GroupBox8", "Edit2", "", 255), title);
+    ASSERT_TRUE(ini.WriteString("A", "Y", "2"));
+    ASSERT_TRUE(ini.WriteString("B", "Z", "a\nb"));
+    EXPECT_EQ(ini.Text(), "[A]\r\nX=1\r\nY=2\r\n[GroupBox8]\r\nEdit2=表題ソ\r\n\r\n[B]\r\nZ=a b\r\n");
+    EXPECT_FALSE(ini.WriteString("B", "", "1"));
+}
+
 TEST(ProfileFile, ReadsCp932File)
 {
     TestFolder dir;
