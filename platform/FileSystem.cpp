@@ -116,7 +116,8 @@ TFileReader::TFileReader(const std::string& path, size_t PieceSize)
 }
 
 TFileReader::TFileReader(int Fd, std::string Name, size_t PieceSize)
-    : Path_(std::move(Name)), Fd_(Fd), Buffer_(PieceSize > 0 ? PieceSize : 1)
+    : Path_(std::move(Name)), Fd_(Fd), Buffer_(new char[PieceSize > 0 ? PieceSize : 1]),
+      Size_(PieceSize > 0 ? PieceSize : 1)
 {
 }
 
@@ -126,8 +127,8 @@ std::unique_ptr<TFileReader> TFileReader::OnStandardInput(size_t PieceSize)
     if (Fd < 0)
         throw EFCreateError("一時ファイルを作成できません。" + std::string(std::strerror(errno)));
     std::unique_ptr<TFileReader> Reader(new TFileReader(Fd, "stdin", PieceSize));
-    char* Data = Reader->Buffer_.data();
-    while (const size_t Count = ReadSome(STDIN_FILENO, Reader->Path_, Data, Reader->Buffer_.size())) {
+    char* Data = Reader->Buffer_.get();
+    while (const size_t Count = ReadSome(STDIN_FILENO, Reader->Path_, Data, Reader->Size_)) {
         for (size_t Done = 0; Done < Count;) {
             const ssize_t n = ::write(Fd, Data + Done, Count - Done);
             if (n < 0 && errno != EINTR)
