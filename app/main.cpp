@@ -11,37 +11,93 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-bool DisplayAvailable()
+void PrintUsage()
+{
+    std::fputs("Usage: qorva [QT-OPTION]... [--] [PATH]...\n"
+               "Without paths, open the settings window of PDF Vellumark; with paths (text\n"
+               "files, folders, .lnk shortcuts), convert them into one PDF with the stored\n"
+               "settings, asking what those settings ask for, then end.\n"
+               "\n"
+               "  -h, --help     show this help and exit\n"
+               "      --version  show the version and exit\n"
+               "      --         end of options: every later argument is a path\n"
+               "\n"
+               "Qt's standard options (-platform, -style, ...) are understood. Without a\n"
+               "display, use qorva-cli.\n",
+               stdout);
+}
+
+// --help and --version are answered before a display is needed; "--" ends
+// the options. Returns -1 when the program goes on.
+int AnswerInformationOption(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--") == 0)
+            break;
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+            PrintUsage();
+            return 0;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            std::printf("qorva %s (PDF Vellumark - Text Edition v1.00)\n", QORVA_VERSION);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+bool DisplayAvailable(int argc, char** argv)
 {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         const char* value = std::getenv(name);
         if (value && *value)
             return true;
     }
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
     return false;
+}
+
+// Where "--" stands among the arguments, or argc: Qt is shown only those
+// before it, so that a path after it is never taken as one of Qt's options.
+int OptionsEnd(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--") == 0)
+            return i;
+    return argc;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!DisplayAvailable()) {
+    const int answered = AnswerInformationOption(argc, argv);
+    if (answered >= 0)
+        return answered;
+    if (!DisplayAvailable(argc, argv)) {
         std::fputs("qorva: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
                    "use qorva-cli to convert text files without one\n",
                    stderr);
         return 1;
     }
 
-    // Taken before QApplication sees them: Qt removes the arguments it
-    // understands (-style, -platform ...), and paths are kept as their bytes.
-    TStringList args(argv + 1, argv + argc);
-
-    QApplication app(argc, argv);
+    // QApplication takes out the options it understands (-style, -platform
+    // ...) from those before "--"; the rest are paths, kept as their bytes.
+    const int optionsEnd = OptionsEnd(argc, argv);
+    TStringList args(argv + std::min(optionsEnd + 1, argc), argv + argc);
+    int qtArgc = optionsEnd;
+    QApplication app(qtArgc, argv);
+    args.insert(args.begin(), argv + 1, argv + qtArgc);
     QApplication::setApplicationName(QStringLiteral("PDF Vellumark"));
     QApplication::setDesktopFileName(QStringLiteral("qorva"));
     // Every window carries the program's icon.

@@ -19,6 +19,18 @@ std::function<void(const std::string&)>& ViewerOpener()
     return opener;
 }
 
+// `path` made absolute against the current folder, without "." parts and
+// doubled slashes ("texts/./a.txt" is shown as ".../texts/a.txt"). ".." stays
+// where it is: through a symbolic link it is not the folder before it.
+std::string AbsolutePath(const std::string& path)
+{
+    std::filesystem::path out;
+    for (const std::filesystem::path& part : std::filesystem::absolute(path))
+        if (part != "." && !part.empty())
+            out /= part;
+    return out.string();
+}
+
 } // namespace
 
 TBatchWindows::TBatchWindows(QWidget* Owner, TSaveDialogEx& SaveDialog)
@@ -109,7 +121,7 @@ void RunBatch(const TStringList& Args, const std::string& SettingsFile)
     // the whole output path.
     TStringList paths;
     for (const std::string& arg : Args)
-        paths.push_back(arg.empty() ? arg : std::filesystem::absolute(arg).string());
+        paths.push_back(arg.empty() ? arg : AbsolutePath(arg));
 
     TSaveDialogEx saveDialog;
     SetUpPdfSaveDialog(saveDialog);

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Every option that `qorva-cli --help` lists is described in its manual
-page, so that a new option cannot be added without its documentation.
+"""Every option that `qorva-cli --help` and `qorva --help` list is described
+in the program's manual page, so that a new option cannot be added without its
+documentation.
 
-Environment: QORVA_CLI (the program), QORVA_MAN (the folder of the pages).
+Environment: QORVA_CLI and QORVA_DESKTOP (the programs; the desktop program is
+left out when QORVA_DESKTOP is not set), QORVA_MAN (the folder of the pages).
 """
 import os
 import re
@@ -10,6 +12,7 @@ import subprocess
 import unittest
 
 CLI = os.environ.get("QORVA_CLI", "qorva-cli")
+DESKTOP = os.environ.get("QORVA_DESKTOP")
 MAN = os.environ.get("QORVA_MAN", "man")
 
 
@@ -33,12 +36,17 @@ def ManText(Path):
 
 class ManPagesTest(unittest.TestCase):
     def testEveryHelpOptionIsInTheManualPage(self):
-        Help = subprocess.run([CLI, "--help"], check=True, capture_output=True, text=True).stdout
-        Options = HelpOptions(Help)
-        self.assertIn("--help", Options)
-        Page = ManText(os.path.join(MAN, "qorva-cli.1"))
-        Missing = sorted(O for O in Options if not re.search(re.escape(O) + r"(?![\w-])", Page))
-        self.assertEqual(Missing, [], "options of qorva-cli --help missing from qorva-cli.1")
+        Programs = [("qorva-cli", CLI)] + ([("qorva", DESKTOP)] if DESKTOP else [])
+        for Name, Program in Programs:
+            with self.subTest(Name):
+                Help = subprocess.run([Program, "--help"], check=True, capture_output=True,
+                                      text=True).stdout
+                Options = HelpOptions(Help)
+                self.assertIn("--help", Options)
+                Page = ManText(os.path.join(MAN, Name + ".1"))
+                Missing = sorted(O for O in Options
+                                 if not re.search(re.escape(O) + r"(?![\w-])", Page))
+                self.assertEqual(Missing, [], "options of %s --help missing from %s.1" % (Name, Name))
 
     def testPagesNameTheirProgram(self):
         for Name in ("qorva", "qorva-cli"):

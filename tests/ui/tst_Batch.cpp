@@ -292,11 +292,12 @@ private slots:
     void relativeArgumentsBecomeFullPaths()
     {
         // As dropped and added files are: the order dialog shows full paths
-        // and the overwrite question names the whole output path.
+        // and the overwrite question names the whole output path, without
+        // "." parts or doubled slashes.
         WriteSettings(0, 0, 1, 1);
         WriteFile(QStringLiteral("in/one.pdf"), "old");
         Answer = QMessageBox::No;
-        Run({QStringLiteral("in/zeta.txt"), QStringLiteral("in/one.txt")});
+        Run({QStringLiteral("./in/./zeta.txt"), QStringLiteral("in//one.txt")});
         QCOMPARE(SortInput, (TStringList{Native(Path(QStringLiteral("in/one.txt"))),
                                          Native(Path(QStringLiteral("in/zeta.txt")))}));
         QCOMPARE(Messages.size(), 1);
