@@ -133,10 +133,16 @@ public:
 
 private:
     void Add(std::string_view Character);
+    // Adds the one-byte characters from Bytes[I] on, up to a lead byte or the
+    // end of a segment; returns where it stopped.
+    size_t AddSingleBytes(std::string_view Bytes, size_t I);
+    // Hands on the segment and starts the next one with the prefix.
+    void EndSegment();
 
     struct TMeter;
     std::unique_ptr<TMeter> Meter_;
     int Limit_;
+    int64_t FullUnits_ = -1; // the units that reach Limit_ (-1: measure whole)
     std::string Prefix_;
     int64_t PrefixUnits_;
     TOnSegment OnSegment_;

@@ -24,13 +24,32 @@ public:
 
     int64_t Units(std::string_view Text)
     {
-        if (Text.size() == 1) {
-            int& Cached = ByteUnits_[static_cast<unsigned char>(Text[0])];
-            if (Cached < 0)
-                Cached = TextWidth(UnitFont_, Text);
-            return Cached;
-        }
+        if (Text.size() == 1)
+            return ByteUnits(static_cast<unsigned char>(Text[0]));
         return TextWidth(UnitFont_, Text);
+    }
+
+    // The units of a one-byte character.
+    int ByteUnits(unsigned char Byte)
+    {
+        int& Cached = ByteUnits_[Byte];
+        if (Cached < 0) {
+            const char Text = static_cast<char>(Byte);
+            Cached = TextWidth(UnitFont_, std::string_view(&Text, 1));
+        }
+        return Cached;
+    }
+
+    // The fewest units whose width reaches Limit, or -1 when widths are not
+    // summed from units (every segment is then measured whole).
+    int64_t UnitsReaching(int Limit) const
+    {
+        if (!Incremental_)
+            return -1;
+        if (Limit <= 0)
+            return 0;
+        // ceil(Units * Height / 1000) >= Limit  <=>  Units * Height >= 1000 * Limit - 999
+        return (1000 * static_cast<int64_t>(Limit) - 999 + Height_ - 1) / Height_;
     }
 
     // Width of a segment whose text is Segment and whose units sum to Units.
@@ -65,6 +84,7 @@ TLineWrapper::TLineWrapper(const TMeasureFont& Font, int MaxWidth, std::string_v
       PrefixUnits_(Prefix.empty() ? 0 : Meter_->Meter.Units(Prefix)),
       OnSegment_(std::move(OnSegment))
 {
+    FullUnits_ = Meter_->Meter.UnitsReaching(Limit_);
     Segment_.reserve(256);
 }
 
@@ -75,13 +95,39 @@ void TLineWrapper::Add(std::string_view Character)
     Segment_.append(Character);
     SegmentUnits_ += Meter_->Meter.Units(Character);
     HasCharacter_ = true;
-    if (Meter_->Meter.Width(Segment_, SegmentUnits_) >= Limit_) {
-        // The character that reaches the limit ends the segment.
-        OnSegment_(Segment_);
-        Segment_.assign(Prefix_);
-        SegmentUnits_ = PrefixUnits_;
-        HasCharacter_ = false;
+    if (Meter_->Meter.Width(Segment_, SegmentUnits_) >= Limit_)
+        EndSegment();
+}
+
+void TLineWrapper::EndSegment()
+{
+    OnSegment_(Segment_);
+    Segment_.assign(Prefix_);
+    SegmentUnits_ = PrefixUnits_;
+    HasCharacter_ = false;
+}
+
+size_t TLineWrapper::AddSingleBytes(std::string_view Bytes, size_t I)
+{
+    // The same rule as Add, character by character, with the limit turned
+    // into a sum of units: the run is copied once, not byte by byte.
+    const size_t Start = I;
+    int64_t Units = SegmentUnits_;
+    bool Full = false;
+    while (I < Bytes.size() && !IsLeadByte(static_cast<unsigned char>(Bytes[I]))) {
+        Units += Meter_->Meter.ByteUnits(static_cast<unsigned char>(Bytes[I]));
+        ++I;
+        if (Units >= FullUnits_) {
+            Full = true;
+            break;
+        }
     }
+    Segment_.append(Bytes.data() + Start, I - Start);
+    SegmentUnits_ = Units;
+    HasCharacter_ = HasCharacter_ || I > Start;
+    if (Full)
+        EndSegment(); // the character that reaches the limit ends the segment
+    return I;
 }
 
 void TLineWrapper::Feed(std::string_view Bytes)
@@ -103,6 +149,8 @@ void TLineWrapper::Feed(std::string_view Bytes)
             }
             Add(Bytes.substr(I, 2));
             I += 2;
+        } else if (FullUnits_ >= 0) {
+            I = AddSingleBytes(Bytes, I);
         } else {
             Add(Bytes.substr(I, 1));
             ++I;

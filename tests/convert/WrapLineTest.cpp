@@ -169,10 +169,21 @@ TEST(WrapLine, AgreesWithMeasuringWholeSegments)
     for (int Round = 0; Round < 400; ++Round) {
         const TMeasureFont Font =
             FontOf(Types[Round % 5], 3 + static_cast<int>(Random() % 70));
-        const int MaxWidth = 200 + static_cast<int>(Random() % 1000);
+        // Some widths leave no room at all: every character ends a segment.
+        const int MaxWidth = Round % 7 == 0 ? static_cast<int>(Random() % 40)
+                                            : 200 + static_cast<int>(Random() % 1000);
+        // Any bytes, or long runs of one-byte characters (ASCII, half-width
+        // katakana) between rare two-byte ones.
+        const bool Runs = Round % 4 == 0;
         std::string Line(50 + Random() % 700, ' ');
-        for (char& C : Line)
-            C = static_cast<char>(Random() % 3 == 0 ? 0x81 + Random() % 0x7C : 0x20 + Random() % 0xE0);
+        for (char& C : Line) {
+            if (!Runs)
+                C = static_cast<char>(Random() % 3 == 0 ? 0x81 + Random() % 0x7C : 0x20 + Random() % 0xE0);
+            else if (Random() % 60 == 0)
+                C = static_cast<char>(0x81 + Random() % 0x1F);
+            else
+                C = static_cast<char>(Random() % 8 == 0 ? 0xA1 + Random() % 0x3F : 0x20 + Random() % 0x5F);
+        }
         const std::string Prefix = Round % 2 ? "    : " : "";
         SCOPED_TRACE(Round);
         TStringList Segments;
@@ -191,6 +202,24 @@ TEST(WrapLine, AgreesWithMeasuringWholeSegments)
         }
         Wrapper.Finish();
         ASSERT_EQ(Parts, Segments);
+    }
+}
+
+TEST(WrapLine, AgreesWithMeasuringWholeSegmentsAtEveryWidth)
+{
+    // Narrow characters at every small size and width, so that the width of
+    // a growing segment meets the limit exactly as well as passing it.
+    const std::string Line = Repeat("il.", 40) + "\x82\xa0" + Repeat("i", 30);
+    for (const TPDFFontType Type : {ftHelvetica, ftTimesRoman, ftGothic}) {
+        for (int Size = 1; Size <= 24; ++Size) {
+            const TMeasureFont Font = FontOf(Type, Size);
+            for (int MaxWidth = 1; MaxWidth <= 160; ++MaxWidth) {
+                SCOPED_TRACE(testing::Message() << Type << " " << Size << " " << MaxWidth);
+                TStringList Segments;
+                WrapLine(Line, Segments, Font, MaxWidth, "");
+                ASSERT_EQ(Segments, ReferenceWrap(Line, Font, MaxWidth, ""));
+            }
+        }
     }
 }
 
