@@ -79,9 +79,12 @@ struct TTextDecoding {
     TFontCharset Charset = fcCp932;
 };
 
-// Decides how the file is read (see DetectEncoding). Auto detection reads it
-// once, piece by piece; the reader is at its start again afterwards.
-TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFontCharset Charset);
+// Decides how the file is read (see DetectEncoding) and, when LineCount is
+// given, counts the lines of its text as CountLines does. Auto detection
+// reads the file once, piece by piece, and counts in the same reading; the
+// reader is at its start again afterwards.
+TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFontCharset Charset,
+                                 int64_t* LineCount = nullptr);
 
 // Opens an input path for reading in pieces (kStandardStream: standard input).
 std::unique_ptr<TFileReader> OpenTextFile(const std::string& Path, size_t PieceSize);

@@ -289,20 +289,17 @@ void PlaceFedLinePart(TConversionState& State, TFileText& Text, std::string_view
 
 // Reads the file piece by piece and places every line. The line count, which
 // the width of line numbers and the progress of a single file need, comes
-// from a first reading. In a single-file conversion, progress is shown and
+// from a first reading (the one that detects the encoding). In a single-file conversion, progress is shown and
 // cancel tested every 1000 lines; false when cancelled.
 bool PlaceFileText(TConversionState& State, const std::string& Path, const TReadOptions& Read,
                    TFileText& Text, bool SingleFile)
 {
     const std::unique_ptr<TFileReader> File = OpenTextFile(Path, TextPieceSize);
     TFileReader& Reader = *File;
-    const TTextDecoding Decoding =
-        DetectFileEncoding(Reader, Read.Encoding, FontCharset(State.Settings.FontType));
     int64_t Count = 0;
-    if (SingleFile || State.Settings.PrintLineNumbers) {
-        Count = CountLines(Reader, Decoding);
-        Reader.Rewind();
-    }
+    const TTextDecoding Decoding =
+        DetectFileEncoding(Reader, Read.Encoding, FontCharset(State.Settings.FontType),
+                           SingleFile || State.Settings.PrintLineNumbers ? &Count : nullptr);
     SetUpLineNumbers(State, Count, Text);
     const int64_t Last = Count == 0 ? 0 : Count - 1;
 

@@ -22,12 +22,21 @@ TFontCharset FontCharset(TPDFFontType FontType)
     return FontType <= ftMinchoBoldItalic ? fcCp932 : fcWindows1252;
 }
 
-TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFontCharset Charset)
+TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFontCharset Charset,
+                                 int64_t* LineCount)
 {
     TTextDecoding Decoding;
     Decoding.Charset = Charset;
-    if (Choice == teCp932)
+    // Counts in a reading of its own when the detection reads nothing.
+    const auto CountAlone = [&] {
+        if (LineCount) {
+            *LineCount = CountLines(Reader, Decoding);
+            Reader.Rewind();
+        }
         return Decoding;
+    };
+    if (Choice == teCp932)
+        return CountAlone();
     // The first bytes, for a byte-order mark, however small the pieces are.
     std::string Start;
     std::string_view Piece;
@@ -39,15 +48,36 @@ TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFon
     const TDetectedEncoding Mark = DetectByteOrderMark(Start);
     if (Choice != teAuto || Mark.MarkLength > 0) {
         Decoding.Detected = DetectEncoding(Start, Choice);
-    } else {
-        // Valid UTF-8 up to the first zero byte, read once: it may take the
-        // whole file, but only one piece is held at a time.
-        TUtf8Validator Validator;
-        Validator.Feed(Start);
-        while (Validator.Feed(Piece) && !Validator.Ended() && !(Piece = Reader.Next()).empty())
-            CheckCancel();
-        Decoding.Detected.Encoding = Validator.IsUtf8Text() ? seUtf8 : seCp932;
+        Reader.Rewind();
+        return CountAlone();
     }
+    // Valid UTF-8 up to the first zero byte, read once: it may take the
+    // whole file, but only one piece is held at a time. The lines are counted
+    // in the same reading: UTF-8 text has the line ends of its bytes, and
+    // CP932 text is the bytes as they are, both up to the first zero byte.
+    TUtf8Validator Validator;
+    TLineCounter Counter;
+    bool Ended = false; // a zero byte has ended the text
+    const auto Take = [&](std::string_view Bytes) {
+        Validator.Feed(Bytes);
+        if (LineCount && !Ended) {
+            const std::string_view Text = TextBeforeZeroByte(Bytes);
+            Ended = Text.size() < Bytes.size();
+            Counter.Feed(Text);
+        }
+    };
+    const auto NeedsMore = [&] {
+        return (LineCount && !Ended) || (Validator.Valid() && !Validator.Ended());
+    };
+    Take(Start);
+    Take(Piece);
+    while (NeedsMore() && !(Piece = Reader.Next()).empty()) {
+        CheckCancel();
+        Take(Piece);
+    }
+    Decoding.Detected.Encoding = Validator.IsUtf8Text() ? seUtf8 : seCp932;
+    if (LineCount)
+        *LineCount = Counter.Count();
     Reader.Rewind();
     return Decoding;
 }

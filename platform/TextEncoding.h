@@ -39,6 +39,8 @@ public:
     // True when all bytes fed form whole, valid UTF-8 characters and at least
     // one of them is not ASCII.
     bool IsUtf8Text() const { return Valid_ && Pending_ == 0 && NonAscii_; }
+    // False once the bytes fed are not UTF-8.
+    bool Valid() const { return Valid_; }
     // True once a zero byte has ended the text.
     bool Ended() const { return Ended_; }
 

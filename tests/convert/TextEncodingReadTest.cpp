@@ -29,14 +29,16 @@ struct TRead {
     TSourceEncoding Encoding;
     std::string Text;
     int64_t Lost = 0;
+    int64_t Lines = 0; // counted while the encoding is detected
 };
 
 // The file's text as the driver reads it, in pieces of PieceSize bytes.
 TRead ReadText(const std::string& Path, TTextEncoding Choice, TFontCharset Charset, size_t PieceSize)
 {
     TFileReader Reader(Path, PieceSize);
-    const TTextDecoding Decoding = DetectFileEncoding(Reader, Choice, Charset);
-    TRead Result{Decoding.Detected.Encoding, {}, 0};
+    int64_t Lines = -1;
+    const TTextDecoding Decoding = DetectFileEncoding(Reader, Choice, Charset, &Lines);
+    TRead Result{Decoding.Detected.Encoding, {}, 0, Lines};
     ReadTextPieces(
         Reader, Decoding,
         [&](std::string_view Piece) {
@@ -99,6 +101,15 @@ TEST(ReadTextPieces, EncodingsTimesFonts)
          "\x93\xFA", 0},
         {"zero code unit ends UTF-16 text", Utf16(u"a\0b"s, false, true), teAuto, fcCp932,
          seUtf16LE, "a", 0},
+        {"line ends of UTF-8 text", "日\r\n本\r\r\n語\n\n", teAuto, fcCp932, seUtf8,
+         "\x93\xFA\r\n\x96\x7B\r\r\n\x8C\xEA\n\n", 0},
+        {"line ends after invalid UTF-8", "日\n\xFF\r\n語\rx", teAuto, fcCp932, seCp932,
+         "日\n\xFF\r\n語\rx", 0},
+        {"zero byte ends ASCII text and its lines", "a\nb\0\nc\n"s, teAuto, fcCp932, seCp932,
+         "a\nb", 0},
+        {"zero byte after invalid UTF-8", "\xFF\n\n\0\n\n"s, teAuto, fcCp932, seCp932,
+         "\xFF\n\n", 0},
+        {"explicit CP932, lines", "a\r\nb\n", teCp932, fcCp932, seCp932, "a\r\nb\n", 0},
         {"empty file", "", teAuto, fcCp932, seCp932, "", 0},
         {"UTF-8 mark only", "\xEF\xBB\xBF", teAuto, fcCp932, seUtf8, "", 0},
         {"long UTF-8 with mark", Long, teAuto, fcCp932, seUtf8, LongSjis, 429},
@@ -113,6 +124,9 @@ TEST(ReadTextPieces, EncodingsTimesFonts)
             EXPECT_EQ(Result.Encoding, Case.Encoding);
             EXPECT_EQ(Result.Text, Case.Expected);
             EXPECT_EQ(Result.Lost, Case.Lost);
+            std::vector<std::string_view> Lines;
+            SplitLines(Result.Text, Lines);
+            EXPECT_EQ(Result.Lines, static_cast<int64_t>(Lines.size()));
         }
     }
 }
