@@ -81,6 +81,7 @@ TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
         Read.LostCharacters = [&FrontEnd](const std::string& Path, int64_t Lost) {
             FrontEnd.LostCharacters(Path, Lost);
         };
+        Read.Warning = [&FrontEnd](const std::string& Message) { FrontEnd.Warning(Message); };
         const std::unique_ptr<TProgressView> Progress = FrontEnd.CreateProgressView();
         Written = ConvertFiles(Files, OutputName, Options.SettingsFile, Read);
     }
@@ -134,6 +135,8 @@ std::unique_ptr<TProgressView> TBatchFrontEnd::CreateProgressView()
 }
 
 void TBatchFrontEnd::LostCharacters(const std::string&, int64_t) {}
+
+void TBatchFrontEnd::Warning(const std::string&) {}
 
 void TBatchFrontEnd::Converted(const std::string&) {}
 

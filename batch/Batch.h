@@ -43,6 +43,8 @@ public:
     virtual void ReportError(const std::exception& Error) = 0;
     // A file had Lost characters that the font cannot show (printed as "?").
     virtual void LostCharacters(const std::string& Path, int64_t Lost);
+    // The PDF was written complete, but a step after it failed (Message, UTF-8).
+    virtual void Warning(const std::string& Message);
     // The PDF was written.
     virtual void Converted(const std::string& OutputName);
     // Shows the finished PDF.

@@ -7,6 +7,7 @@
 #include "platform/SettingsLocation.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <spawn.h>
 #include <string>
 #include <string_view>
@@ -57,7 +59,8 @@ void PrintUsage(std::FILE* Out)
         "                        (extension replaced by .pdf)\n"
         "  -s, --settings FILE   read the settings from FILE instead of the settings\n"
         "                        file that the desktop program qorva writes (a\n"
-        "                        missing file means the default settings)\n"
+        "                        missing file means the default settings; one that\n"
+        "                        cannot be read is an error)\n"
         "  -f, --force           replace an existing output without asking\n"
         "  -q, --quiet           show no progress line and no message about\n"
         "                        characters the font cannot show\n"
@@ -83,7 +86,9 @@ void PrintUsage(std::FILE* Out)
         "date in the PDF (creation and modification date, the date on the pages)\n"
         "is that moment in the local time zone, so two runs give the same bytes.\n"
         "\n"
-        "Exit status: 0 written, 1 failed or refused, 2 wrong usage or no input,\n"
+        "Exit status: 0 written (a failure after that, such as closing the file, is\n"
+        "a warning), 1 failed or refused, 2 wrong usage, no input or a settings file\n"
+        "that cannot be read,\n"
         "130 cancelled (SIGINT, SIGTERM, SIGHUP or SIGQUIT): nothing is written then.\n",
         Out);
 }
@@ -335,13 +340,20 @@ public:
     {
         return std::make_unique<TTerminalProgress>(!Options_.Quiet && isatty(STDERR_FILENO));
     }
-    void ReportError(const std::exception& Error) override { PrintError(Error.what()); }
+    void ReportError(const std::exception& Error) override
+    {
+        if (dynamic_cast<const std::bad_alloc*>(&Error))
+            PrintError("メモリが不足しています。(out of memory)");
+        else
+            PrintError(Error.what());
+    }
     // Told when the conversion has ended and the progress line is gone.
     void LostCharacters(const std::string& Path, int64_t Lost) override
     {
         if (!Options_.Quiet)
             Lost_.emplace_back(InputDisplayName(Path), Lost);
     }
+    void Warning(const std::string& Message) override { PrintError("warning: " + Message); }
     // The files with characters the font cannot show, then the path of the
     // PDF on standard output, for scripts (unless the PDF itself went there).
     void Converted(const std::string& OutputName) override
@@ -394,8 +406,20 @@ int main(int argc, char** argv)
     InstallCancelSignals();
 
     Batch.SettingsFile = Options.Settings.empty() ? DefaultSettingsPath() : Options.Settings;
-    if (!Options.Settings.empty() && !FileExists(Batch.SettingsFile))
-        PrintError(Batch.SettingsFile + ": no such settings file, the defaults are used");
+    if (!Options.Settings.empty()) {
+        // A settings file that exists but cannot be read is never silently
+        // replaced by the defaults.
+        int OpenError = 0;
+        if (!ReadRegularFile(Batch.SettingsFile, 1, &OpenError)) {
+            if (OpenError == ENOENT) {
+                PrintError(Batch.SettingsFile + ": no such settings file, the defaults are used");
+            } else {
+                PrintError(Batch.SettingsFile + ": cannot read the settings file: "
+                           + (OpenError ? std::strerror(OpenError) : "not a regular file"));
+                return ecUsage;
+            }
+        }
+    }
     Batch.OutputName = Options.Output;
     Batch.AskSaveLocation = false;
     Batch.ChooseOrder = false;

@@ -8,6 +8,7 @@
 #include "platform/TempFile.h"
 
 #include <cstring>
+#include <new>
 #include <thread>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ TProgressView* CurrentView = nullptr;
 // Fixed texts of the document and the conversion.
 constexpr const char* kSoftWare = "PDF Vellumark - Text Edition v1.00";
 constexpr const char* kOutputInUse = "このファイルは使用中です。別名で保存してください。";
+constexpr const char* kOutOfMemory = "メモリが不足しています。";
 
 // Shows the progress view for the life of one conversion and restores it
 // however the conversion ends.
@@ -87,6 +89,9 @@ void CreateDocument(TConversionState& State, const std::string& SettingsFile,
 {
     State.Settings = ReadConvertSettings(SettingsFile);
     const TConvertSettings& S = State.Settings;
+    // Pages would refuse the paper with a bare "値が不正です。": say where.
+    if (S.PaperSize > 4)
+        throw EInvalidOperation(SettingsFile + "\n[GroupBox1] ComboBox1: 値が不正です。");
     State.HeaderText = S.HeaderText;
 
     State.Document = std::make_unique<TPDFVellumark>(TempFolder);
@@ -335,6 +340,16 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, const TRead
     return !Cancelled;
 }
 
+// Writes the finished document; running out of memory is told in words.
+void SaveDocument(TConversionState& State, TOutputFile& Output)
+{
+    try {
+        State.Document->SaveToFile(Output);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(Output.Target() + "\n" + kOutOfMemory);
+    }
+}
+
 // Gives the file's outline item one child per page: "1/3", "2/3", "3/3".
 void AddPageItems(TConversionState& State)
 {
@@ -360,10 +375,14 @@ bool ConvertEveryFile(TConversionState& State, const TStringList& Files, const T
             return false;
         if (FileCount > 1)
             UpdateProgress(0, 100, MulDiv(static_cast<int64_t>(I), 100, FileCount - 1));
-        BeginFile(State, Files[I], I == 0);
-        if (!PlaceFileText(State, Files[I], Read, Text, FileCount == 1))
-            return false;
-        AddPageItems(State);
+        try {
+            BeginFile(State, Files[I], I == 0);
+            if (!PlaceFileText(State, Files[I], Read, Text, FileCount == 1))
+                return false;
+            AddPageItems(State);
+        } catch (const std::bad_alloc&) {
+            throw EOutOfMemory(Files[I] + "\n" + kOutOfMemory);
+        }
     }
     return true;
 }
@@ -414,7 +433,11 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
     CancelRequested = false; // before the view is shown, which may request one
     TProgressSession Progress;
     TConversionState State;
-    CreateDocument(State, SettingsFile, FolderOf(Output->Target()));
+    try {
+        CreateDocument(State, SettingsFile, FolderOf(Output->Target()));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(Output->Target() + "\n" + kOutOfMemory);
+    }
     State.FormFeed = Read.FormFeed;
     // A cancel is seen until the output is in place: reading, wrapping,
     // compressing and saving all stop at their check points with EAbort.
@@ -423,12 +446,14 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
         Converted = ConvertEveryFile(State, Files, Read);
         if (Converted) {
             Progress.SetCaption(kCaptionJoining);
-            State.Document->SaveToFile(*Output);
+            SaveDocument(State, *Output);
         }
     } catch (const EAbort&) {
         Converted = false;
     }
     State.Document->Close();
+    if (Converted && !Output->CloseError().empty() && Read.Warning)
+        Read.Warning(Output->CloseError());
     return Converted;
 }
 

@@ -109,6 +109,9 @@ struct TReadOptions {
     // Told of every file with characters the font cannot show (each printed
     // as "?"): its path as given and how many there were.
     std::function<void(const std::string& Path, int64_t Lost)> LostCharacters;
+    // Told of a failure after the PDF was put in place complete (closing
+    // it): the conversion still counts as written.
+    std::function<void(const std::string& Message)> Warning;
 };
 
 // Converts Files (native paths, in order; kStandardStream reads standard

@@ -1,5 +1,7 @@
 #include "pdf/PDF_Spool.h"
 
+#include <system_error>
+
 namespace {
 // Contents queued per thread before the submitting thread helps out: enough
 // to keep the workers busy, few enough to keep memory flat.
@@ -38,8 +40,16 @@ void TPDFContentSpool::SetCancelCheck(TPDFCancelCheck Check)
 void TPDFContentSpool::StartWorkers()
 {
     Stopping_ = false;
-    for (int i = 1; i < Jobs_; ++i)
-        Workers_.emplace_back([this] { WorkerLoop(); });
+    for (int i = 1; i < Jobs_; ++i) {
+        try {
+            Workers_.emplace_back([this] { WorkerLoop(); });
+        } catch (const std::system_error&) {
+            // No room for another thread (a memory or process limit): the
+            // threads started and the submitting one share the work.
+            Jobs_ = i;
+            break;
+        }
+    }
 }
 
 void TPDFContentSpool::StopWorkers()

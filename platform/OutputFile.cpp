@@ -169,7 +169,8 @@ void TOutputFile::Commit()
         return;
     Stream_->Flush();
     if (Mode_ != TMode::Descriptor) {
-        CheckCancel();
+        if (Cancellable)
+            CheckCancel();
         // Complete now: once it has a name, nobody need find it held.
         ::flock(Stream_->Handle(), LOCK_UN);
         if (Mode_ == TMode::InPlace) {
@@ -186,7 +187,11 @@ void TOutputFile::Commit()
         }
     }
     Committed_ = true;
-    Stream_->Close();
+    try {
+        Stream_->Close(); // everything is written and in place already
+    } catch (const Exception& Error) {
+        CloseError_ = Error.what();
+    }
 }
 
 void TOutputFile::Rename(const std::string& From)

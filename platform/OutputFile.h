@@ -33,10 +33,16 @@ public:
     TOutputFile& operator=(const TOutputFile&) = delete;
 
     TStream& Stream() { return *Stream_; }
+    // Whether Commit gives way to a cancel request (a document does; a
+    // settings file does not).
+    bool Cancellable = true;
     // The file that Commit replaces (symbolic links resolved), or the name
     // given to OnDescriptor.
     const std::string& Target() const { return Target_; }
     bool IsDescriptor() const { return Mode_ == TMode::Descriptor; }
+    // Why closing the file failed after Commit put it in place, or empty.
+    // The file is complete then: the failure is worth a warning, no more.
+    const std::string& CloseError() const { return CloseError_; }
     bool WritesInPlace() const { return Mode_ == TMode::InPlace; }
 
     // Puts the finished file in place. The last check point for a cancel
@@ -60,5 +66,6 @@ private:
     bool Exists_ = false;
     unsigned Uid_ = 0, Gid_ = 0, Permissions_ = 0;
     bool Committed_ = false;
+    std::string CloseError_;
     std::unique_ptr<TFileStream> Stream_;
 };

@@ -2,8 +2,10 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
+#include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
-#include "platform/Streams.h"
+#include "platform/OutputFile.h"
+#include "platform/TextEncoding.h"
 
 #include <cerrno>
 #include <climits>
@@ -12,6 +14,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -168,11 +171,41 @@ std::optional<std::string> ReadFileText(const std::string& path, bool& exists)
     return data;
 }
 
-// Splits the bytes of a settings file into lines: UTF-8, or CP932 when the
-// bytes are not valid UTF-8.
+// UTF-16 text (after its byte-order mark) as UTF-8; an unpaired surrogate
+// becomes U+FFFD and an odd last byte is dropped.
+std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&](size_t i) {
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? b0 << 8 | b1 : b1 << 8 | b0);
+    };
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00
+            && unit(i + 2) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+// Splits the bytes of a settings file into lines: UTF-16 by its byte-order
+// mark, else UTF-8, or CP932 when the bytes are not valid UTF-8.
 void ParseText(std::string raw, ParsedFile& file)
 {
-    file.Text = IsValidUtf8(raw) ? std::move(raw) : NativeFromAnsi(raw);
+    const TDetectedEncoding mark = DetectByteOrderMark(raw);
+    if (mark.Encoding == seUtf16LE || mark.Encoding == seUtf16BE)
+        file.Text = Utf8FromUtf16(std::string_view(raw).substr(mark.MarkLength),
+                                  mark.Encoding == seUtf16BE);
+    else
+        file.Text = IsValidUtf8(raw) ? std::move(raw) : NativeFromAnsi(raw);
     file.Parse();
 }
 
@@ -261,6 +294,39 @@ bool StorableName(std::string_view name, bool section)
     return section || (name.front() != '[' && name.front() != ';' && name.front() != '#');
 }
 
+// An exclusive lock on a hidden file beside the settings file, held for one
+// read-modify-write. Waits up to five seconds for another writer.
+class TWriteLock {
+public:
+    explicit TWriteLock(const std::string& target)
+    {
+        const size_t slash = target.find_last_of('/');
+        const std::string name = slash == std::string::npos
+                                     ? "." + target + ".lock"
+                                     : target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".lock";
+        Fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        for (int wait = 0; Fd_ >= 0 && ::flock(Fd_, LOCK_EX | LOCK_NB) != 0; ++wait) {
+            if (wait == 500) {
+                ::close(Fd_);
+                Fd_ = -1;
+                break;
+            }
+            ::usleep(10000);
+        }
+    }
+    ~TWriteLock()
+    {
+        if (Fd_ >= 0)
+            ::close(Fd_);
+    }
+    TWriteLock(const TWriteLock&) = delete;
+    TWriteLock& operator=(const TWriteLock&) = delete;
+    bool Held() const { return Fd_ >= 0; }
+
+private:
+    int Fd_ = -1;
+};
+
 } // namespace
 
 ProfileFile::ProfileFile(std::string Path) : Path_(std::move(Path)) {}
@@ -341,27 +407,27 @@ bool ProfileFile::WriteString(std::string_view Section, std::string_view Key,
         Text_ = TextWithValue(file, section, key, value);
         return true;
     }
-    std::string target = WriteTarget(Path_);
+    const std::string target = WriteTarget(Path_);
+    size_t slash = target.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(target.substr(0, slash)))
+        return false;
+    // Read, change and replace under one lock, so that two writers at once
+    // cannot lose each other's keys.
+    const TWriteLock lock(target);
+    if (!lock.Held())
+        return false;
     ParsedFile file;
     bool exists;
     if (!LoadFile(target, file, exists))
         return false; // never replace a file whose contents could not be read
-    const std::string out = TextWithValue(file, section, key, value);
-
-    size_t slash = target.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(target.substr(0, slash)))
-        return false;
-    std::unique_ptr<TFileStream> stream;
     try {
-        stream = TFileStream::CreateSibling(target);
-        stream->WriteText(out);
-        stream->SetDefaultMode(exists ? FileMode(target) : -1);
-        stream->Close();
-        ReplaceFile(stream->FileName(), target);
+        // Unnamed until complete: a killed writer leaves nothing behind.
+        TOutputFile output(target);
+        output.Cancellable = false;
+        output.Stream().WriteText(TextWithValue(file, section, key, value));
+        output.Commit();
         return true;
-    } catch (...) {
-        if (stream)
-            RemoveFile(stream->FileName());
+    } catch (const Exception&) {
         return false;
     }
 }

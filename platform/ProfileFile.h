@@ -3,7 +3,8 @@
 // drop leading and trailing blanks and one pair of enclosing quotes. A write
 // replaces the key's value in place, adds a new key at the end of its section
 // and a new section at the end of the file, and leaves every other line as it
-// was. The file is UTF-8; a file that is not valid UTF-8 is read as CP932.
+// was. The file is UTF-8; one with a UTF-16 byte-order mark is read as UTF-16
+// (and written back as UTF-8), any other that is not valid UTF-8 as CP932.
 // Nothing is cached: every call reads the file anew. Section and key names
 // are given as ANSI like the values (in practice they are plain ASCII).
 #pragma once
@@ -38,7 +39,10 @@ public:
 
     // Stores an ANSI value (as UTF-8). Line breaks in the value become blanks
     // and a zero byte ends it, so that a value can never add lines of its own.
-    // The file is replaced atomically; missing parent folders are created.
+    // The read-modify-write holds a lock on the hidden file ".NAME.lock"
+    // beside the settings file, so that writers at once lose no key; the new
+    // version has no name until it replaces the file, so that a killed writer
+    // leaves nothing behind. Missing parent folders are created.
     // False when the file could not be written (or not read first, or the
     // names cannot be stored).
     bool WriteString(std::string_view Section, std::string_view Key, std::string_view AnsiValue);

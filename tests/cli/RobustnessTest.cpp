@@ -270,4 +270,98 @@ TEST_F(CliRobustness, OutputInAFolderThatCannotBeWritten)
     EXPECT_EQ(Names(Folder / "shared"), (std::vector<std::string>{"other-name.pdf", "out.pdf"}));
 }
 
+TEST_F(CliRobustness, SettingsFileThatCannotBeReadIsAnError)
+{
+    Folder.Write("a.txt", "a\n");
+    fs::create_directory(Folder / "folder.ini");
+    const TRunResult NoFile = RunCli({"-f", "-s", "folder.ini", "a.txt"}, Folder.Path());
+    EXPECT_EQ(NoFile.Exit, 2);
+    EXPECT_NE(NoFile.Err.find("folder.ini: cannot read the settings file"), std::string::npos)
+        << NoFile.Err;
+
+    // A file its reader has no right to: as "nobody" when root runs the tests.
+    const std::string Closed = Folder.Write("closed.ini", "[GroupBox3]\nCheckBox1=0\n");
+    chmod(Closed.c_str(), 0);
+    chmod(Folder.Path().c_str(), 0777);
+    std::vector<std::string> Args = {"-f", "-s", "closed.ini", "-o", Folder / "a.pdf", "a.txt"};
+    TRunResult R;
+    if (geteuid() != 0) {
+        R = RunCli(Args, Folder.Path(), {"LC_ALL=C"});
+    } else {
+        std::vector<std::string> All = AsNobody();
+        if (All.empty())
+            GTEST_SKIP() << "root reads any file and setpriv cannot run qorva-cli as nobody";
+        All.insert(All.end(), Args.begin(), Args.end());
+        R = RunProgram("setpriv", All, Folder.Path(), {"LC_ALL=C"});
+    }
+    EXPECT_EQ(R.Exit, 2);
+    EXPECT_NE(R.Err.find("closed.ini: cannot read the settings file: Permission denied"),
+              std::string::npos)
+        << R.Err;
+    EXPECT_FALSE(fs::exists(Folder / "a.pdf"));
+}
+
+TEST_F(CliRobustness, BadSettingNamesKeyAndFile)
+{
+    Folder.Write("a.txt", "a\n");
+    Folder.Write("bad.ini", "[GroupBox1]\nComboBox1=7\n");
+    const TRunResult R = RunCli({"-f", "-s", "bad.ini", "a.txt"}, Folder.Path());
+    EXPECT_EQ(R.Exit, 1);
+    EXPECT_NE(R.Err.find("bad.ini\n[GroupBox1] ComboBox1: 値が不正です。"), std::string::npos) << R.Err;
+    EXPECT_FALSE(fs::exists(Folder / "a.pdf"));
+}
+
+TEST_F(CliRobustness, FailedCloseOfTheFinishedOutputIsAWarning)
+{
+    Folder.Write("a.txt", "a\n");
+    Folder.Write("out.pdf", "old output");
+    // The preloaded close() fails for the output once it is in place.
+    const char* Asan = std::getenv("ASAN_OPTIONS");
+    const TRunResult R = RunCli(
+        {"-f", "-s", "s.ini", "-o", "out.pdf", "a.txt"}, Folder.Path(),
+        {"LC_ALL=C", std::string("LD_PRELOAD=") + QORVA_FAILING_CLOSE,
+         "QORVA_TEST_FAIL_CLOSE=" + Folder / "out.pdf",
+         "ASAN_OPTIONS=" + std::string(Asan ? Asan : "") + ":verify_asan_link_order=0"});
+    EXPECT_EQ(R.Exit, 0) << R.Err;
+    EXPECT_EQ(R.Out, "out.pdf\n");
+    EXPECT_NE(R.Err.find("qorva-cli: warning: out.pdf\nファイルを閉じられません: Input/output error"),
+              std::string::npos)
+        << R.Err;
+    EXPECT_TRUE(IsWholePdf(Folder / "out.pdf"));
+}
+
+TEST_F(CliRobustness, OutOfMemoryIsToldInWords)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot run within a limit on the address space";
+#endif
+    WriteLines(Folder / "a.txt", 100000);
+    // From too little to load the program at all to enough for the whole
+    // conversion: every run either writes the PDF or says that memory ran
+    // out and while converting what, leaving the old output as it was.
+    int OutOfMemory = 0;
+    for (const int Megabytes : {48, 56, 64, 72, 80, 88, 96, 112, 128}) {
+        SCOPED_TRACE(Megabytes);
+        Folder.Write("out.pdf", "old output");
+        const TRunResult R = RunProgram(
+            "prlimit", {"--as=" + std::to_string(Megabytes << 20), CliPath(), "-f", "-q", "-s", "s.ini",
+                        "-o", "out.pdf", "a.txt"},
+            Folder.Path(), {"LC_ALL=C"});
+        if (R.Exit == 127)
+            continue; // the program could not even be loaded
+        if (R.Exit == 0) {
+            EXPECT_TRUE(IsWholePdf(Folder / "out.pdf"));
+            continue;
+        }
+        ++OutOfMemory;
+        EXPECT_EQ(R.Exit, 1);
+        EXPECT_TRUE(R.Err == "qorva-cli: out.pdf\nメモリが不足しています。\n"
+                    || R.Err == "qorva-cli: a.txt\nメモリが不足しています。\n")
+            << R.Err;
+        EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
+    }
+    if (OutOfMemory == 0)
+        GTEST_SKIP() << "no limit tried ran out of memory after the program was loaded";
+}
+
 } // namespace

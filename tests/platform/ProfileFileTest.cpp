@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -230,13 +234,109 @@ TEST(ProfileFile, WriteCreatesFoldersAndKeepsMode)
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    // No temporary sibling is left behind.
-    int entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir / "config/qorva")) {
-        (void)e;
-        ++entries;
+    // No temporary sibling is left behind; the writers' lock file stays.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "config/qorva"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".qorva.ini.lock", "qorva.ini"}));
+}
+
+// UTF-16 bytes of Units, little- or big-endian, after their mark.
+std::string Utf16Bytes(const std::u16string& Units, bool Big)
+{
+    std::string out = Big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t u : Units) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += Big ? hi : lo;
+        out += Big ? lo : hi;
     }
-    EXPECT_EQ(entries, 1);
+    return out;
+}
+
+TEST(ProfileFile, Utf16FilesAreReadByTheirMark)
+{
+    TestFolder dir;
+    const std::u16string text = Utf16FromAnsi(AnsiFromNative("[GroupBox3]\r\nEdit1=ヘッダー\r\nCheckBox2=0\r\n"));
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        TestFolder::Write(dir / "u16.ini", Utf16Bytes(text, big));
+        ProfileFile ini(dir / "u16.ini");
+        EXPECT_EQ(ini.ReadInteger("GroupBox3", "CheckBox2", 1), 0);
+        EXPECT_EQ(ini.ReadString("GroupBox3", "Edit1", "", 500), AnsiFromNative("ヘッダー"));
+        // A write keeps every key (the file is UTF-8 afterwards).
+        ASSERT_TRUE(ini.WriteString("GroupBox3", "CheckBox3", "0"));
+        EXPECT_EQ(TestFolder::Read(dir / "u16.ini"),
+                  "[GroupBox3]\r\nEdit1=ヘッダー\r\nCheckBox2=0\r\nCheckBox3=0\r\n");
+
+        // In memory too: a surrogate pair is one character, an unpaired
+        // surrogate becomes U+FFFD, an odd last byte is dropped.
+        ProfileFile memory = ProfileFile::FromText(
+            Utf16Bytes(u"[A]\nX=\xD83D\xDE00\xDC00\n", big) + "\x01");
+        ASSERT_TRUE(memory.WriteString("A", "Y", "1"));
+        EXPECT_EQ(memory.Text(), "[A]\nX=\U0001F600\uFFFD\nY=1\n");
+    }
+}
+
+TEST(ProfileFile, KilledWriterLeavesNothingBehind)
+{
+    TestFolder dir;
+    const std::string path = dir / "qorva.ini";
+    const std::string big(4 << 20, 'x'); // each write takes a while
+    ASSERT_TRUE(ProfileFile(path).WriteString("S", "Big", big));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ProfileFile ini(path);
+        for (int i = 1;; ++i)
+            ini.WriteString("S", "Count", std::to_string(i));
+    }
+    // Killed during one of its writes, after a few have gone through.
+    ProfileFile ini(path);
+    for (int tries = 0; tries < 10000 && ini.ReadInteger("S", "Count", 0) < 3; ++tries)
+        ::usleep(1000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".qorva.ini.lock", "qorva.ini"}));
+    // The lock went with the writer; the file is whole.
+    ASSERT_TRUE(ini.WriteString("S", "After", "1"));
+    EXPECT_EQ(ini.ReadString("S", "Big", "", big.size() + 1), big);
+    EXPECT_GE(ini.ReadInteger("S", "Count", 0), 3);
+}
+
+TEST(ProfileFile, WritersAtOnceLoseNoKey)
+{
+    TestFolder dir;
+    const std::string path = dir / "qorva.ini";
+    constexpr int kWriters = 4, kKeys = 25;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ProfileFile ini(path);
+            bool ok = true;
+            for (int k = 0; k < kKeys; ++k)
+                ok = ini.WriteString("W" + std::to_string(w), "K" + std::to_string(k), "1") && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ProfileFile ini(path);
+    int missing = 0;
+    for (int w = 0; w < kWriters; ++w)
+        for (int k = 0; k < kKeys; ++k)
+            missing += ini.ReadInteger("W" + std::to_string(w), "K" + std::to_string(k), 0) != 1;
+    EXPECT_EQ(missing, 0);
 }
 
 TEST(ProfileFile, WritesThroughSymbolicLink)
