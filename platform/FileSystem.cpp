@@ -199,6 +199,15 @@ std::string RealPath(const std::string& path)
     return resolved;
 }
 
+std::string WriteThroughTarget(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    std::string real = RealPath(path);
+    return real.empty() ? path : real;
+}
+
 bool RemoveFile(const std::string& path)
 {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;

@@ -57,6 +57,10 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t MaxBy
 // The absolute path with every symbolic link, "." and ".." resolved; empty
 // when it cannot be resolved (a missing part, no access).
 std::string RealPath(const std::string& path);
+// The file that replacing `path` must replace: the real path when `path` is
+// a symbolic link, so that the link keeps pointing at the new file; else
+// (also when the link cannot be resolved) `path` itself.
+std::string WriteThroughTarget(const std::string& path);
 // Removes a file; true when it is gone afterwards.
 bool RemoveFile(const std::string& path);
 // Renames `from` over `to` atomically. Throws EInOutError.

@@ -2,10 +2,10 @@
 
 #include "platform/Cancel.h"
 #include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
 #include "platform/TempFile.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,21 +23,6 @@ namespace {
 [[noreturn]] void WriteError(const std::string& Name, int Error)
 {
     throw EInOutError(Name + "\nファイルの書き込みエラー: " + std::strerror(Error));
-}
-
-// The file that a save replaces: the target of a symbolic link, so that the
-// link keeps pointing at the new document.
-std::string ResolveTarget(const std::string& Name)
-{
-    struct stat St {};
-    if (::lstat(Name.c_str(), &St) != 0 || !S_ISLNK(St.st_mode))
-        return Name;
-    char* Real = ::realpath(Name.c_str(), nullptr);
-    if (!Real)
-        return Name;
-    std::string Resolved = Real;
-    std::free(Real);
-    return Resolved;
 }
 
 // The permission bits a newly created file gets: 0666 less the umask.
@@ -67,7 +52,7 @@ void WriteAll(int Fd, const char* Data, size_t Count, const std::string& Name)
 
 } // namespace
 
-TOutputFile::TOutputFile(const std::string& Target) : Target_(ResolveTarget(Target))
+TOutputFile::TOutputFile(const std::string& Target) : Target_(WriteThroughTarget(Target))
 {
     Folder_ = FolderOf(Target_);
     struct stat Dir {};

@@ -273,17 +273,6 @@ bool MakeFolders(const std::string& folder)
     return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
-// A symbolic link to the settings file is written through, not replaced.
-std::string WriteTarget(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (std::string target = RealPath(path); !target.empty())
-            return target;
-    }
-    return path;
-}
-
 bool StorableName(std::string_view name, bool section)
 {
     if (name.empty() || name != Trim(name))
@@ -407,7 +396,7 @@ bool ProfileFile::WriteString(std::string_view Section, std::string_view Key,
         Text_ = TextWithValue(file, section, key, value);
         return true;
     }
-    const std::string target = WriteTarget(Path_);
+    const std::string target = WriteThroughTarget(Path_);
     size_t slash = target.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(target.substr(0, slash)))
         return false;
