@@ -179,18 +179,7 @@ std::string TPDFContentSpool::Read(const TPDFContentSlot& Slot)
 
 void TPDFContentSpool::CopyTo(const TPDFContentSlot& Slot, TStream& Stream)
 {
-    constexpr size_t kChunk = 1 << 20;
-    std::string chunk;
-    int64_t offset = Slot.Offset;
-    int64_t left = Slot.Size;
-    while (left > 0) {
-        chunk.resize(static_cast<size_t>(std::min<int64_t>(left, kChunk)));
-        {
-            std::lock_guard<std::mutex> lock(Mutex_);
-            Store_->ReadAt(offset, chunk.data(), chunk.size());
-        }
-        Stream.Write(chunk.data(), chunk.size());
-        offset += static_cast<int64_t>(chunk.size());
-        left -= static_cast<int64_t>(chunk.size());
-    }
+    // Under the lock: a worker may be appending meanwhile.
+    std::lock_guard<std::mutex> lock(Mutex_);
+    Store_->CopyTo(Slot.Offset, Slot.Size, Stream);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,10 +107,8 @@ void TFileStream::Fail(const char* what)
     throw EInOutError(FileName_ + "\n" + what + ": " + std::strerror(errno));
 }
 
-void TFileStream::Flush()
+void TFileStream::WriteOut(const char* p, size_t left)
 {
-    const char* p = Buffer_.data();
-    size_t left = Buffer_.size();
     while (left > 0) {
         ssize_t n = ::write(Fd_, p, left);
         if (n < 0) {
@@ -122,6 +121,11 @@ void TFileStream::Flush()
         left -= static_cast<size_t>(n);
         FilePos_ += n;
     }
+}
+
+void TFileStream::Flush()
+{
+    WriteOut(Buffer_.data(), Buffer_.size());
     Buffer_.clear();
 }
 
@@ -133,8 +137,7 @@ void TFileStream::Write(const void* data, size_t count)
     if (Buffer_.size() + count > kBufferSize)
         Flush();
     if (count >= kBufferSize) {
-        Buffer_.assign(p, p + count);
-        Flush();
+        WriteOut(p, count); // as it is, not through the buffer
         return;
     }
     Buffer_.insert(Buffer_.end(), p, p + count);
@@ -213,6 +216,8 @@ namespace {
 // the contents of an ordinary document never touch the disk, those of a huge
 // one take no more memory than this.
 constexpr size_t kBlockBufferSize = 32 << 20;
+// Bytes of the buffer made ready at a time.
+constexpr size_t kPopulateStep = 2 << 20;
 
 } // namespace
 
@@ -259,16 +264,58 @@ void TBlockStore::Flush()
     Buffer_.clear();
 }
 
+void TBlockStore::Populate(size_t Needed)
+{
+    // Memory the buffer has never used costs a page fault per page at first
+    // touch; a few megabytes made ready at once cost far less. Only a hint:
+    // a kernel without MADV_POPULATE_WRITE leaves it to the faults.
+    if (Needed <= Populated_ || Fd_ < 0)
+        return;
+    static const size_t Page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const auto Base = reinterpret_cast<uintptr_t>(Buffer_.data());
+    const uintptr_t From = (Base + Populated_) & ~(Page - 1);
+    const uintptr_t To = (Base + std::min(std::max(Needed, Populated_ + kPopulateStep), Buffer_.capacity()))
+                         & ~(Page - 1);
+#ifdef MADV_POPULATE_WRITE
+    if (To > From)
+        ::madvise(reinterpret_cast<void*>(From), To - From, MADV_POPULATE_WRITE);
+#endif
+    Populated_ = To - Base;
+}
+
 int64_t TBlockStore::Append(std::string_view Block)
 {
     // A block lies either wholly in the file or wholly in the buffer.
     if (Fd_ >= 0 && Buffer_.size() + Block.size() > kBlockBufferSize)
         Flush();
     const int64_t offset = FileSize_ + static_cast<int64_t>(Buffer_.size());
+    Populate(Buffer_.size() + Block.size());
     Buffer_.insert(Buffer_.end(), Block.begin(), Block.end());
     if (Fd_ >= 0 && Buffer_.size() >= kBlockBufferSize)
         Flush();
     return offset;
+}
+
+void TBlockStore::CopyTo(int64_t Offset, int64_t Count, TStream& Stream)
+{
+    if (Offset >= FileSize_) {
+        // In the buffer: written from where it lies.
+        const size_t at = static_cast<size_t>(Offset - FileSize_);
+        if (Count < 0 || at + static_cast<size_t>(Count) > Buffer_.size())
+            throw EInOutError("一時ファイルの読み込みエラー");
+        Stream.Write(Buffer_.data() + at, static_cast<size_t>(Count));
+        return;
+    }
+    constexpr int64_t kChunk = 1 << 20;
+    if (static_cast<int64_t>(Chunk_.size()) < std::min(Count, kChunk))
+        Chunk_.resize(static_cast<size_t>(std::min(Count, kChunk)));
+    while (Count > 0) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(Count, static_cast<int64_t>(Chunk_.size())));
+        ReadAt(Offset, Chunk_.data(), n);
+        Stream.Write(Chunk_.data(), n);
+        Offset += static_cast<int64_t>(n);
+        Count -= static_cast<int64_t>(n);
+    }
 }
 
 void TBlockStore::ReadAt(int64_t Offset, char* Data, size_t Count)

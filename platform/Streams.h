@@ -81,6 +81,8 @@ public:
 
 private:
     [[noreturn]] void Fail(const char* what);
+    // Writes the bytes to the descriptor as they are.
+    void WriteOut(const char* p, size_t left);
 
     int Fd_;
     bool Owns_ = true;
@@ -109,12 +111,18 @@ public:
     int64_t Append(std::string_view Block);
     // Reads Count bytes of earlier appended blocks from Offset.
     void ReadAt(int64_t Offset, char* Data, size_t Count);
+    // Writes Count bytes of earlier appended blocks from Offset to Stream.
+    void CopyTo(int64_t Offset, int64_t Count, TStream& Stream);
 
 private:
     explicit TBlockStore(int Fd);
     void Flush();
+    // Makes the buffer's memory ready up to at least Needed bytes.
+    void Populate(size_t Needed);
 
     int Fd_;                 // -1: the blocks are held in Buffer_ alone
     std::vector<char> Buffer_; // blocks not yet written to the file
     int64_t FileSize_ = 0;   // bytes in the file, before the buffer
+    size_t Populated_ = 0;   // bytes of the buffer's memory made ready
+    std::vector<char> Chunk_; // what CopyTo reads from the file into
 };
