@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <random>
 #include <zlib.h>
 
 TEST(FormatPDFColor, ComponentTable)
@@ -137,6 +138,49 @@ TEST(CompressStream, ZlibFormatAtEveryLevel)
         std::string out(dst.View());
         ASSERT_EQ(out.substr(0, 2), "xy");
         EXPECT_EQ(Inflate(out.substr(2)), text) << int(level);
+    }
+}
+
+TEST(CompressStream, SameBytesAsZlibsOwnStream)
+{
+    // Sizes around the 16-byte steps of the checksum and past its blocks;
+    // bytes of every value, runs of 0xFF (the largest sums) and text.
+    std::mt19937 random(7);
+    std::vector<std::string> inputs;
+    for (size_t size : {1, 15, 16, 17, 31, 5535, 5536, 5537, 5552, 70001, 400000}) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random());
+        inputs.push_back(bytes);
+        inputs.push_back(std::string(size, '\xFF'));
+    }
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "BT\n/F0 9 Tf\n23 " + std::to_string(i) + ".17 Td (line) Tj\nET\n";
+    inputs.push_back(text);
+    for (auto level : {pdfNone, pdfFastest, pdfDefault, pdfMax}) {
+        const int zlibLevel = level == pdfNone ? 0 : level == pdfFastest ? 1 : level == pdfMax ? 9 : 6;
+        for (const std::string& input : inputs) {
+            // zlib's stream with its own header and checksum, deflated in
+            // one call and written out 64 KiB at a time.
+            std::string expected;
+            z_stream zs{};
+            ASSERT_EQ(deflateInit(&zs, zlibLevel), Z_OK);
+            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+            zs.avail_in = static_cast<uInt>(input.size());
+            for (int rc = Z_OK; rc != Z_STREAM_END;) {
+                unsigned char out[65536];
+                zs.next_out = out;
+                zs.avail_out = sizeof out;
+                rc = deflate(&zs, zs.avail_in > 0 ? Z_NO_FLUSH : Z_FINISH);
+                ASSERT_GE(rc, Z_OK);
+                expected.append(reinterpret_cast<char*>(out), sizeof out - zs.avail_out);
+            }
+            deflateEnd(&zs);
+            TMemoryStream packed;
+            CompressStream(input, packed, level);
+            ASSERT_TRUE(packed.View() == expected) << int(level) << " " << input.size();
+        }
     }
 }
 
