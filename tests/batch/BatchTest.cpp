@@ -3,7 +3,7 @@
 #include "batch/Batch.h"
 
 #include "LinkFixture.h"
-#include "TempFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFileBytes(const std::string& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), {});
-}
 
 // Answers as the test says and records what it was asked and told.
 class TRecordingFrontEnd : public TBatchFrontEnd {
@@ -82,7 +76,7 @@ protected:
     TBatchResult Run(const TStringList& Paths) { return RunBatch(Paths, Options, FrontEnd); }
     bool Exists(const std::string& Name) const { return fs::exists(Folder / Name); }
 
-    TTempFolder Folder;
+    TTestFolder Folder;
     std::string Settings;
     TBatchOptions Options;
     TRecordingFrontEnd FrontEnd;

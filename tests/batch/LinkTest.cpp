@@ -1,7 +1,7 @@
 #include "batch/m_Link.h"
 
 #include "LinkFixture.h"
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,11 @@ protected:
     std::string Write(const std::string& name, const std::string& bytes)
     {
         std::string path = Dir / ("links/" + name);
-        TestFolder::Write(path, bytes);
+        WriteFileBytes(path, bytes);
         return path;
     }
 
-    TestFolder Dir;
+    TTestFolder Dir;
 };
 
 TEST_F(Link, RelativePathWinsOverLocalBase)

@@ -35,7 +35,7 @@ class Cli : public ::testing::Test {
 protected:
     std::string Settings(std::string_view Ini) { return Folder.Write("s.ini", Ini); }
 
-    TTempFolder Folder;
+    TTestFolder Folder;
 };
 
 TEST_F(Cli, LinesPerPageForEveryPaper)

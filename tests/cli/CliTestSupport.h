@@ -2,7 +2,7 @@
 // (qpdf, pdftotext).
 #pragma once
 
-#include "../convert/TempFolder.h"
+#include "support/TestFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,12 +18,6 @@ inline std::string CliPath()
 {
     const char* Path = std::getenv("QORVA_CLI");
     return Path ? Path : "qorva-cli";
-}
-
-inline std::string ReadFileBytes(const std::string& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), {});
 }
 
 struct TRunResult {

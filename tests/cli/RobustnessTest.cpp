@@ -33,15 +33,6 @@ std::vector<std::string> AsNobody()
     return Prefix;
 }
 
-std::vector<std::string> Names(const std::string& Folder)
-{
-    std::vector<std::string> Result;
-    for (const auto& Entry : fs::directory_iterator(Folder))
-        Result.push_back(Entry.path().filename().string());
-    std::sort(Result.begin(), Result.end());
-    return Result;
-}
-
 std::string PdfName(const std::string& TextName)
 {
     return TextName.substr(0, TextName.rfind('.')) + ".pdf";
@@ -65,7 +56,7 @@ void WriteLines(const std::string& Path, int Count)
 class CliRobustness : public ::testing::Test {
 protected:
     void SetUp() override { Folder.Write("s.ini", "[GroupBox3]\nCheckBox1=0\n"); }
-    TTempFolder Folder;
+    TTestFolder Folder;
 };
 
 TEST_F(CliRobustness, FilePlantedByAnotherUserIsNeverUsed)
@@ -96,7 +87,7 @@ TEST_F(CliRobustness, FilePlantedByAnotherUserIsNeverUsed)
     EXPECT_EQ(ReadFileBytes(Kept), "planted");
     EXPECT_EQ(ReadFileBytes(Planted), "planted");
     EXPECT_TRUE(QpdfCheckPasses("secret.pdf", Folder.Path()));
-    EXPECT_EQ(Names(Folder.Path()),
+    EXPECT_EQ(EntryNames(Folder.Path()),
               (std::vector<std::string>{"planter-keeps", "s.ini", "secret.pdf", "secret.txt",
                                         "~qorva.tmp"}));
 }
@@ -139,7 +130,7 @@ TEST_F(CliRobustness, RunsAtOnceInOneFolder)
                 EXPECT_TRUE(IsWholePdf(Folder / PdfName(Input))) << Input;
         }
     }
-    EXPECT_EQ(Names(Folder.Path()),
+    EXPECT_EQ(EntryNames(Folder.Path()),
               (std::vector<std::string>{"a.pdf", "a.txt", "b.pdf", "b.txt", "c.pdf", "c.txt",
                                         "d.pdf", "d.txt", "s.ini", "same.pdf"}));
 }
@@ -161,7 +152,7 @@ TEST_F(CliRobustness, KilledOrHungUpRunLeavesNothingForTheNext)
         kill(Child, Signal);
         const TRunResult Killed = WaitProgram(Child, Folder / "in");
         EXPECT_EQ(Killed.Exit, Signal == SIGKILL ? 128 + SIGKILL : 130);
-        EXPECT_EQ(Names(Folder / "in"), InputNames);
+        EXPECT_EQ(EntryNames(Folder / "in"), InputNames);
 
         const TRunResult Next =
             RunCli({"-f", "-q", "-s", "../s.ini", "-o", "../next.pdf", "."}, Folder / "in");
@@ -197,7 +188,7 @@ TEST_F(CliRobustness, InterruptInsideOneLongLine)
     // here only allows for a loaded one.
     EXPECT_LT(Took, std::chrono::seconds(3));
     EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
-    EXPECT_EQ(Names(Folder.Path()), (std::vector<std::string>{"long.txt", "out.pdf", "s.ini"}));
+    EXPECT_EQ(EntryNames(Folder.Path()), (std::vector<std::string>{"long.txt", "out.pdf", "s.ini"}));
 }
 
 TEST_F(CliRobustness, MissingOutputFolderFailsBeforeAnyInputIsRead)
@@ -225,7 +216,7 @@ TEST_F(CliRobustness, MissingOutputFolderFailsBeforeAnyInputIsRead)
         EXPECT_EQ(R.Err.find("a.txt "), std::string::npos) << R.Err;
     }
     close(Fd);
-    EXPECT_EQ(Names(Folder.Path()), (std::vector<std::string>{"a.txt", "s.ini"}));
+    EXPECT_EQ(EntryNames(Folder.Path()), (std::vector<std::string>{"a.txt", "s.ini"}));
 }
 
 TEST_F(CliRobustness, OutputInAFolderThatCannotBeWritten)
@@ -267,7 +258,7 @@ TEST_F(CliRobustness, OutputInAFolderThatCannotBeWritten)
     EXPECT_EQ(ReadFileBytes(Folder / "shared/other-name.pdf"), ReadFileBytes(Output));
     EXPECT_EQ(New.Exit, 1);
     EXPECT_NE(New.Err.find("new.pdf を作成できません。Permission denied"), std::string::npos) << New.Err;
-    EXPECT_EQ(Names(Folder / "shared"), (std::vector<std::string>{"other-name.pdf", "out.pdf"}));
+    EXPECT_EQ(EntryNames(Folder / "shared"), (std::vector<std::string>{"other-name.pdf", "out.pdf"}));
 }
 
 TEST_F(CliRobustness, SettingsFileThatCannotBeReadIsAnError)

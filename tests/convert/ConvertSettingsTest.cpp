@@ -1,21 +1,21 @@
 // How stored values become the conversion's options and the batch flags.
 #include "convert/PDF_Unit.h"
 
-#include "TempFolder.h"
+#include "support/TestFolder.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-TConvertSettings ReadFrom(const TTempFolder& Folder, std::string_view Ini)
+TConvertSettings ReadFrom(const TTestFolder& Folder, std::string_view Ini)
 {
     return ReadConvertSettings(Folder.Write("qorva.ini", Ini));
 }
 
 TEST(ConvertSettings, MissingFileGivesTheDefaults)
 {
-    TTempFolder Folder;
+    TTestFolder Folder;
     const TConvertSettings S = ReadConvertSettings(Folder / "none.ini");
     EXPECT_EQ(S.PaperSize, 1);
     EXPECT_FALSE(S.Landscape);
@@ -133,7 +133,7 @@ TEST(ConvertSettings, StoredValuesMapToOptions)
                          S.HideWindowUI && S.BindingRight);
          }},
     };
-    TTempFolder Folder;
+    TTestFolder Folder;
     for (const TSettingsCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         Case.Check(ReadFrom(Folder, Case.Ini));
@@ -142,7 +142,7 @@ TEST(ConvertSettings, StoredValuesMapToOptions)
 
 TEST(ConvertSettings, BatchFlags)
 {
-    TTempFolder Folder;
+    TTestFolder Folder;
     bool Ask, Open, Confirm, Order;
     ReadBatchSettings(Folder / "none.ini", Ask, Open, Confirm, Order);
     EXPECT_FALSE(Ask);

@@ -3,7 +3,7 @@
 #include "convert/ConversionState.h"
 
 #include "platform/TempFile.h"
-#include "TempFolder.h"
+#include "support/TestFolder.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -40,11 +40,6 @@ protected:
     {
         Working.reset();
     }
-    std::string ReadFile(const std::string& Path)
-    {
-        std::ifstream In(Path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(In), {});
-    }
     bool TempFileLeft() const
     {
         for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path()))
@@ -60,7 +55,7 @@ protected:
         return S;
     }
 
-    TTempFolder Folder;
+    TTestFolder Folder;
     std::unique_ptr<TWorkingFolder> Working;
     TRecordingView View;
     std::string Settings;
@@ -99,7 +94,7 @@ TEST_F(Driver, ProgressPerFileAndCaptions)
                                         "update 0 100 100", std::string("caption ") + kCaptionJoining,
                                         "hide", std::string("caption ") + kCaptionCreating}));
     // The output name defaults to the first file with ".pdf".
-    EXPECT_TRUE(ReadFile(Folder / "a.pdf").starts_with("%PDF-1.3\n"));
+    EXPECT_TRUE(ReadFileBytes(Folder / "a.pdf").starts_with("%PDF-1.3\n"));
     EXPECT_FALSE(TempFileLeft());
 }
 
@@ -132,7 +127,7 @@ TEST_F(Driver, CancelLeavesNothingAndKeepsTheOldOutput)
         View.Events.clear();
         View.CancelAt = Case.CancelAt;
         EXPECT_FALSE(ConvertFiles(Files, Output, Settings));
-        EXPECT_EQ(ReadFile(Output), "old output");
+        EXPECT_EQ(ReadFileBytes(Output), "old output");
         EXPECT_FALSE(TempFileLeft());
         EXPECT_EQ(View.Events.back(), std::string("caption ") + kCaptionCreating);
     }
@@ -165,7 +160,7 @@ TEST_F(Driver, FailuresLeaveNothingBehind)
         const std::string Output = Folder.Write("out.pdf", "old output");
         View.Events.clear();
         EXPECT_THROW(ConvertFiles(Files, Output, CaseSettings), Exception);
-        EXPECT_EQ(ReadFile(Output), "old output");
+        EXPECT_EQ(ReadFileBytes(Output), "old output");
         EXPECT_FALSE(TempFileLeft());
         ASSERT_GE(View.Events.size(), 2u);
         EXPECT_EQ(View.Events[View.Events.size() - 2], "hide");
@@ -185,7 +180,7 @@ TEST_F(Driver, OutputHeldByAnotherProcess)
     }
     close(Fd);
     EXPECT_TRUE(View.Events.empty()); // refused before the progress is shown
-    EXPECT_EQ(ReadFile(Output), "old output");
+    EXPECT_EQ(ReadFileBytes(Output), "old output");
     EXPECT_FALSE(TempFileLeft());
 }
 
@@ -214,7 +209,7 @@ TEST_F(Driver, TextReadInPiecesGivesTheSameBytes)
                 SCOPED_TRACE(Piece);
                 TextPieceSize = Piece;
                 ASSERT_TRUE(ConvertFiles(Files, Folder / "pieces.pdf", Folder / Ini));
-                EXPECT_TRUE(ReadFile(Folder / "pieces.pdf") == ReadFile(Folder / "whole.pdf"));
+                EXPECT_TRUE(ReadFileBytes(Folder / "pieces.pdf") == ReadFileBytes(Folder / "whole.pdf"));
             }
             TextPieceSize = 1 << 20;
         }

@@ -2,7 +2,7 @@
 // and the small path and number helpers of the conversion.
 #include "convert/ConversionState.h"
 
-#include "TempFolder.h"
+#include "support/TestFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -158,7 +158,7 @@ TEST(FormatDateTime, YearMonthDayHourMinute)
 
 TEST(CollectFolderFiles, OrdinaryFilesWithOrWithoutTrailingSlash)
 {
-    TTempFolder Folder;
+    TTestFolder Folder;
     Folder.Write("a.txt", "a");
     Folder.Write("b.pdf", "b");
     Folder.Write("noext", "n");

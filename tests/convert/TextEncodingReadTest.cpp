@@ -2,7 +2,7 @@
 // piece: detection, byte-order marks, the zero character, lost characters.
 #include "convert/ConversionState.h"
 
-#include "TempFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST(ReadTextPieces, EncodingsTimesFonts)
         {"UTF-8 mark only", "\xEF\xBB\xBF", teAuto, fcCp932, seUtf8, "", 0},
         {"long UTF-8 with mark", Long, teAuto, fcCp932, seUtf8, LongSjis, 429},
     };
-    TTempFolder Folder;
+    TTestFolder Folder;
     for (const auto& Case : Cases) {
         const std::string Path = Folder.Write("in.txt", Case.Input);
         // Characters and marks split between pieces read as when whole.

@@ -42,20 +42,11 @@ std::string Catalog(const std::string& pdf)
     return pdf.substr(at, pdf.find(">>\nendobj\n", at) - at);
 }
 
-std::vector<std::string> FilesIn(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 TEST(Document, ExampleNumberingAndLayout)
 {
-    TempDir dir;
+    TTestFolder dir;
     const std::string out = dir / "a.pdf";
     {
         TPDFVellumark doc;
@@ -67,7 +58,7 @@ TEST(Document, ExampleNumberingAndLayout)
         doc.SaveToFile(out);
         doc.Close();
     }
-    const std::string pdf = ReadFile(out);
+    const std::string pdf = ReadFileBytes(out);
     EXPECT_EQ(pdf.substr(0, 18), "%PDF-1.3\n3 0 obj\n<");
     // Object order in the file: 3, 1, 2, 4, 5, 6, 7, 8.
     size_t last = 0;
@@ -89,14 +80,14 @@ TEST(Document, ExampleNumberingAndLayout)
 
 TEST(Document, OutlinesTakeNumbersBeforeCatalog)
 {
-    TempDir dir;
+    TTestFolder dir;
     TPDFVellumark doc;
     TPDFPage* p1 = doc.Page().AddPage(1, false);
     doc.Font().AddFont(ftCourier);
     doc.Page().AddPage(1, false);
     doc.OutLine().AddRoot("r", p1, 0, "", false, false, 0)->AddChild("c", p1, 0, "", false, false, 0);
     doc.SaveToFile(dir / "o.pdf");
-    const std::string pdf = ReadFile(dir / "o.pdf");
+    const std::string pdf = ReadFileBytes(dir / "o.pdf");
     EXPECT_LT(pdf.find("\n3 0 obj\n"), pdf.find("\n6 0 obj\n<<\n/Type /Outlines"));
     EXPECT_LT(pdf.find("\n8 0 obj\n"), pdf.find("\n1 0 obj\n"));
     EXPECT_NE(pdf.find("9 0 obj\n<<\n/Type /Catalog\n/Pages 10 0 R\n/Outlines 6 0 R\n"), std::string::npos);
@@ -106,14 +97,14 @@ TEST(Document, OutlinesTakeNumbersBeforeCatalog)
 
 TEST(Document, SinglePageWithoutFontsAndInformation)
 {
-    TempDir dir;
+    TTestFolder dir;
     TPDFVellumark doc;
     doc.Page().AddPage(1, false);
     doc.Info().SetInfo("", "Me", SJ("日本語の題"), "s", "k");
     std::vector<std::tuple<int, int, int, bool>> calls;
     doc.SaveToFile(dir / "p.pdf", [&](int32_t a, int32_t b, int32_t c, bool d) { calls.emplace_back(a, b, c, d); });
     EXPECT_EQ(calls, (std::vector<std::tuple<int, int, int, bool>>{{0, 100, 100, true}}));
-    const std::string pdf = ReadFile(dir / "p.pdf");
+    const std::string pdf = ReadFileBytes(dir / "p.pdf");
     EXPECT_EQ(CheckXref(pdf), 6);
     EXPECT_NE(pdf.find("/Size 6\n/Info 5 0 R\n/Root 3 0 R\n"), std::string::npos);
     size_t info = pdf.find("5 0 obj\n<<\n/Producer (TPDFVellumark v0.60)\n/CreationDate (D:");
@@ -148,7 +139,7 @@ TEST(Document, CatalogOptions)
          "/Type /Catalog\n/Pages 4 0 R\n/PageMode /FullScreen\n/PageLayout /OneColumn\n"
          "/ViewerPreferences << /HideMenubar true /CenterWindow true >>\n/OpenAction [1 0 R /FitH null]\n"},
     };
-    TempDir dir;
+    TTestFolder dir;
     for (const Case& c : cases) {
         TPDFVellumark doc;
         doc.Page().AddPage(1, false);
@@ -158,14 +149,14 @@ TEST(Document, CatalogOptions)
         auto& p = c.Prefs;
         doc.ViewerPreferences().SetPreferences(p[0], p[1], p[2], p[3], p[4], p[5]);
         doc.SaveToFile(dir / "c.pdf");
-        EXPECT_EQ(Catalog(ReadFile(dir / "c.pdf")), c.Expected);
+        EXPECT_EQ(Catalog(ReadFileBytes(dir / "c.pdf")), c.Expected);
     }
 }
 
 TEST(Document, SavingTwice)
 {
-    TempDir dir;
-    TPDFVellumark doc(dir.Path);
+    TTestFolder dir;
+    TPDFVellumark doc(dir.Path());
     TPDFPage* page = doc.Page().AddPage(1, false);
     PPDFFontEntry f = doc.Font().AddFont(ftGothic);
     page->UseFont(f);
@@ -173,19 +164,19 @@ TEST(Document, SavingTwice)
     doc.OutLine().AddRoot("r", page, 0, "", false, false, 0);
     doc.SaveToFile(dir / "1.pdf");
     doc.SaveToFile(dir / "2.pdf");
-    const std::string a = ReadFile(dir / "1.pdf"), b = ReadFile(dir / "2.pdf");
+    const std::string a = ReadFileBytes(dir / "1.pdf"), b = ReadFileBytes(dir / "2.pdf");
     EXPECT_EQ(CheckXref(a), 11);
     EXPECT_EQ(CheckXref(b), 11);
     EXPECT_GT(b.size(), a.size());
     doc.Close();
-    EXPECT_EQ(FilesIn(dir.Path), (std::vector<std::string>{"1.pdf", "2.pdf"}));
+    EXPECT_EQ(EntryNames(dir.Path()), (std::vector<std::string>{"1.pdf", "2.pdf"}));
 }
 
 TEST(Document, FailuresLeaveTheTargetAlone)
 {
-    TempDir dir;
+    TTestFolder dir;
     const std::string out = dir / "keep.pdf";
-    WriteFile(out, "previous");
+    WriteFileBytes(out, "previous");
     {
         TPDFVellumark doc;
         try {
@@ -195,8 +186,8 @@ TEST(Document, FailuresLeaveTheTargetAlone)
             EXPECT_EQ(e.Message(), "ページが作成されていません。");
         }
     }
-    EXPECT_EQ(ReadFile(out), "previous");
-    EXPECT_EQ(FilesIn(dir.Path), std::vector<std::string>{"keep.pdf"});
+    EXPECT_EQ(ReadFileBytes(out), "previous");
+    EXPECT_EQ(EntryNames(dir.Path()), std::vector<std::string>{"keep.pdf"});
 
     chmod(out.c_str(), 0444);
     {
@@ -228,35 +219,35 @@ TEST(Document, FailuresLeaveTheTargetAlone)
         EXPECT_THROW(doc.SaveToFile(out), EInOutError);
         setrlimit(RLIMIT_FSIZE, &old);
     }
-    EXPECT_EQ(ReadFile(out), "previous");
-    EXPECT_EQ(FilesIn(dir.Path), std::vector<std::string>{"keep.pdf"});
+    EXPECT_EQ(ReadFileBytes(out), "previous");
+    EXPECT_EQ(EntryNames(dir.Path()), std::vector<std::string>{"keep.pdf"});
 }
 
 TEST(Document, TemporaryObjectStream)
 {
     // What another user could have planted under the old fixed name, with a
     // hard link the planter keeps: never opened, never changed.
-    TempDir dir;
-    WriteFile(dir / "~qorva.tmp", "planted");
+    TTestFolder dir;
+    WriteFileBytes(dir / "~qorva.tmp", "planted");
     chmod((dir / "~qorva.tmp").c_str(), 0666);
     ASSERT_EQ(link((dir / "~qorva.tmp").c_str(), (dir / "planter").c_str()), 0);
     const std::vector<std::string> planted{"planter", "~qorva.tmp"};
     {
-        TPDFVellumark doc(dir.Path);
+        TPDFVellumark doc(dir.Path());
         TPDFPage* page = doc.Page().AddPage(1, false);
         page->Canvas().DrawLine(1, 1, 1, true);
-        EXPECT_EQ(FilesIn(dir.Path), planted); // the object stream has no name
+        EXPECT_EQ(EntryNames(dir.Path()), planted); // the object stream has no name
         doc.SaveToFile(dir / "out.pdf");
-        CheckXref(ReadFile(dir / "out.pdf"));
+        CheckXref(ReadFileBytes(dir / "out.pdf"));
     }
-    EXPECT_EQ(ReadFile(dir / "planter"), "planted");
-    EXPECT_EQ(FilesIn(dir.Path), (std::vector<std::string>{"out.pdf", "planter", "~qorva.tmp"}));
+    EXPECT_EQ(ReadFileBytes(dir / "planter"), "planted");
+    EXPECT_EQ(EntryNames(dir.Path()), (std::vector<std::string>{"out.pdf", "planter", "~qorva.tmp"}));
 
     // A folder that cannot hold it: the scratch folder does, unseen there too.
-    TempDir scratch;
+    TTestFolder scratch;
     const char* oldTmp = getenv("TMPDIR");
     const std::string savedTmp = oldTmp ? oldTmp : "";
-    setenv("TMPDIR", scratch.Path.c_str(), 1);
+    setenv("TMPDIR", scratch.Path().c_str(), 1);
     {
         TPDFVellumark doc(dir / "no-such-folder");
         doc.Page().AddPage(0, true);
@@ -266,21 +257,21 @@ TEST(Document, TemporaryObjectStream)
         setenv("TMPDIR", savedTmp.c_str(), 1);
     else
         unsetenv("TMPDIR");
-    EXPECT_EQ(FilesIn(scratch.Path), std::vector<std::string>{"s.pdf"});
+    EXPECT_EQ(EntryNames(scratch.Path()), std::vector<std::string>{"s.pdf"});
 
     // In memory: nothing but the output is ever created.
-    TempDir mem;
+    TTestFolder mem;
     {
         TPDFVellumark doc;
         doc.Page().AddPage(0, true);
         doc.SaveToFile(mem / "m.pdf");
     }
-    EXPECT_EQ(FilesIn(mem.Path), std::vector<std::string>{"m.pdf"});
+    EXPECT_EQ(EntryNames(mem.Path()), std::vector<std::string>{"m.pdf"});
 }
 
 TEST(Document, SaveOntoAnOpenDescriptor)
 {
-    TempDir dir;
+    TTestFolder dir;
     TPDFVellumark doc;
     doc.Page().AddPage(1, false);
     int fds[2];
@@ -300,7 +291,7 @@ TEST(Document, SaveOntoAnOpenDescriptor)
     reader.join();
     close(fds[0]);
     EXPECT_EQ(CheckXref(piped), 6);
-    EXPECT_TRUE(FilesIn(dir.Path).empty());
+    EXPECT_TRUE(EntryNames(dir.Path()).empty());
 }
 
 namespace {
@@ -350,7 +341,7 @@ std::pair<std::string, std::string> BuildDocument(const TBuildWay& Way, const st
                 pdf.replace(at + std::strlen(key), 14, 14, '0');
         return pdf;
     };
-    return {blank(ReadFile(Dir + "/1.pdf")), blank(ReadFile(Dir + "/2.pdf"))};
+    return {blank(ReadFileBytes(Dir + "/1.pdf")), blank(ReadFileBytes(Dir + "/2.pdf"))};
 }
 
 } // namespace
@@ -367,15 +358,15 @@ TEST(Document, SameBytesWhateverTheThreadsAndFinishing)
         {"drawn on after finishing", 3, true, true, false},
         {"compression changed after finishing", 2, true, true, true},
     };
-    TempDir dir;
-    const auto expected = BuildDocument(ways[0], dir.Path);
+    TTestFolder dir;
+    const auto expected = BuildDocument(ways[0], dir.Path());
     CheckXref(expected.first);
     CheckXref(expected.second);
     for (const TBuildWay& way : ways) {
         SCOPED_TRACE(way.Name);
-        const auto got = BuildDocument(way, dir.Path);
+        const auto got = BuildDocument(way, dir.Path());
         EXPECT_TRUE(got.first == expected.first);
         EXPECT_TRUE(got.second == expected.second);
     }
-    EXPECT_EQ(FilesIn(dir.Path), (std::vector<std::string>{"1.pdf", "2.pdf"}));
+    EXPECT_EQ(EntryNames(dir.Path()), (std::vector<std::string>{"1.pdf", "2.pdf"}));
 }

@@ -25,7 +25,7 @@ std::string RunCommand(const std::string& command, int* status = nullptr)
 
 TEST(PdfDemo, ReadersAcceptAndReadBack)
 {
-    TempDir dir;
+    TTestFolder dir;
     for (std::string mode : {"none", "fastest", "default", "max"}) {
         for (std::string memory : {"", " --memory"}) {
             const std::string out = dir / ("demo-" + mode + ".pdf");
@@ -42,5 +42,5 @@ TEST(PdfDemo, ReadersAcceptAndReadBack)
             EXPECT_NE(info.find("Pages:           12"), std::string::npos);
         }
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path), {}), 4);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 4);
 }

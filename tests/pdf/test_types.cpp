@@ -210,13 +210,13 @@ TEST(AssignMeasureFont, FacesByCode)
 
 TEST(CheckOutputWritable, RefusesReadOnlyAndLockedFiles)
 {
-    TempDir dir;
+    TTestFolder dir;
     const std::string missing = dir / "missing.pdf";
     EXPECT_NO_THROW(CheckOutputWritable(missing));
     EXPECT_FALSE(std::filesystem::exists(missing));
 
     const std::string ro = dir / "ro.pdf";
-    WriteFile(ro, "old");
+    WriteFileBytes(ro, "old");
     chmod(ro.c_str(), 0444);
     try {
         CheckOutputWritable(ro);
@@ -226,7 +226,7 @@ TEST(CheckOutputWritable, RefusesReadOnlyAndLockedFiles)
     }
 
     const std::string held = dir / "held.pdf";
-    WriteFile(held, "old");
+    WriteFileBytes(held, "old");
     int fd = open(held.c_str(), O_RDONLY);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
     try {
@@ -238,5 +238,5 @@ TEST(CheckOutputWritable, RefusesReadOnlyAndLockedFiles)
     }
     close(fd);
     EXPECT_NO_THROW(CheckOutputWritable(held));
-    EXPECT_EQ(ReadFile(held), "old");
+    EXPECT_EQ(ReadFileBytes(held), "old");
 }

@@ -1,5 +1,5 @@
 #include "platform/FolderList.h"
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@ std::vector<std::string> Sorted(std::vector<std::string> v)
 
 TEST(FolderList, OrdinaryFilesOnly)
 {
-    TestFolder dir;
+    TTestFolder dir;
     for (const char* name : {"a.txt", "b.pdf", "noext", ".hidden", "表ソ.txt", "target"})
-        TestFolder::Write(dir / name, "x");
+        WriteFileBytes(dir / name, "x");
     std::filesystem::create_directory(dir / "sub");
-    TestFolder::Write(dir / "sub/inner.txt", "x");
+    WriteFileBytes(dir / "sub/inner.txt", "x");
     ::symlink((dir / "target").c_str(), (dir / "link-to-file").c_str());
     ::symlink((dir / "sub").c_str(), (dir / "link-to-folder").c_str());
     ::symlink((dir / "missing").c_str(), (dir / "dangling").c_str());
@@ -35,8 +35,8 @@ TEST(FolderList, OrdinaryFilesOnly)
 
 TEST(FolderList, UnreadableFolderGivesNothing)
 {
-    TestFolder dir;
-    TestFolder::Write(dir / "file", "x");
+    TTestFolder dir;
+    WriteFileBytes(dir / "file", "x");
     EXPECT_TRUE(ListFolderFiles(dir / "missing").empty());
     EXPECT_TRUE(ListFolderFiles(dir / "file").empty());
     std::filesystem::create_directory(dir / "empty");

@@ -4,7 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/OutputFile.h"
 #include "platform/TempFile.h"
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Names(const std::string& Folder)
-{
-    std::vector<std::string> Result;
-    for (const auto& Entry : fs::directory_iterator(Folder))
-        Result.push_back(Entry.path().filename().string());
-    std::sort(Result.begin(), Result.end());
-    return Result;
-}
 
 struct stat StatOf(const std::string& Path)
 {
@@ -68,10 +59,10 @@ bool AsOrdinaryUser(const std::function<bool()>& Work)
 
 TEST(TempFile, UnnamedFilesCannotBeFoundOrPlanted)
 {
-    TestFolder Dir;
+    TTestFolder Dir;
     // What another user could have planted: the old fixed name, with a hard
     // link that the planter keeps.
-    TestFolder::Write(Dir / "~qorva.tmp", "planted");
+    WriteFileBytes(Dir / "~qorva.tmp", "planted");
     ::chmod((Dir / "~qorva.tmp").c_str(), 0666);
     ASSERT_EQ(::link((Dir / "~qorva.tmp").c_str(), (Dir / "planter").c_str()), 0);
 
@@ -82,9 +73,9 @@ TEST(TempFile, UnnamedFilesCannotBeFoundOrPlanted)
     ASSERT_EQ(::fstat(Fd, &St), 0);
     EXPECT_EQ(St.st_mode & 0777, 0600u);
     EXPECT_EQ(St.st_nlink, 0u);
-    EXPECT_EQ(Names(Dir.Path()), (std::vector<std::string>{"planter", "~qorva.tmp"}));
+    EXPECT_EQ(EntryNames(Dir.Path()), (std::vector<std::string>{"planter", "~qorva.tmp"}));
     ::close(Fd);
-    EXPECT_EQ(TestFolder::Read(Dir / "planter"), "planted");
+    EXPECT_EQ(ReadFileBytes(Dir / "planter"), "planted");
 
     // A fresh name is never one that exists, and it is hidden.
     std::string Name;
@@ -107,20 +98,20 @@ TEST(TempFile, FolderOf)
 
 TEST(OutputFile, ReplacingKeepsWhatTheUserHad)
 {
-    TestFolder Dir;
+    TTestFolder Dir;
     const std::string Target = Dir / "out.pdf";
 
     // A new file: the usual permissions, and nothing named until complete.
     {
         TOutputFile Output(Target);
         Output.Stream().WriteText("first");
-        EXPECT_TRUE(Names(Dir.Path()).empty());
+        EXPECT_TRUE(EntryNames(Dir.Path()).empty());
         Output.Commit();
     }
     const mode_t Mask = ::umask(0);
     ::umask(Mask);
     EXPECT_EQ(StatOf(Target).st_mode & 0777, 0666 & ~Mask);
-    EXPECT_EQ(TestFolder::Read(Target), "first");
+    EXPECT_EQ(ReadFileBytes(Target), "first");
 
     // An existing file keeps its mode; owner and group too where allowed.
     ::chmod(Target.c_str(), 0640);
@@ -130,7 +121,7 @@ TEST(OutputFile, ReplacingKeepsWhatTheUserHad)
     const struct stat Before = StatOf(Target);
     WriteOutput(Target, "second");
     const struct stat After = StatOf(Target);
-    EXPECT_EQ(TestFolder::Read(Target), "second");
+    EXPECT_EQ(ReadFileBytes(Target), "second");
     EXPECT_NE(After.st_ino, Before.st_ino); // replaced, not rewritten
     EXPECT_EQ(After.st_mode & 07777, 0640u);
     EXPECT_EQ(After.st_uid, Before.st_uid);
@@ -140,7 +131,7 @@ TEST(OutputFile, ReplacingKeepsWhatTheUserHad)
     ASSERT_EQ(::symlink("out.pdf", (Dir / "link.pdf").c_str()), 0);
     WriteOutput(Dir / "link.pdf", "third");
     EXPECT_TRUE(fs::is_symlink(Dir / "link.pdf"));
-    EXPECT_EQ(TestFolder::Read(Target), "third");
+    EXPECT_EQ(ReadFileBytes(Target), "third");
 
     // Other hard links see the new document: it is written in place.
     ASSERT_EQ(::link(Target.c_str(), (Dir / "other.pdf").c_str()), 0);
@@ -148,19 +139,19 @@ TEST(OutputFile, ReplacingKeepsWhatTheUserHad)
         TOutputFile Output(Target);
         EXPECT_TRUE(Output.WritesInPlace());
         Output.Stream().WriteText("4th");
-        EXPECT_EQ(TestFolder::Read(Target), "third"); // untouched until Commit
+        EXPECT_EQ(ReadFileBytes(Target), "third"); // untouched until Commit
         Output.Commit();
     }
-    EXPECT_EQ(TestFolder::Read(Dir / "other.pdf"), "4th");
+    EXPECT_EQ(ReadFileBytes(Dir / "other.pdf"), "4th");
     EXPECT_EQ(StatOf(Target).st_ino, StatOf(Dir / "other.pdf").st_ino);
-    EXPECT_EQ(Names(Dir.Path()), (std::vector<std::string>{"link.pdf", "other.pdf", "out.pdf"}));
+    EXPECT_EQ(EntryNames(Dir.Path()), (std::vector<std::string>{"link.pdf", "other.pdf", "out.pdf"}));
 }
 
 TEST(OutputFile, NothingChangesWithoutCommit)
 {
-    TestFolder Dir;
+    TTestFolder Dir;
     const std::string Target = Dir / "out.pdf";
-    TestFolder::Write(Target, "old");
+    WriteFileBytes(Target, "old");
     {
         TOutputFile Output(Target);
         Output.Stream().WriteText(std::string(1 << 20, 'x'));
@@ -173,14 +164,14 @@ TEST(OutputFile, NothingChangesWithoutCommit)
         EXPECT_THROW(Output.Commit(), EAbort);
         CancelRequested = false;
     }
-    EXPECT_EQ(TestFolder::Read(Target), "old");
-    EXPECT_EQ(Names(Dir.Path()), std::vector<std::string>{"out.pdf"});
+    EXPECT_EQ(ReadFileBytes(Target), "old");
+    EXPECT_EQ(EntryNames(Dir.Path()), std::vector<std::string>{"out.pdf"});
 }
 
 TEST(OutputFile, NamesThatCannotBeWrittenFailAtOnce)
 {
-    TestFolder Dir;
-    TestFolder::Write(Dir / "file", "f");
+    TTestFolder Dir;
+    WriteFileBytes(Dir / "file", "f");
     fs::create_directory(Dir / "folder");
     struct {
         std::string Target;
@@ -204,9 +195,9 @@ TEST(OutputFile, NamesThatCannotBeWrittenFailAtOnce)
 
 TEST(OutputFile, ReadOnlyFolderWritableFile)
 {
-    TestFolder Dir;
+    TTestFolder Dir;
     const std::string Target = Dir / "out.pdf";
-    TestFolder::Write(Target, "old output");
+    WriteFileBytes(Target, "old output");
     ::chmod(Target.c_str(), 0666);
     ::chmod(Dir.Path().c_str(), 0555);
     // Someone who may write the file but not the folder: the file is
@@ -225,13 +216,13 @@ TEST(OutputFile, ReadOnlyFolderWritableFile)
     });
     ::chmod(Dir.Path().c_str(), 0755);
     EXPECT_TRUE(Done);
-    EXPECT_EQ(TestFolder::Read(Target), "new");
-    EXPECT_EQ(Names(Dir.Path()), std::vector<std::string>{"out.pdf"});
+    EXPECT_EQ(ReadFileBytes(Target), "new");
+    EXPECT_EQ(EntryNames(Dir.Path()), std::vector<std::string>{"out.pdf"});
 }
 
 TEST(OutputFile, OnDescriptorWritesStraightThrough)
 {
-    TestFolder Dir;
+    TTestFolder Dir;
     const int Fd = ::open((Dir / "fd").c_str(), O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(Fd, 0);
     {
@@ -241,7 +232,7 @@ TEST(OutputFile, OnDescriptorWritesStraightThrough)
     }
     EXPECT_EQ(::write(Fd, "!", 1), 1); // still open
     ::close(Fd);
-    EXPECT_EQ(TestFolder::Read(Dir / "fd"), "through!");
+    EXPECT_EQ(ReadFileBytes(Dir / "fd"), "through!");
 }
 
 } // namespace

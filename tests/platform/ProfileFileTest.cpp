@@ -1,7 +1,7 @@
 #include "platform/CodePage.h"
 #include "platform/ProfileFile.h"
 #include "platform/SettingsLocation.h"
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ const std::string kGothic = AnsiFromNative("ＭＳ ゴシック"); // CP932 byte
 
 TEST(ProfileFile, IntegersRoundTrip)
 {
-    TestFolder dir;
+    TTestFolder dir;
     ProfileFile ini(dir / "qorva.ini");
     struct Case { const char* Section; const char* Key; const char* Stored; int Expected; };
     const Case cases[] = {
@@ -41,8 +41,8 @@ TEST(ProfileFile, IntegersRoundTrip)
 
 TEST(ProfileFile, IntegerParsing)
 {
-    TestFolder dir;
-    TestFolder::Write(dir / "a.ini", "[S]\n"
+    TTestFolder dir;
+    WriteFileBytes(dir / "a.ini", "[S]\n"
                                      "Plain=42\n"
                                      "Trailing=12abc\n"
                                      "Word=abc\n"
@@ -72,7 +72,7 @@ TEST(ProfileFile, IntegerParsing)
 
 TEST(ProfileFile, TextsRoundTrip)
 {
-    TestFolder dir;
+    TTestFolder dir;
     ProfileFile ini(dir / "qorva.ini");
     const std::string japanese = AnsiFromNative("ヘッダー：表示 ｶﾅ");
     const std::string long500(500, 'x');
@@ -98,12 +98,12 @@ TEST(ProfileFile, TextsRoundTrip)
     for (const Case& c : cases)
         EXPECT_EQ(ini.ReadString("GroupBox8", c.Key, "default", c.Buffer), c.Expected) << c.Key;
     // The file itself is UTF-8.
-    EXPECT_NE(TestFolder::Read(dir / "qorva.ini").find("Edit1=ヘッダー：表示 ｶﾅ\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(dir / "qorva.ini").find("Edit1=ヘッダー：表示 ｶﾅ\n"), std::string::npos);
 }
 
 TEST(ProfileFile, DefaultsAndBuffers)
 {
-    TestFolder dir;
+    TTestFolder dir;
     ProfileFile ini(dir / "qorva.ini");
     EXPECT_EQ(ini.ReadString("GroupBox3", "Edit1", "", 500), "");
     EXPECT_EQ(ini.ReadString("GroupBox3", "Edit1", "abc  ", 500), "abc");
@@ -119,9 +119,9 @@ TEST(ProfileFile, DefaultsAndBuffers)
 
 TEST(ProfileFile, WriteKeepsEverythingElse)
 {
-    TestFolder dir;
+    TTestFolder dir;
     const std::string path = dir / "qorva.ini";
-    TestFolder::Write(path, "; settings of the program\n"
+    WriteFileBytes(path, "; settings of the program\n"
                             "[GroupBox1]\n"
                             "ComboBox1 = 3\n"
                             "RadioButton1=1\n"
@@ -137,7 +137,7 @@ TEST(ProfileFile, WriteKeepsEverythingElse)
     ASSERT_TRUE(ini.WriteString("GroupBox1", "RadioButton2", "0")); // end of the first section
     ASSERT_TRUE(ini.WriteString("GroupBox1", "Late", "10"));        // found in the repeated section
     ASSERT_TRUE(ini.WriteString("frmMain", "Left", "-5"));          // new section at the end
-    EXPECT_EQ(TestFolder::Read(path), "; settings of the program\n"
+    EXPECT_EQ(ReadFileBytes(path), "; settings of the program\n"
                                       "[GroupBox1]\n"
                                       "ComboBox1 = 1\n"
                                       "RadioButton1=1\n"
@@ -159,19 +159,19 @@ TEST(ProfileFile, WriteKeepsEverythingElse)
 
 TEST(ProfileFile, WriteKeepsCrlfAndMissingLastLineEnd)
 {
-    TestFolder dir;
+    TTestFolder dir;
     const std::string path = dir / "qorva.ini";
-    TestFolder::Write(path, "[A]\r\nX=1\r\n[B]\r\nY=2");
+    WriteFileBytes(path, "[A]\r\nX=1\r\n[B]\r\nY=2");
     ProfileFile ini(path);
     ASSERT_TRUE(ini.WriteString("B", "Z", "3"));
     ASSERT_TRUE(ini.WriteString("A", "X", "4"));
-    EXPECT_EQ(TestFolder::Read(path), "[A]\r\nX=4\r\n[B]\r\nY=2\r\nZ=3\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "[A]\r\nX=4\r\n[B]\r\nY=2\r\nZ=3\r\n");
     EXPECT_EQ(ini.ReadInteger("B", "Y", 0), 2);
 }
 
 TEST(ProfileFile, ValueCannotAddLines)
 {
-    TestFolder dir;
+    TTestFolder dir;
     ProfileFile ini(dir / "qorva.ini");
     ASSERT_TRUE(ini.WriteString("GroupBox3", "Edit1", "a\n[GroupBox1]\r\nComboBox1=4"));
     EXPECT_EQ(ini.ReadInteger("GroupBox1", "ComboBox1", 1), 1);
@@ -195,16 +195,16 @@ TEST(ProfileFile, TextInMemoryReadsAndWritesLikeAFile)
 
 TEST(ProfileFile, ReadsCp932File)
 {
-    TestFolder dir;
+    TTestFolder dir;
     const std::string path = dir / "qorva.ini";
     const std::string title = AnsiFromNative("表題ソ"); // "ソ" and "表" end in 0x5C
-    TestFolder::Write(path, "[GroupBox8]\r\nEdit2=" + title + "\r\n[GroupBox2]\r\nFntNameConbo=1\r\n");
+    WriteFileBytes(path, "[GroupBox8]\r\nEdit2=" + title + "\r\n[GroupBox2]\r\nFntNameConbo=1\r\n");
     ProfileFile ini(path);
     EXPECT_EQ(ini.ReadString("GroupBox8", "Edit2", "", 255), title);
     EXPECT_EQ(ini.ReadInteger("GroupBox2", "FntNameConbo", 0), 1);
     // A write stores the whole file as UTF-8, the Japanese text intact.
     ASSERT_TRUE(ini.WriteString("GroupBox8", "Edit3", kGothic));
-    EXPECT_EQ(TestFolder::Read(path),
+    EXPECT_EQ(ReadFileBytes(path),
               "[GroupBox8]\r\nEdit2=表題ソ\r\nEdit3=ＭＳ ゴシック\r\n[GroupBox2]\r\nFntNameConbo=1\r\n");
     EXPECT_EQ(ini.ReadString("GroupBox8", "Edit2", "", 255), title);
     EXPECT_EQ(ini.ReadString("GroupBox8", "Edit3", "", 255), kGothic);
@@ -212,18 +212,18 @@ TEST(ProfileFile, ReadsCp932File)
 
 TEST(ProfileFile, ByteOrderMarkIsKept)
 {
-    TestFolder dir;
+    TTestFolder dir;
     const std::string path = dir / "qorva.ini";
-    TestFolder::Write(path, "\xEF\xBB\xBF[A]\nX=1\n");
+    WriteFileBytes(path, "\xEF\xBB\xBF[A]\nX=1\n");
     ProfileFile ini(path);
     EXPECT_EQ(ini.ReadInteger("A", "X", 0), 1);
     ASSERT_TRUE(ini.WriteString("A", "X", "2"));
-    EXPECT_EQ(TestFolder::Read(path), "\xEF\xBB\xBF[A]\nX=2\n");
+    EXPECT_EQ(ReadFileBytes(path), "\xEF\xBB\xBF[A]\nX=2\n");
 }
 
 TEST(ProfileFile, WriteCreatesFoldersAndKeepsMode)
 {
-    TestFolder dir;
+    TTestFolder dir;
     const std::string path = dir / "config/qorva/qorva.ini";
     ProfileFile ini(path);
     ASSERT_TRUE(ini.WriteString("TabSheet4", "CheckBox15", "1"));
@@ -235,11 +235,7 @@ TEST(ProfileFile, WriteCreatesFoldersAndKeepsMode)
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // No temporary sibling is left behind; the writers' lock file stays.
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir / "config/qorva"))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".qorva.ini.lock", "qorva.ini"}));
+    EXPECT_EQ(EntryNames(dir / "config/qorva"), (std::vector<std::string>{".qorva.ini.lock", "qorva.ini"}));
 }
 
 // UTF-16 bytes of Units, little- or big-endian, after their mark.
@@ -256,17 +252,17 @@ std::string Utf16Bytes(const std::u16string& Units, bool Big)
 
 TEST(ProfileFile, Utf16FilesAreReadByTheirMark)
 {
-    TestFolder dir;
+    TTestFolder dir;
     const std::u16string text = Utf16FromAnsi(AnsiFromNative("[GroupBox3]\r\nEdit1=ヘッダー\r\nCheckBox2=0\r\n"));
     for (const bool big : {false, true}) {
         SCOPED_TRACE(big ? "big-endian" : "little-endian");
-        TestFolder::Write(dir / "u16.ini", Utf16Bytes(text, big));
+        WriteFileBytes(dir / "u16.ini", Utf16Bytes(text, big));
         ProfileFile ini(dir / "u16.ini");
         EXPECT_EQ(ini.ReadInteger("GroupBox3", "CheckBox2", 1), 0);
         EXPECT_EQ(ini.ReadString("GroupBox3", "Edit1", "", 500), AnsiFromNative("ヘッダー"));
         // A write keeps every key (the file is UTF-8 afterwards).
         ASSERT_TRUE(ini.WriteString("GroupBox3", "CheckBox3", "0"));
-        EXPECT_EQ(TestFolder::Read(dir / "u16.ini"),
+        EXPECT_EQ(ReadFileBytes(dir / "u16.ini"),
                   "[GroupBox3]\r\nEdit1=ヘッダー\r\nCheckBox2=0\r\nCheckBox3=0\r\n");
 
         // In memory too: a surrogate pair is one character, an unpaired
@@ -280,7 +276,7 @@ TEST(ProfileFile, Utf16FilesAreReadByTheirMark)
 
 TEST(ProfileFile, KilledWriterLeavesNothingBehind)
 {
-    TestFolder dir;
+    TTestFolder dir;
     const std::string path = dir / "qorva.ini";
     const std::string big(4 << 20, 'x'); // each write takes a while
     ASSERT_TRUE(ProfileFile(path).WriteString("S", "Big", big));
@@ -298,11 +294,7 @@ TEST(ProfileFile, KilledWriterLeavesNothingBehind)
     int status = 0;
     ::waitpid(child, &status, 0);
 
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".qorva.ini.lock", "qorva.ini"}));
+    EXPECT_EQ(EntryNames(dir.Path()), (std::vector<std::string>{".qorva.ini.lock", "qorva.ini"}));
     // The lock went with the writer; the file is whole.
     ASSERT_TRUE(ini.WriteString("S", "After", "1"));
     EXPECT_EQ(ini.ReadString("S", "Big", "", big.size() + 1), big);
@@ -311,7 +303,7 @@ TEST(ProfileFile, KilledWriterLeavesNothingBehind)
 
 TEST(ProfileFile, WritersAtOnceLoseNoKey)
 {
-    TestFolder dir;
+    TTestFolder dir;
     const std::string path = dir / "qorva.ini";
     constexpr int kWriters = 4, kKeys = 25;
     std::vector<pid_t> children;
@@ -341,18 +333,18 @@ TEST(ProfileFile, WritersAtOnceLoseNoKey)
 
 TEST(ProfileFile, WritesThroughSymbolicLink)
 {
-    TestFolder dir;
-    TestFolder::Write(dir / "real.ini", "[A]\nX=1\n");
+    TTestFolder dir;
+    WriteFileBytes(dir / "real.ini", "[A]\nX=1\n");
     ASSERT_EQ(::symlink((dir / "real.ini").c_str(), (dir / "link.ini").c_str()), 0);
     ProfileFile ini(dir / "link.ini");
     ASSERT_TRUE(ini.WriteString("A", "X", "2"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
-    EXPECT_EQ(TestFolder::Read(dir / "real.ini"), "[A]\nX=2\n");
+    EXPECT_EQ(ReadFileBytes(dir / "real.ini"), "[A]\nX=2\n");
 }
 
 TEST(ProfileFile, UnreadableFileIsNotReplaced)
 {
-    TestFolder dir;
+    TTestFolder dir;
     std::filesystem::create_directory(dir / "qorva.ini"); // a folder in the file's place
     ProfileFile ini(dir / "qorva.ini");
     EXPECT_FALSE(ini.WriteString("A", "X", "1"));
@@ -362,7 +354,7 @@ TEST(ProfileFile, UnreadableFileIsNotReplaced)
 
 TEST(SettingsLocation, BesideProgramOrInConfigFolder)
 {
-    TestFolder dir;
+    TTestFolder dir;
     const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
     std::string saved = oldXdg ? oldXdg : "";
     const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";

@@ -4,7 +4,7 @@
 
 #include "platform/Exceptions.h"
 
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ std::string Block(size_t Number, size_t Size)
 
 TEST(BlockStore, BlocksReadBackFromBufferAndFile)
 {
-    TestFolder Folder;
+    TTestFolder Folder;
     std::unique_ptr<TBlockStore> Store = TBlockStore::CreateFile(Folder.Path());
     // Far more than the memory buffer holds, in small and large blocks, so
     // that early blocks are in the file and the latest in memory.

@@ -5,7 +5,7 @@
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
 #include "platform/ProfileFile.h"
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 
 TEST(WriteThroughTarget, LinksResolvedOtherNamesKept)
 {
-    TestFolder Dir;
+    TTestFolder Dir;
     fs::create_directory(Dir / "sub");
-    TestFolder::Write(Dir / "sub/real", "x");
+    WriteFileBytes(Dir / "sub/real", "x");
     ASSERT_EQ(::symlink("sub/real", (Dir / "link").c_str()), 0);
     ASSERT_EQ(::symlink("link", (Dir / "chain").c_str()), 0);
     ASSERT_EQ(::symlink("missing", (Dir / "dangling").c_str()), 0);
@@ -61,23 +61,23 @@ TEST(WriteThroughTarget, OutputAndSettingsFileFollowTheSameRule)
     };
     for (const auto& Writer : Writers) {
         SCOPED_TRACE(Writer.Name);
-        TestFolder Dir;
+        TTestFolder Dir;
         fs::create_directory(Dir / "sub");
-        TestFolder::Write(Dir / "sub/real", Writer.Content("old"));
+        WriteFileBytes(Dir / "sub/real", Writer.Content("old"));
         ASSERT_EQ(::symlink("sub/real", (Dir / "link").c_str()), 0);
         ASSERT_EQ(::symlink("link", (Dir / "chain").c_str()), 0);
         ASSERT_EQ(::symlink("missing", (Dir / "dangling").c_str()), 0);
 
         ASSERT_TRUE(Writer.Write(Dir / "link", "new"));
-        EXPECT_EQ(TestFolder::Read(Dir / "sub/real"), Writer.Content("new"));
+        EXPECT_EQ(ReadFileBytes(Dir / "sub/real"), Writer.Content("new"));
         ASSERT_TRUE(Writer.Write(Dir / "chain", "newer"));
-        EXPECT_EQ(TestFolder::Read(Dir / "sub/real"), Writer.Content("newer"));
+        EXPECT_EQ(ReadFileBytes(Dir / "sub/real"), Writer.Content("newer"));
         EXPECT_TRUE(fs::is_symlink(Dir / "link"));
         EXPECT_TRUE(fs::is_symlink(Dir / "chain"));
 
         ASSERT_TRUE(Writer.Write(Dir / "dangling", "new"));
         EXPECT_FALSE(fs::is_symlink(Dir / "dangling"));
-        EXPECT_EQ(TestFolder::Read(Dir / "dangling"), Writer.Content("new"));
+        EXPECT_EQ(ReadFileBytes(Dir / "dangling"), Writer.Content("new"));
         EXPECT_FALSE(fs::exists(fs::symlink_status(Dir / "missing")));
     }
 }
