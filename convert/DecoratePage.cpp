@@ -47,9 +47,12 @@ void DecoratePage(TConversionState& State, TPDFPage& Page)
 
 TPDFPage* NextPage(TConversionState& State, TPDFPage& OldPage)
 {
+    // The font goes over before the old page lets its canvas go.
+    TPDFFont Font;
+    Font.Assign(&OldPage.Canvas().Font());
     OldPage.Finish();
     TPDFPage* Page = State.Document->Page().AddPageSize(OldPage.Width(), OldPage.Height());
-    Page->Canvas().Font().Assign(&OldPage.Canvas().Font());
+    Page->Canvas().Font().Assign(&Font);
     Page->UseFont(State.FontEntry);
     DecoratePage(State, *Page);
     ++State.PageNumber;

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Bytes of a long object or table gathered before they are written.
+constexpr size_t kWritePiece = 64 << 10;
+
 // The document's local date and time as yyyymmddhhmmss.
 std::string PDFDateNow()
 {
@@ -195,11 +198,21 @@ void TPDFVellumark::WriteCatalog(TStream& Output, int32_t N, int32_t OutlineNumb
 void TPDFVellumark::WritePagesTree(TStream& Output, int32_t N)
 {
     (void)N;
-    std::string body = "<<\n/Type /Pages\n/Kids [";
-    for (int32_t i = 0; i < Page_->Count(); ++i)
-        body += " " + IntToStr(Page_->GetPage(i)->ID() + 1) + " 0 R";
-    body += " ]\n/Count " + IntToStr(Page_->Count()) + "\n>>\n";
-    WritePDFObject(Output, *ObjTable, body);
+    // A long list of kids goes out piece by piece.
+    WritePDFObject(Output, *ObjTable, [this](TStream& Out) {
+        std::string body = "<<\n/Type /Pages\n/Kids [";
+        for (int32_t i = 0; i < Page_->Count(); ++i) {
+            body += ' ';
+            body += IntToStr(Page_->GetPage(i)->ID() + 1);
+            body += " 0 R";
+            if (body.size() >= kWritePiece) {
+                Out.WriteText(body);
+                body.clear();
+            }
+        }
+        body += " ]\n/Count " + IntToStr(Page_->Count()) + "\n>>\n";
+        Out.WriteText(body);
+    });
 }
 
 void TPDFVellumark::WriteInfo(TStream& Output, int32_t N)
@@ -228,12 +241,16 @@ void TPDFVellumark::WriteXRef(TStream& Output, int32_t N)
         throw EInOutError("PDF ファイルが大きすぎます。");
     ObjTable->Items[count] = static_cast<int32_t>(xrefPos);
 
+    // A long table goes out piece by piece.
     std::string text = "xref\n0 " + IntToStr(count + 1) + "\n0000000000 65535 f \n";
-    text.reserve(text.size() + static_cast<size_t>(count) * 20 + 128);
     char line[21];
     for (int32_t i = 0; i < count; ++i) {
         std::snprintf(line, sizeof line, "%010d 00000 n \n", ObjTable->Items[i]);
         text.append(line, 20);
+        if (text.size() >= kWritePiece) {
+            Output.WriteText(text);
+            text.clear();
+        }
     }
     text += "trailer\n<<\n/Size " + IntToStr(count + 1) + "\n/Info " + IntToStr(N + 3)
             + " 0 R\n/Root " + IntToStr(N + 1) + " 0 R\n>>\nstartxref\n" + IntToStr(xrefPos)

@@ -33,6 +33,31 @@ std::string TPDFCanvas::HandOver(TPDFContentOwner& Owner)
     return std::exchange(Content_, std::string());
 }
 
+template <typename CanvasType, typename AttributesType, typename Copy>
+void TPDFCanvas::PairAttributes(CanvasType& C, AttributesType& A, Copy Assign)
+{
+    Assign(C.Pen_.Color, A.PenColor);
+    Assign(C.Pen_.Size, A.PenSize);
+    Assign(C.Pen_.Style, A.PenStyle);
+    Assign(C.Pen_.CapStyle, A.PenCapStyle);
+    Assign(C.Brush_.Color, A.BrushColor);
+    Assign(C.Brush_.Transparent, A.BrushTransparent);
+    Assign(C.Font_.Color, A.FontColor);
+    Assign(C.Font_.Size, A.FontSize);
+}
+
+TPDFCanvasAttributes TPDFCanvas::Attributes() const
+{
+    TPDFCanvasAttributes a;
+    PairAttributes(*this, a, [](const auto& Field, auto& Compact) { Compact = Field; });
+    return a;
+}
+
+void TPDFCanvas::SetAttributes(const TPDFCanvasAttributes& Attributes)
+{
+    PairAttributes(*this, Attributes, [](auto& Field, const auto& Compact) { Field = Compact; });
+}
+
 void TPDFCanvas::TakeBack() const
 {
     TPDFContentOwner* owner = std::exchange(Owner_, nullptr);

@@ -22,6 +22,18 @@ protected:
     ~TPDFContentOwner() = default;
 };
 
+// The pen, brush and font attributes of a canvas, in little room.
+struct TPDFCanvasAttributes {
+    TColor PenColor = 0;
+    int32_t PenSize = 0;
+    TColor BrushColor = 0;
+    TColor FontColor = 0;
+    int32_t FontSize = 12;
+    TPDFPenStyle PenStyle = pdfSolid;
+    TPDFPenCapStyle PenCapStyle = pcDefault;
+    bool BrushTransparent = true;
+};
+
 class TPDFCanvas : public TPersistent {
 public:
     TPDFCanvas(int32_t Width, int32_t Height);
@@ -47,8 +59,16 @@ public:
     std::string HandOver(TPDFContentOwner& Owner);
     // Room for a content of Bytes, so that it does not grow step by step.
     void Reserve(size_t Bytes) { Content_.reserve(Bytes); }
+    TPDFCanvasAttributes Attributes() const;
+    void SetAttributes(const TPDFCanvasAttributes& Attributes);
+    // Puts a new canvas in the state HandOver leaves: its content is with
+    // Owner and comes back on the next drawing or reading.
+    void LeaveContentWith(TPDFContentOwner& Owner) { Owner_ = &Owner; }
 
 private:
+    // Calls Assign(canvas field, compact field) for every attribute.
+    template <typename CanvasType, typename AttributesType, typename Copy>
+    static void PairAttributes(CanvasType& C, AttributesType& A, Copy Assign);
     void Restore() const
     {
         if (Owner_)

@@ -19,11 +19,13 @@ constexpr PaperSize kPapers[5] = {{842, 1191}, {595, 842}, {420, 595}, {729, 103
 // ---------------------------------------------------------------------------
 // TPDFPage
 
-TPDFPage::TPDFPage(TPDFPageManager* PageManager_, TStream* ObjStream_,
-                   TPDFObjMemManager* ObjTable_, int32_t Width, int32_t Height)
-    : ObjStream(ObjStream_), PageManager(PageManager_), ObjTable(ObjTable_),
-      Canvas_(Width, Height), ID_(ObjTable_->Count), Width_(Width), Height_(Height)
+TPDFPage::TPDFPage(TPDFPageManager* PageManager_, TStream* ObjStream,
+                   TPDFObjMemManager* ObjTable, int32_t Width, int32_t Height)
+    : PageManager(PageManager_), Canvas_(std::make_unique<TPDFCanvas>(Width, Height)),
+      ID_(ObjTable->Count), Width_(Width), Height_(Height),
+      FontResources_(PageManager_->FontResourceList({}))
 {
+    (void)ObjStream; // reached through the manager
     // The page object and its content stream take their numbers now and are
     // written when the document is saved.
     for (int i = 0; i < 2; ++i) {
@@ -32,15 +34,25 @@ TPDFPage::TPDFPage(TPDFPageManager* PageManager_, TStream* ObjStream_,
     }
 }
 
+TPDFCanvas& TPDFPage::RemakeCanvas()
+{
+    auto canvas = std::make_unique<TPDFCanvas>(Width_, Height_);
+    canvas->SetAttributes(Attributes_);
+    if (Slot_.HandedOver)
+        canvas->LeaveContentWith(*this);
+    Canvas_ = std::move(canvas);
+    return *Canvas_;
+}
+
 void TPDFPage::UseFont(const TPDFFontEntry* Entry)
 {
     if (!Entry)
         throw EInvalidPointer("オブジェクトハンドルが不正です。");
     std::string resource = ShortText("/" + Entry->Name + " " + Entry->Reference);
-    for (const std::string& existing : FontResources_)
+    for (const std::string& existing : *FontResources_)
         if (existing == resource)
             throw EInvalidOperation("このオブジェクトは既に追加されています。");
-    FontResources_.push_back(std::move(resource));
+    FontResources_ = PageManager->FontResourceList(*FontResources_, std::move(resource));
 }
 
 void TPDFPage::WritePage(std::string_view ParentRef)
@@ -50,9 +62,9 @@ void TPDFPage::WritePage(std::string_view ParentRef)
     obj += ParentRef;
     obj += "\n/Resources\n<<\n";
     const char* procSet = "/PDF";
-    if (!FontResources_.empty()) {
+    if (!FontResources_->empty()) {
         obj += "/Font\n<<";
-        for (const std::string& resource : FontResources_) {
+        for (const std::string& resource : *FontResources_) {
             obj += ' ';
             obj += resource;
         }
@@ -63,6 +75,8 @@ void TPDFPage::WritePage(std::string_view ParentRef)
     obj += procSet;
     obj += " ]\n>>\n/MediaBox [ 0 0 " + IntToStr(Width_) + " " + IntToStr(Height_) + " ]\n";
     obj += "/Contents " + IntToStr(ID_ + 2) + " 0 R\n>>\n";
+    TStream* ObjStream = PageManager->ObjStream;
+    TPDFObjMemManager* ObjTable = PageManager->ObjTable;
     ObjTable->Items[ID_] = static_cast<int32_t>(ObjStream->Position());
     ObjStream->WriteText(IntToStr(ID_ + 1) + " 0 obj\n");
     ObjStream->WriteText(obj);
@@ -82,19 +96,23 @@ void TPDFPage::WritePage(std::string_view ParentRef)
 
 void TPDFPage::Finish()
 {
-    if (Slot_.HandedOver)
-        return;
-    TPDFContentSpool& spool = PageManager->Spool_;
-    spool.ThrowIfFailed();
-    std::string content = Canvas_.HandOver(*this);
-    PageManager->ContentSizeHint_ = content.size();
-    spool.Submit(Slot_, std::move(content), PageManager->CompressType);
+    if (!Slot_.HandedOver) {
+        TPDFContentSpool& spool = PageManager->Spool_;
+        spool.ThrowIfFailed();
+        std::string content = Canvas().HandOver(*this);
+        PageManager->ContentSizeHint_ = content.size();
+        spool.Submit(Slot_, std::move(content), PageManager->CompressType);
+    }
+    if (Canvas_) {
+        Attributes_ = Canvas_->Attributes();
+        Canvas_.reset();
+    }
 }
 
 void TPDFPage::PrepareContent()
 {
     if (Slot_.HandedOver && Slot_.Level != PageManager->CompressType)
-        (void)Canvas_.Content(); // takes it back
+        (void)Canvas().Content(); // takes it back
     Finish();
 }
 
@@ -136,6 +154,16 @@ TPDFPageManager::TPDFPageManager(TStream* ObjStream_, TPDFObjMemManager* ObjTabl
     : ObjStream(ObjStream_), ObjTable(ObjTable_),
       Spool_(Store ? std::move(Store) : TBlockStore::CreateMemory())
 {
+}
+
+const std::vector<std::string>* TPDFPageManager::FontResourceList(
+    const std::vector<std::string>& List, std::string Resource)
+{
+    if (Resource.empty())
+        return &*FontResourceLists_.insert(List).first;
+    std::vector<std::string> longer = List;
+    longer.push_back(std::move(Resource));
+    return &*FontResourceLists_.insert(std::move(longer)).first;
 }
 
 TPDFPage* TPDFPageManager::AddPage(uint8_t PaperSize, bool Landscape)

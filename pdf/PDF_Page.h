@@ -6,6 +6,7 @@
 #include "pdf/PDF_Spool.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class TPDFPageManager;
@@ -15,11 +16,14 @@ public:
     TPDFPage(TPDFPageManager* PageManager, TStream* ObjStream, TPDFObjMemManager* ObjTable,
              int32_t Width, int32_t Height);
 
-    TPDFCanvas& Canvas() { return Canvas_; }
+    // The page's canvas. A finished page keeps only its content (in the
+    // document's temporary store) and the canvas's attributes; asked for
+    // again, the canvas is made anew with both.
+    TPDFCanvas& Canvas() { return Canvas_ ? *Canvas_ : RemakeCanvas(); }
     int32_t ID() const { return ID_; }
     int32_t Width() const { return Width_; }
     int32_t Height() const { return Height_; }
-    const std::vector<std::string>& FontResources() const { return FontResources_; }
+    const std::vector<std::string>& FontResources() const { return *FontResources_; }
 
     void UseFont(const TPDFFontEntry* Entry);
     void WritePage(std::string_view ParentRef);
@@ -27,26 +31,31 @@ public:
     // Tells the library that the drawing is final for now: the content
     // leaves memory, compressed at the manager's CompressType (on a worker
     // when the manager has several jobs) and kept in the document's
-    // temporary store. Drawing on or reading the canvas later still works
-    // and takes the content back; a changed CompressType is applied anew at
-    // the save. Pages never finished are finished by the save.
+    // temporary store, and the canvas is let go (a reference to it taken
+    // before is no longer valid). Canvas() gives the canvas back with its
+    // attributes and content, so drawing on or reading it later still
+    // works; a changed CompressType is applied anew at the save. Pages never
+    // finished are finished by the save.
     void Finish();
 
 private:
     friend class TPDFPageManager;
     void TakeBackContent(std::string& Content) override;
+    TPDFCanvas& RemakeCanvas();
     // Hands the content over at the manager's current CompressType, taking
     // it back first when it was handed over at another level.
     void PrepareContent();
 
-    TStream* ObjStream;
+    // What every page keeps until the save is small: a document of a
+    // million pages holds a million of them.
     TPDFPageManager* PageManager;
-    TPDFObjMemManager* ObjTable;
-    TPDFCanvas Canvas_;
+    std::unique_ptr<TPDFCanvas> Canvas_; // none while the page is finished
+    TPDFCanvasAttributes Attributes_;    // of the canvas let go
     int32_t ID_;
     int32_t Width_;
     int32_t Height_;
-    std::vector<std::string> FontResources_;
+    // Shared by all pages with the same fonts (kept by the manager).
+    const std::vector<std::string>* FontResources_;
     TPDFContentSlot Slot_;
 };
 
@@ -85,8 +94,14 @@ public:
 
 private:
     friend class TPDFPage;
+    // The font resource list that is List with Resource added (or List with
+    // none added when Resource is empty), held once for all pages.
+    const std::vector<std::string>* FontResourceList(const std::vector<std::string>& List,
+                                                      std::string Resource = {});
+
     TStream* ObjStream;
     TPDFObjMemManager* ObjTable;
+    std::set<std::vector<std::string>> FontResourceLists_; // before the pages that use them
     TPDFPageList Pages;
     // Declared after the pages: its workers stop before any page goes.
     TPDFContentSpool Spool_;

@@ -61,11 +61,17 @@ void TPDFObjMemManager::CheckCapacity()
 
 void WritePDFObject(TStream& Stream, TPDFObjMemManager& Table, std::string_view Body)
 {
+    WritePDFObject(Stream, Table, [Body](TStream& Out) { Out.WriteText(Body); });
+}
+
+void WritePDFObject(TStream& Stream, TPDFObjMemManager& Table,
+                    const std::function<void(TStream&)>& WriteBody)
+{
     Table.Items[Table.Count] = static_cast<int32_t>(Stream.Position());
     std::string head = IntToStr(Table.Count + 1);
     head += " 0 obj\n";
     Stream.WriteText(head);
-    Stream.WriteText(Body);
+    WriteBody(Stream);
     Stream.WriteText("endobj\n");
     ++Table.Count;
     Table.CheckCapacity();

@@ -65,6 +65,9 @@ private:
 // Writes one whole object under the next free number: records its offset,
 // writes "n 0 obj\n", the body and "endobj\n", and takes the number.
 void WritePDFObject(TStream& Stream, TPDFObjMemManager& Table, std::string_view Body);
+// The same with a body that WriteBody writes onto Stream piece by piece.
+void WritePDFObject(TStream& Stream, TPDFObjMemManager& Table,
+                    const std::function<void(TStream&)>& WriteBody);
 
 class TPDFPen : public TPersistent {
 public:

@@ -214,8 +214,9 @@ namespace {
 
 // Blocks stay in memory up to this many bytes before they go to the file:
 // the contents of an ordinary document never touch the disk, those of a huge
-// one take no more memory than this.
-constexpr size_t kBlockBufferSize = 32 << 20;
+// one take no more memory than this. Writes of this size cost no more time
+// per byte than larger ones.
+constexpr size_t kBlockBufferSize = 4 << 20;
 // Bytes of the buffer made ready at a time.
 constexpr size_t kPopulateStep = 2 << 20;
 

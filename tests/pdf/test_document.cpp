@@ -314,13 +314,28 @@ std::pair<std::string, std::string> BuildDocument(const TBuildWay& Way, const st
     doc.Page().CompressType = Way.LevelAfterFinish ? pdfFastest : pdfDefault;
     PPDFFontEntry f = doc.Font().AddFont(ftGothic);
     std::vector<TPDFPage*> pages;
+    // The last drawing of a page, made with the attributes set at its start.
+    auto drawLast = [f](TPDFPage* page, int p) {
+        page->Canvas().DrawLine(0, p, 50, true);
+        page->Canvas().DrawRect(TPDFRect{p, 2, 30, 40});
+        page->Canvas().TextOut(20, 30, "last " + std::to_string(p), f);
+    };
     for (int p = 0; p < 60; ++p) {
         TPDFPage* page = doc.Page().AddPage(static_cast<uint8_t>(p % 5), p % 2 == 1);
         page->UseFont(f);
+        TPDFCanvas& canvas = page->Canvas();
+        canvas.Pen().Color = static_cast<TColor>(p * 40503);
+        canvas.Pen().Size = p % 4;
+        canvas.Pen().Style = static_cast<TPDFPenStyle>(p % 5);
+        canvas.Pen().CapStyle = p % 2 ? pcRound : pcDefault;
+        canvas.Brush().Color = static_cast<TColor>(p * 7919);
+        canvas.Brush().Transparent = p % 3 == 1;
+        canvas.Font().Color = static_cast<TColor>(p * 104729);
+        canvas.Font().Size = 6 + p % 9;
         for (int i = 0; i < (p * 37) % 90; ++i)
             page->Canvas().TextOut(10, i * 9, "line " + std::to_string(p * 1000 + i * i), f);
         if (!Way.DrawAfterFinish || p % 3 == 0)
-            page->Canvas().DrawLine(0, p, 50, true);
+            drawLast(page, p);
         if (Way.FinishPages)
             page->Finish();
         pages.push_back(page);
@@ -329,7 +344,7 @@ std::pair<std::string, std::string> BuildDocument(const TBuildWay& Way, const st
     if (Way.DrawAfterFinish)
         for (int p = 0; p < 60; ++p)
             if (p % 3 != 0)
-                pages[p]->Canvas().DrawLine(0, p, 50, true);
+                drawLast(pages[p], p);
     doc.Page().CompressType = pdfDefault;
     doc.SaveToFile(Dir + "/1.pdf");
     pages[7]->Canvas().TextOut(5, 5, "after the first save", f);
@@ -347,8 +362,9 @@ std::pair<std::string, std::string> BuildDocument(const TBuildWay& Way, const st
 } // namespace
 
 // Finishing pages early, compressing them on several threads, drawing on a
-// finished page and changing the compression afterwards give the bytes of
-// a document whose pages all wait in memory for the save.
+// finished page (with the attributes set before it was finished) and changing
+// the compression afterwards give the bytes of a document whose pages all wait
+// in memory for the save.
 TEST(Document, SameBytesWhateverTheThreadsAndFinishing)
 {
     const TBuildWay ways[] = {

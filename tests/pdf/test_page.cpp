@@ -75,6 +75,16 @@ TEST(Pages, FontResources)
         EXPECT_EQ(e.Message(), "オブジェクトハンドルが不正です。");
     }
     TPDFPage* none = f.Pages.AddPage(1, false);
+    // Pages share equal lists; adding to one page changes no other.
+    TPDFPage* c = f.Pages.AddPage(1, false);
+    c->UseFont(&F1);
+    const std::vector<std::string> both{"/F1 6 0 R", "/F0 3 0 R"};
+    EXPECT_EQ(a->FontResources(), both);
+    EXPECT_EQ(b->FontResources(), std::vector<std::string>{"/F0 3 0 R"});
+    EXPECT_EQ(c->FontResources(), std::vector<std::string>{"/F1 6 0 R"});
+    c->UseFont(&F0);
+    EXPECT_EQ(c->FontResources(), both);
+    EXPECT_EQ(a->FontResources(), both);
     a->WritePage("9 0 R");
     std::string s(f.Stream.View());
     EXPECT_NE(s.find("/Font\n<< /F1 6 0 R /F0 3 0 R >>\n/ProcSet [ /PDF /Text ]\n"), std::string::npos);
