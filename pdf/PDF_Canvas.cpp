@@ -1,6 +1,7 @@
 #include "pdf/PDF_Canvas.h"
 
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -13,13 +14,37 @@ void AppendInt(std::string& out, int64_t value)
     out.append(buf, end);
 }
 
-// A value with exactly two decimals and a point, whatever the locale.
-void AppendFixed2(std::string& out, double value)
+// Writes a value with exactly two decimals and a point, whatever the locale,
+// at Out (room for 64 characters); returns the end. The lines of a page
+// stand at the same few heights page after page, so the texts of recent
+// values are kept: formatting one exactly costs far more than a look-up.
+char* WriteFixed2(char* Out, float Value)
 {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-    (void)ec;
-    out.append(buf, end);
+    struct TEntry {
+        uint32_t Bits = 0;
+        uint8_t Length = 0; // 0: empty
+        char Text[23];
+    };
+    thread_local TEntry Cache[128];
+    uint32_t bits;
+    std::memcpy(&bits, &Value, sizeof bits);
+    TEntry& entry = Cache[(bits * 2654435761u) >> 25];
+    if (entry.Length == 0 || entry.Bits != bits) {
+        char buf[64];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(Value),
+                                       std::chars_format::fixed, 2);
+        (void)ec;
+        const size_t length = static_cast<size_t>(end - buf);
+        if (length > sizeof entry.Text) {
+            std::memcpy(Out, buf, length);
+            return Out + length;
+        }
+        entry.Bits = bits;
+        entry.Length = static_cast<uint8_t>(length);
+        std::memcpy(entry.Text, buf, length);
+    }
+    std::memcpy(Out, entry.Text, entry.Length);
+    return Out + entry.Length;
 }
 
 } // namespace
@@ -75,28 +100,34 @@ void TPDFCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text, const TPDF
     // The baseline lies 0.87 of the font size below the given top of the line.
     int32_t size = Font_.Size;
     float y = static_cast<float>(static_cast<double>(Height_) - Y - size * 0.87);
-    Content_ += "BT\n/";
-    Content_ += Font ? Font->Name : std::string();
-    Content_ += ' ';
-    AppendInt(Content_, size);
-    Content_ += " Tf\n";
-    Content_ += TextColorText();
-    Content_ += ' ';
-    AppendInt(Content_, X);
-    Content_ += ' ';
-    AppendFixed2(Content_, y);
-    Content_ += " Td ";
+    Content_ += TextHead(Font);
+    char buf[128];
+    char* p = std::to_chars(buf, buf + 24, X).ptr;
+    *p++ = ' ';
+    p = WriteFixed2(p, y);
+    std::memcpy(p, " Td ", 4);
+    Content_.append(buf, static_cast<size_t>(p + 4 - buf));
     WriteText(Text);
-    Content_ += " Tj\nET\n";
+    Content_.append(" Tj\nET\n");
 }
 
-const std::string& TPDFCanvas::TextColorText()
+const std::string& TPDFCanvas::TextHead(const TPDFFontEntry* Font)
 {
-    if (TextColorText_.empty() || TextColor_ != Font_.Color) {
+    const std::string_view name = Font ? std::string_view(Font->Name) : std::string_view();
+    if (TextHead_.empty() || TextColor_ != Font_.Color || HeadSize_ != Font_.Size
+        || HeadFontName_ != name) {
         TextColor_ = Font_.Color;
-        TextColorText_ = FormatPDFColor(Font_.Color, "rg");
+        HeadSize_ = Font_.Size;
+        HeadFontName_ = name;
+        TextHead_ = "BT\n/";
+        TextHead_ += name;
+        TextHead_ += ' ';
+        AppendInt(TextHead_, HeadSize_);
+        TextHead_ += " Tf\n";
+        TextHead_ += FormatPDFColor(Font_.Color, "rg");
+        TextHead_ += ' ';
     }
-    return TextColorText_;
+    return TextHead_;
 }
 
 void TPDFCanvas::WriteText(std::string_view Text)

@@ -75,8 +75,9 @@ private:
             TakeBack();
     }
     void TakeBack() const;
-    // The "r g b rg" text of the font colour, made anew only when it changes.
-    const std::string& TextColorText();
+    // "BT", the font, its size and its "r g b rg" colour that start every
+    // text, made anew only when one of them changes.
+    const std::string& TextHead(const TPDFFontEntry* Font);
     void WriteText(std::string_view Text);
     void WriteHex(std::string_view Text);
     std::string GetCapText() const;
@@ -90,6 +91,8 @@ private:
     TPDFPen Pen_;
     TPDFBrush Brush_;
     TPDFFont Font_;
-    TColor TextColor_ = 0;
-    std::string TextColorText_; // empty until first made
+    TColor TextColor_ = 0;   // of TextHead_
+    int32_t HeadSize_ = 0;   // of TextHead_
+    std::string HeadFontName_; // of TextHead_
+    std::string TextHead_;   // empty until first made
 };

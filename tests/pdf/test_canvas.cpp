@@ -130,3 +130,25 @@ TEST(Canvas, AttributesAssign)
     c.Font().Assign(&font);
     EXPECT_EQ(c.Font().Size, 30);
 }
+
+TEST(Canvas, TextsFollowChangesOfFontSizeAndColour)
+{
+    // Each text names the font, size and colour in force when it is drawn,
+    // also when they change between texts of one canvas.
+    TPDFFontEntry F1{"5 0 R", "F1", ftMincho};
+    TPDFCanvas c(100, 100);
+    c.Font().Size = 10;
+    c.TextOut(0, 0, "a", &F0);
+    c.Font().Color = 0x0000FF;
+    c.TextOut(0, 10, "b", &F0);
+    c.Font().Size = 20;
+    c.TextOut(0, 10, "c", &F0);
+    c.TextOut(0, 10, "d", &F1);
+    c.Font().Color = 0;
+    c.TextOut(0, 0, "e", &F1);
+    EXPECT_EQ(c.Content(), "BT\n/F0 10 Tf\n0 0 0 rg 0 91.30 Td (a) Tj\nET\n"
+                           "BT\n/F0 10 Tf\n1 0 0 rg 0 81.30 Td (b) Tj\nET\n"
+                           "BT\n/F0 20 Tf\n1 0 0 rg 0 72.60 Td (c) Tj\nET\n"
+                           "BT\n/F1 20 Tf\n1 0 0 rg 0 72.60 Td (d) Tj\nET\n"
+                           "BT\n/F1 20 Tf\n0 0 0 rg 0 82.60 Td (e) Tj\nET\n");
+}
