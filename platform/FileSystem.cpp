@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Cancel.h"
 #include "platform/Exceptions.h"
 #include "platform/TempFile.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +91,19 @@ size_t ReadSome(int fd, const std::string& path, char* Data, size_t Count)
     }
 }
 
+// Waits until Fd has something to read, or its end, and looks for a cancel
+// request at least every tenth of a second meanwhile. Throws EAbort.
+void WaitReadable(int fd)
+{
+    pollfd poller{fd, POLLIN, 0};
+    for (;;) {
+        CheckCancel();
+        const int n = ::poll(&poller, 1, 100);
+        if (n > 0 || (n < 0 && errno != EINTR))
+            return; // the read that follows tells data, end and error apart
+    }
+}
+
 } // namespace
 
 std::string ReadWholeFile(const std::string& path)
@@ -128,7 +143,13 @@ std::unique_ptr<TFileReader> TFileReader::OnStandardInput(size_t PieceSize)
         throw EFCreateError("一時ファイルを作成できません。" + std::string(std::strerror(errno)));
     std::unique_ptr<TFileReader> Reader(new TFileReader(Fd, "stdin", PieceSize));
     char* Data = Reader->Buffer_.get();
-    while (const size_t Count = ReadSome(STDIN_FILENO, Reader->Path_, Data, Reader->Size_)) {
+    // A pipe may stay silent for as long as its writer likes: a cancel is
+    // seen while waiting and between pieces.
+    for (;;) {
+        WaitReadable(STDIN_FILENO);
+        const size_t Count = ReadSome(STDIN_FILENO, Reader->Path_, Data, Reader->Size_);
+        if (Count == 0)
+            break;
         for (size_t Done = 0; Done < Count;) {
             const ssize_t n = ::write(Fd, Data + Done, Count - Done);
             if (n < 0 && errno != EINTR)

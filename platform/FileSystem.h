@@ -28,7 +28,9 @@ public:
     // Throws EFOpenError as ReadWholeFile does.
     explicit TFileReader(const std::string& path, size_t PieceSize = 1 << 20);
     // Standard input, copied first into an unnamed temporary file so that it
-    // can be read more than once. Throws EFCreateError or EInOutError.
+    // can be read more than once. Throws EFCreateError or EInOutError, and
+    // EAbort when a cancel is requested during the copy (also while standard
+    // input has nothing to give).
     static std::unique_ptr<TFileReader> OnStandardInput(size_t PieceSize = 1 << 20);
     ~TFileReader();
     TFileReader(const TFileReader&) = delete;

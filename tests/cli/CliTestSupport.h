@@ -25,17 +25,18 @@ struct TRunResult {
     std::string Out, Err;
 };
 
-// Starts Program with Args in Folder, standard input from /dev/null, with
-// Env added to the environment. Returns the child's id; its output goes to
-// files in Folder.
+// Starts Program with Args in Folder, standard input from the descriptor
+// Input (/dev/null when it is -1), with Env added to the environment. Returns
+// the child's id; its output goes to files in Folder.
 inline pid_t StartProgram(const std::string& Program, const std::vector<std::string>& Args,
-                          const std::string& Folder, const std::vector<std::string>& Env = {})
+                          const std::string& Folder, const std::vector<std::string>& Env = {},
+                          int Input = -1)
 {
     const pid_t Child = fork();
     if (Child == 0) {
         if (chdir(Folder.c_str()) != 0)
             _exit(127);
-        const int In = open("/dev/null", O_RDONLY);
+        const int In = Input >= 0 ? Input : open("/dev/null", O_RDONLY);
         const int Out = open(".run-out", O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int Err = open(".run-err", O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(In, 0);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -189,6 +190,41 @@ TEST_F(CliRobustness, InterruptInsideOneLongLine)
     EXPECT_LT(Took, std::chrono::seconds(3));
     EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
     EXPECT_EQ(EntryNames(Folder.Path()), (std::vector<std::string>{"long.txt", "out.pdf", "s.ini"}));
+}
+
+TEST_F(CliRobustness, InterruptWhileStandardInputIsSilent)
+{
+    // A pipe that gives a line and then nothing: qorva-cli waits in the copy
+    // of standard input when the signal comes.
+    int Pipe[2];
+    ASSERT_EQ(pipe2(Pipe, O_CLOEXEC), 0);
+    const pid_t Child = StartProgram(CliPath(), {"-f", "-q", "-s", "s.ini", "-o", "out.pdf", "-"},
+                                     Folder.Path(), {}, Pipe[0]);
+    ASSERT_EQ(write(Pipe[1], "line\n", 5), 5);
+    int Unread = 1;
+    for (int Wait = 0; Wait < 3000 && Unread > 0; ++Wait) {
+        ioctl(Pipe[0], FIONREAD, &Unread);
+        usleep(10000);
+    }
+    ASSERT_EQ(Unread, 0) << "qorva-cli did not read standard input";
+    kill(Child, SIGINT);
+    // Ended by the signal, or killed after ten seconds so that a fault cannot
+    // hang the test.
+    siginfo_t Ended {};
+    for (int Wait = 0; Wait < 1000 && Ended.si_pid != Child; ++Wait) {
+        waitid(P_PID, static_cast<id_t>(Child), &Ended, WEXITED | WNOHANG | WNOWAIT);
+        if (Ended.si_pid != Child)
+            usleep(10000);
+    }
+    if (Ended.si_pid != Child) {
+        kill(Child, SIGKILL);
+        ADD_FAILURE() << "SIGINT did not end qorva-cli";
+    }
+    const TRunResult R = WaitProgram(Child, Folder.Path());
+    close(Pipe[0]);
+    close(Pipe[1]);
+    EXPECT_EQ(R.Exit, 130) << R.Err;
+    EXPECT_EQ(EntryNames(Folder.Path()), std::vector<std::string>{"s.ini"});
 }
 
 TEST_F(CliRobustness, MissingOutputFolderFailsBeforeAnyInputIsRead)
