@@ -21,6 +21,18 @@ constexpr const char* kSoftWare = "PDF Vellumark - Text Edition v1.00";
 constexpr const char* kOutputInUse = "このファイルは使用中です。別名で保存してください。";
 constexpr const char* kOutOfMemory = "メモリが不足しています。";
 
+// Runs Step and gives back what it returns; running out of memory in it is
+// told in words, with the file (Name) that was being read or written.
+template <class TStep>
+auto TellingOutOfMemory(const std::string& Name, TStep&& Step)
+{
+    try {
+        return Step();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(Name + "\n" + kOutOfMemory);
+    }
+}
+
 // Shows the progress view for the life of one conversion and restores it
 // however the conversion ends.
 class TProgressSession {
@@ -340,15 +352,6 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, const TRead
     return !Cancelled;
 }
 
-// Writes the finished document; running out of memory is told in words.
-void SaveDocument(TConversionState& State, TOutputFile& Output)
-{
-    try {
-        State.Document->SaveToFile(Output);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(Output.Target() + "\n" + kOutOfMemory);
-    }
-}
 
 // Gives the file's outline item one child per page: "1/3", "2/3", "3/3".
 void AddPageItems(TConversionState& State)
@@ -375,14 +378,15 @@ bool ConvertEveryFile(TConversionState& State, const TStringList& Files, const T
             return false;
         if (FileCount > 1)
             UpdateProgress(0, 100, MulDiv(static_cast<int64_t>(I), 100, FileCount - 1));
-        try {
+        const bool Placed = TellingOutOfMemory(InputDisplayName(Files[I]), [&] {
             BeginFile(State, Files[I], I == 0);
             if (!PlaceFileText(State, Files[I], Read, Text, FileCount == 1))
                 return false;
             AddPageItems(State);
-        } catch (const std::bad_alloc&) {
-            throw EOutOfMemory(Files[I] + "\n" + kOutOfMemory);
-        }
+            return true;
+        });
+        if (!Placed)
+            return false;
     }
     return true;
 }
@@ -426,18 +430,18 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
     CheckOutput(OutputName);
     // Opened before any work, so that a name that cannot be written fails
     // at once; nothing of it is visible until the document is complete.
-    const std::unique_ptr<TOutputFile> Output =
-        OutputName == kStandardStream ? TOutputFile::OnDescriptor(STDOUT_FILENO, kStandardOutputName)
-                                      : std::make_unique<TOutputFile>(OutputName);
+    const std::string OutputShown = OutputName == kStandardStream ? kStandardOutputName : OutputName;
+    const std::unique_ptr<TOutputFile> Output = TellingOutOfMemory(OutputShown, [&] {
+        return OutputName == kStandardStream
+                   ? TOutputFile::OnDescriptor(STDOUT_FILENO, kStandardOutputName)
+                   : std::make_unique<TOutputFile>(OutputName);
+    });
 
     CancelRequested = false; // before the view is shown, which may request one
     TProgressSession Progress;
     TConversionState State;
-    try {
-        CreateDocument(State, SettingsFile, FolderOf(Output->Target()));
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(Output->Target() + "\n" + kOutOfMemory);
-    }
+    TellingOutOfMemory(OutputShown,
+                       [&] { CreateDocument(State, SettingsFile, FolderOf(Output->Target())); });
     State.FormFeed = Read.FormFeed;
     // A cancel is seen until the output is in place: reading, wrapping,
     // compressing and saving all stop at their check points with EAbort.
@@ -446,7 +450,7 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
         Converted = ConvertEveryFile(State, Files, Read);
         if (Converted) {
             Progress.SetCaption(kCaptionJoining);
-            SaveDocument(State, *Output);
+            TellingOutOfMemory(OutputShown, [&] { State.Document->SaveToFile(*Output); });
         }
     } catch (const EAbort&) {
         Converted = false;

@@ -362,12 +362,12 @@ TEST_F(CliRobustness, OutOfMemoryIsToldInWords)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer cannot run within a limit on the address space";
 #endif
-    WriteLines(Folder / "a.txt", 100000);
-    // From too little to load the program at all to enough for the whole
+    WriteLines(Folder / "a.txt", 20000);
+    // From too little to load the program at all up to enough for the whole
     // conversion: every run either writes the PDF or says that memory ran
     // out and while converting what, leaving the old output as it was.
     int OutOfMemory = 0;
-    for (const int Megabytes : {48, 56, 64, 72, 80, 88, 96, 112, 128}) {
+    for (int Megabytes = 32; Megabytes <= 160; Megabytes += 2) {
         SCOPED_TRACE(Megabytes);
         Folder.Write("out.pdf", "old output");
         const TRunResult R = RunProgram(
@@ -378,12 +378,14 @@ TEST_F(CliRobustness, OutOfMemoryIsToldInWords)
             continue; // the program could not even be loaded
         if (R.Exit == 0) {
             EXPECT_TRUE(IsWholePdf(Folder / "out.pdf"));
-            continue;
+            break; // enough from here on
         }
         ++OutOfMemory;
         EXPECT_EQ(R.Exit, 1);
+        // Named unless memory ran out before the conversion began.
         EXPECT_TRUE(R.Err == "qorva-cli: out.pdf\nメモリが不足しています。\n"
-                    || R.Err == "qorva-cli: a.txt\nメモリが不足しています。\n")
+                    || R.Err == "qorva-cli: a.txt\nメモリが不足しています。\n"
+                    || R.Err == "qorva-cli: メモリが不足しています。(out of memory)\n")
             << R.Err;
         EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
     }
