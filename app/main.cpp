@@ -1,7 +1,9 @@
 // Entry of the desktop program. With arguments it converts them in one batch
 // and ends; without, it shows the settings window until that is closed.
 #include "ui/BatchWindows.h"
+#include "platform/Cancel.h"
 #include "platform/SettingsLocation.h"
+#include "ui/CancelSignals.h"
 #include "ui/frm_Main.h"
 #include "ui/frm_Prog.h"
 #include "ui/ProgramIcon.h"
@@ -97,6 +99,8 @@ int main(int argc, char** argv)
     TStringList args(argv + std::min(optionsEnd + 1, argc), argv + argc);
     int qtArgc = optionsEnd;
     QApplication app(qtArgc, argv);
+    // SIGINT, SIGTERM, SIGHUP, SIGQUIT: cancel a conversion, then end.
+    const TCancelSignals cancelSignals;
     args.insert(args.begin(), argv + 1, argv + qtArgc);
     QApplication::setApplicationName(QStringLiteral("PDF Vellumark"));
     QApplication::setDesktopFileName(QStringLiteral("qorva"));
@@ -112,7 +116,7 @@ int main(int argc, char** argv)
     const std::string settingsFile = DefaultSettingsPath();
     if (!args.empty()) {
         RunBatch(args, settingsFile);
-        return 0;
+        return SignalReceived() ? kSignalExitCode : 0;
     }
 
     TfrmMain frmMain(settingsFile);

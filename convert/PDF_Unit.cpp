@@ -437,7 +437,9 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
                    : std::make_unique<TOutputFile>(OutputName);
     });
 
-    CancelRequested = false; // before the view is shown, which may request one
+    // Cleared before the view is shown, which may request one; a signal that
+    // came before is not forgotten.
+    CancelRequested = SignalReceived();
     TProgressSession Progress;
     TConversionState State;
     TellingOutOfMemory(OutputShown,

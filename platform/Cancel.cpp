@@ -2,18 +2,30 @@
 
 #include "platform/Exceptions.h"
 
+#include <cerrno>
 #include <csignal>
+#include <unistd.h>
 
 std::atomic<bool> CancelRequested{false};
 
 namespace {
 
 std::atomic<bool> SignalArrived{false};
+std::atomic<int> NotifyPipe{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void OnCancelSignal(int)
 {
     SignalArrived.store(true);
     CancelRequested.store(true);
+    if (const int Fd = NotifyPipe.load(); Fd >= 0) {
+        const int SavedErrno = errno;
+        const char Byte = 1;
+        if (::write(Fd, &Byte, 1) < 0) {
+            // A full pipe has told the loop already.
+        }
+        errno = SavedErrno;
+    }
 }
 
 } // namespace
@@ -24,8 +36,9 @@ void CheckCancel()
         throw EAbort("cancelled");
 }
 
-void InstallCancelSignals()
+void InstallCancelSignals(int NotifyFd)
 {
+    NotifyPipe.store(NotifyFd);
     struct sigaction Action {};
     Action.sa_handler = OnCancelSignal;
     sigemptyset(&Action.sa_mask);

@@ -14,7 +14,9 @@ void CheckCancel();
 
 // Makes SIGINT, SIGTERM, SIGHUP and SIGQUIT request a cancel (and set
 // SignalReceived) instead of ending the process. Calls that a signal
-// interrupts are not restarted, so a wait for input ends too.
-void InstallCancelSignals();
+// interrupts are not restarted, so a wait for input ends too. With a
+// NotifyFd (the write end of a non-blocking pipe), each signal also writes
+// one byte to it, so that an event loop learns of it.
+void InstallCancelSignals(int NotifyFd = -1);
 // True once one of those signals has arrived; never cleared.
 bool SignalReceived();

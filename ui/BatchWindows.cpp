@@ -1,5 +1,6 @@
 #include "ui/BatchWindows.h"
 
+#include "platform/Cancel.h"
 #include "ui/DialogEx.h"
 #include "ui/MessageBoxes.h"
 #include "ui/frm_Prog.h"
@@ -72,6 +73,11 @@ std::unique_ptr<TProgressView> TBatchWindows::CreateProgressView()
     if (frmProg)
         return nullptr;
     return std::make_unique<TfrmProg>();
+}
+
+bool TBatchWindows::ConversionStarts(const std::string&)
+{
+    return !SignalReceived();
 }
 
 void TBatchWindows::ReportError(const std::exception&)
