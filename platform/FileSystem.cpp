@@ -127,7 +127,8 @@ TFileReader::TFileReader(const std::string& path, size_t PieceSize)
         size = static_cast<size_t>(st.st_size) + 1;
     Buffer_.reset(new char[size]);
     Size_ = size;
-    ::posix_fadvise(Fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (size == PieceSize)
+        ::posix_fadvise(Fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 TFileReader::TFileReader(int Fd, std::string Name, size_t PieceSize)
@@ -168,13 +169,31 @@ TFileReader::~TFileReader()
 
 std::string_view TFileReader::Next()
 {
-    return {Buffer_.get(), ReadSome(Fd_, Path_, Buffer_.get(), Size_)};
+    if (Replay_) {
+        // The whole file, read before, once more from the buffer.
+        Replay_ = false;
+        Reads_ = 2;
+        return {Buffer_.get(), Held_};
+    }
+    const size_t n = ReadSome(Fd_, Path_, Buffer_.get(), Size_);
+    if (Reads_ == 0)
+        Held_ = n;
+    else if (Reads_ == 1)
+        Whole_ = n == 0; // the file ended with the first piece
+    Reads_ = Reads_ < 2 ? Reads_ + 1 : 2;
+    return {Buffer_.get(), n};
 }
 
 void TFileReader::Rewind()
 {
+    if (Whole_ || Replay_) {
+        // The buffer still holds the whole file: no need to read it again.
+        Replay_ = Held_ > 0;
+        return;
+    }
     if (::lseek(Fd_, 0, SEEK_SET) < 0)
         throw EInOutError("ファイル " + Path_ + " を読めません。" + std::strerror(errno));
+    Reads_ = 0;
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t MaxBytes,

@@ -49,6 +49,13 @@ private:
     int Fd_;
     std::unique_ptr<char[]> Buffer_; // not zero-filled
     size_t Size_ = 0;
+    // A file that ends within its first piece is read once: the reads since
+    // the start (up to 2), the bytes of the first, and whether the second
+    // found the end, so that Rewind hands out the buffer again.
+    int Reads_ = 0;
+    size_t Held_ = 0;
+    bool Whole_ = false;
+    bool Replay_ = false;
 };
 
 // Reads up to MaxBytes of a regular file (links followed). Empty when it

@@ -14,9 +14,14 @@ std::vector<std::string> ListFolderFiles(const std::string& Folder)
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
-        // Ask the file itself (through a link, if it is one) what it is.
-        struct stat st {};
-        if (::fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+        // The folder tells ordinary files and folders apart; a link, or a
+        // file system that does not tell, is asked through the file itself.
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular)
             names.emplace_back(entry->d_name);
     }
     ::closedir(dir);

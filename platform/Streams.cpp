@@ -307,9 +307,25 @@ void TBlockStore::CopyTo(int64_t Offset, int64_t Count, TStream& Stream)
         Stream.Write(Buffer_.data() + at, static_cast<size_t>(Count));
         return;
     }
+    // From the file: the save asks for the blocks in about the order they
+    // were appended, so a read fetches the blocks that follow as well.
     constexpr int64_t kChunk = 1 << 20;
-    if (static_cast<int64_t>(Chunk_.size()) < std::min(Count, kChunk))
-        Chunk_.resize(static_cast<size_t>(std::min(Count, kChunk)));
+    const auto Cached = [&] { return Offset >= ChunkOffset_ && Offset + Count <= ChunkOffset_ + ChunkSize_; };
+    if (Count <= kChunk && !Cached()) {
+        Chunk_.resize(static_cast<size_t>(kChunk)); // once: it keeps its size
+        ChunkSize_ = 0; // in case the read fails
+        const int64_t size = std::min(kChunk, FileSize_ - Offset);
+        ReadAt(Offset, Chunk_.data(), static_cast<size_t>(size));
+        ChunkOffset_ = Offset;
+        ChunkSize_ = size;
+    }
+    if (Cached()) {
+        Stream.Write(Chunk_.data() + (Offset - ChunkOffset_), static_cast<size_t>(Count));
+        return;
+    }
+    // Larger than the read-ahead: piece by piece through it.
+    Chunk_.resize(static_cast<size_t>(kChunk));
+    ChunkSize_ = 0;
     while (Count > 0) {
         const size_t n = static_cast<size_t>(std::min<int64_t>(Count, static_cast<int64_t>(Chunk_.size())));
         ReadAt(Offset, Chunk_.data(), n);

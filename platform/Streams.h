@@ -125,4 +125,6 @@ private:
     int64_t FileSize_ = 0;   // bytes in the file, before the buffer
     size_t Populated_ = 0;   // bytes of the buffer's memory made ready
     std::vector<char> Chunk_; // what CopyTo reads from the file into
+    int64_t ChunkOffset_ = 0; // the file's bytes that Chunk_ holds
+    int64_t ChunkSize_ = 0;
 };
