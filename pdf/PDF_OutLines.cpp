@@ -27,8 +27,8 @@ TPDFNode* TPDFNodeList::Items(int32_t Index) const
 TPDFNode::TPDFNode(TPDFNode* Parent, uint8_t Level, std::string_view Caption_, TPDFPage* Page,
                    int32_t ShowPos_, std::string_view URL_, bool Bold_, bool Italic_,
                    TColor Color_)
-    : Caption(ShortText(Caption_)), Italic(Italic_), Bold(Bold_), Color(Color_),
-      ShowPos(ShowPos_), URL(ShortText(URL_)), Level_(Level), Parent_(Parent), Page_(Page)
+    : Caption(ShortText(Caption_)), URL(ShortText(URL_)), Color(Color_), ShowPos(ShowPos_),
+      Italic(Italic_), Bold(Bold_), Level_(Level), Parent_(Parent), Page_(Page)
 {
     if (!Page_ && URL.empty())
         URL = kDefaultOutlineURL;

@@ -37,13 +37,14 @@ public:
     TPDFNode* Parent() const { return Parent_; }
     TPDFPage* Page() const { return Page_; }
 
+    // Ordered to leave no gaps: a document may hold an item for every page.
     std::string Caption;
-    bool Italic;
-    bool Bold;
+    std::string URL;
     TColor Color;
     int32_t ObjectNumber = 0;
     int32_t ShowPos;
-    std::string URL;
+    bool Italic;
+    bool Bold;
 
 private:
     friend class TPDFOutLineManager;

@@ -134,7 +134,7 @@ void TPDFPage::TakeBackContent(std::string& Content)
 void TPDFPageList::Add(TPDFPageManager* PageManager, TStream* ObjStream,
                        TPDFObjMemManager* ObjTable, int32_t Width, int32_t Height)
 {
-    Pages.push_back(std::make_unique<TPDFPage>(PageManager, ObjStream, ObjTable, Width, Height));
+    Pages.emplace_back(PageManager, ObjStream, ObjTable, Width, Height);
 }
 
 TPDFPage* TPDFPageList::Items(int32_t Index) const
@@ -143,7 +143,7 @@ TPDFPage* TPDFPageList::Items(int32_t Index) const
         throw EListError("オブジェクトは作成されていません。");
     if (Index < 0 || Index >= Count())
         throw EListError("Indexの指定が不正です。(" + IntToStr(Index) + ")");
-    return Pages[static_cast<size_t>(Index)].get();
+    return &Pages[static_cast<size_t>(Index)];
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "pdf/PDF_Canvas.h"
 #include "pdf/PDF_Spool.h"
 
+#include <deque>
 #include <memory>
 #include <set>
 #include <vector>
@@ -67,7 +68,9 @@ public:
     int32_t Count() const { return static_cast<int32_t>(Pages.size()); }
 
 private:
-    std::vector<std::unique_ptr<TPDFPage>> Pages;
+    // Allocated in blocks of several pages, not one by one; a page never
+    // moves.
+    mutable std::deque<TPDFPage> Pages;
 };
 
 class TPDFPageManager : public TPersistent {
