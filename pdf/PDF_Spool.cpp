@@ -6,6 +6,10 @@ namespace {
 // Contents queued per thread before the submitting thread helps out: enough
 // to keep the workers busy, few enough to keep memory flat.
 constexpr size_t kQueuedPerJob = 4;
+// A sleeping worker is woken once this many contents wait, or one this large:
+// waking it for every small page costs more than compressing the page.
+constexpr size_t kWakeAt = 4;
+constexpr size_t kWakeBytes = 64 << 10;
 } // namespace
 
 TPDFContentSpool::TPDFContentSpool(std::unique_ptr<TBlockStore> Store) : Store_(std::move(Store))
@@ -83,6 +87,9 @@ bool TPDFContentSpool::RunQueuedJob(std::unique_lock<std::mutex>& Lock)
         return false;
     TJob job = std::move(Queue_.front());
     Queue_.pop_front();
+    // More work waits: a worker that sleeps may take it.
+    if (!Queue_.empty() && !Workers_.empty())
+        WorkReady_.notify_one();
     Lock.unlock();
     Run(job);
     Lock.lock();
@@ -146,9 +153,11 @@ void TPDFContentSpool::Submit(TPDFContentSlot& Slot, std::string Content,
     // A full queue means the workers lag behind: the caller takes a turn.
     while (Queue_.size() >= kQueuedPerJob * static_cast<size_t>(Jobs_))
         RunQueuedJob(lock);
+    const bool wake = Queue_.size() + 1 >= kWakeAt || job.Content.size() >= kWakeBytes;
     Queue_.push_back(std::move(job));
     lock.unlock();
-    WorkReady_.notify_one();
+    if (wake)
+        WorkReady_.notify_one();
 }
 
 void TPDFContentSpool::ThrowIfFailed()

@@ -170,11 +170,14 @@ TFileReader::~TFileReader()
 std::string_view TFileReader::Next()
 {
     if (Replay_) {
-        // The whole file, read before, once more from the buffer.
+        // The whole file, read before, once more from the buffer; its end
+        // is known already.
         Replay_ = false;
-        Reads_ = 2;
+        Replayed_ = true;
         return {Buffer_.get(), Held_};
     }
+    if (Replayed_)
+        return {Buffer_.get(), 0};
     const size_t n = ReadSome(Fd_, Path_, Buffer_.get(), Size_);
     if (Reads_ == 0)
         Held_ = n;
@@ -186,9 +189,10 @@ std::string_view TFileReader::Next()
 
 void TFileReader::Rewind()
 {
-    if (Whole_ || Replay_) {
+    if (Whole_) {
         // The buffer still holds the whole file: no need to read it again.
         Replay_ = Held_ > 0;
+        Replayed_ = !Replay_;
         return;
     }
     if (::lseek(Fd_, 0, SEEK_SET) < 0)

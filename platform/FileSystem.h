@@ -55,7 +55,8 @@ private:
     int Reads_ = 0;
     size_t Held_ = 0;
     bool Whole_ = false;
-    bool Replay_ = false;
+    bool Replay_ = false;   // the next piece is the buffer again
+    bool Replayed_ = false; // ... and has been handed out: the end follows
 };
 
 // Reads up to MaxBytes of a regular file (links followed). Empty when it

@@ -33,6 +33,11 @@ TEST(FileReader, RewindGivesTheSameBytes)
         TFileReader Reader(Folder.Write("in.txt", Case.Bytes), Case.PieceSize);
         EXPECT_EQ(Pieces(Reader), Case.Expected);
         EXPECT_TRUE(Reader.Next().empty());
+        // Every piece, the empty one at the end too, points somewhere:
+        // decoders take no null source.
+        Reader.Rewind();
+        Pieces(Reader);
+        EXPECT_NE(Reader.Next().data(), nullptr);
         for (int Again = 0; Again < 2; ++Again) {
             Reader.Rewind();
             EXPECT_EQ(Pieces(Reader), Case.Expected);
