@@ -9,7 +9,7 @@ cd "$corpus"
 [ -f log.txt ] || { echo "run bench/make_corpus.py first" >&2; exit 1; }
 [ -f log210.txt ] || { for i in 1 2 3 4; do cat log.txt; done; head -c 10000000 log.txt; } > log210.txt
 [ -f log1g.txt ] || for i in $(seq 1 21); do cat log.txt; done > log1g.txt
-[ -f empty-lines.txt ] || yes '' | head -n 1000000 > empty-lines.txt
+[ -f empty-lines.txt ] || head -c 1000000 /dev/zero | tr '\0' '\n' > empty-lines.txt
 [ -f one-line.txt ] || head -c 100000000 log1g.txt | tr -d '\r\n' > one-line.txt
 [ -d small20k ] || python3 - <<'PY'
 import pathlib, random
