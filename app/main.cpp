@@ -36,14 +36,22 @@ void PrintUsage()
                stdout);
 }
 
-// --help and --version are answered before a display is needed; "--" ends
-// the options. Returns -1 when the program goes on.
-int AnswerInformationOption(int argc, char** argv)
+// Where "--" stands among the arguments, or argc: Qt is shown only those
+// before it, so that a path after it is never taken as one of Qt's options.
+int OptionsEnd(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--") == 0)
+            return i;
+    return argc;
+}
+
+// --help and --version among the options (the arguments before "--") are
+// answered before a display is needed. Returns -1 when the program goes on.
+int AnswerInformationOption(int optionsEnd, char** argv)
+{
+    for (int i = 1; i < optionsEnd; ++i) {
         const char* arg = argv[i];
-        if (std::strcmp(arg, "--") == 0)
-            break;
         if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
             PrintUsage();
             return 0;
@@ -56,37 +64,28 @@ int AnswerInformationOption(int argc, char** argv)
     return -1;
 }
 
-bool DisplayAvailable(int argc, char** argv)
+bool DisplayAvailable(int optionsEnd, char** argv)
 {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         const char* value = std::getenv(name);
         if (value && *value)
             return true;
     }
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < optionsEnd; ++i)
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
             return true;
     return false;
-}
-
-// Where "--" stands among the arguments, or argc: Qt is shown only those
-// before it, so that a path after it is never taken as one of Qt's options.
-int OptionsEnd(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--") == 0)
-            return i;
-    return argc;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int answered = AnswerInformationOption(argc, argv);
+    const int optionsEnd = OptionsEnd(argc, argv);
+    const int answered = AnswerInformationOption(optionsEnd, argv);
     if (answered >= 0)
         return answered;
-    if (!DisplayAvailable(argc, argv)) {
+    if (!DisplayAvailable(optionsEnd, argv)) {
         std::fputs("qorva: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
                    "use qorva-cli to convert text files without one\n",
                    stderr);
@@ -95,7 +94,6 @@ int main(int argc, char** argv)
 
     // QApplication takes out the options it understands (-style, -platform
     // ...) from those before "--"; the rest are paths, kept as their bytes.
-    const int optionsEnd = OptionsEnd(argc, argv);
     TStringList args(argv + std::min(optionsEnd + 1, argc), argv + argc);
     int qtArgc = optionsEnd;
     QApplication app(qtArgc, argv);

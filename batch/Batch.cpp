@@ -2,6 +2,7 @@
 
 #include "batch/m_Link.h"
 #include "platform/AsciiCase.h"
+#include "platform/Cancel.h"
 #include "platform/Collation.h"
 #include "platform/FileSystem.h"
 
@@ -73,7 +74,8 @@ TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
                      const TBatchOptions& Options, bool OpenAfterConversion,
                      TBatchFrontEnd& FrontEnd)
 {
-    if (!FrontEnd.ConversionStarts(OutputName))
+    // No conversion starts once a signal asked the program to end.
+    if (SignalReceived() || !FrontEnd.ConversionStarts(OutputName))
         return TBatchResult::brCancelled;
     bool Written;
     {

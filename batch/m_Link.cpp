@@ -83,29 +83,6 @@ private:
     std::vector<char> Data_; // a vector: GCC misreads a moved string's inline buffer
 };
 
-// UTF-16LE -> UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string NativeFromUtf16(std::string_view le)
-{
-    std::string out;
-    size_t n = le.size() / 2;
-    auto unit = [&](size_t i) {
-        return static_cast<char16_t>(static_cast<unsigned char>(le[2 * i])
-                                     | static_cast<unsigned char>(le[2 * i + 1]) << 8);
-    };
-    for (size_t i = 0; i < n; ++i) {
-        char16_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            AppendUtf8(out, 0xFFFD);
-        } else {
-            AppendUtf8(out, u);
-        }
-    }
-    return out;
-}
-
 // A link's path in native form: "\" becomes "/" once the text is UTF-8 (in
 // CP932 a 0x5C byte may be the second half of a character).
 std::string NativeLinkPath(std::string text)
@@ -171,7 +148,7 @@ std::string LocalPath(const Bytes& b, size_t start)
     }
     auto text = [&](uint32_t ansiOffset, uint32_t unicodeOffset) -> std::string {
         if (unicodeOffset)
-            return NativeFromUtf16(b.Terminated(start + unicodeOffset, end, 2));
+            return Utf8FromUtf16(b.Terminated(start + unicodeOffset, end, 2));
         if (ansiOffset)
             return NativeFromAnsi(b.Terminated(start + ansiOffset, end, 1));
         return std::string();
@@ -217,7 +194,7 @@ std::string Resolve(std::string_view data, const std::string& realPath)
         std::string_view chars = b.View(pos + 2, count * unit);
         pos += 2 + count * unit;
         if (flag == kHasRelativePath)
-            relative = unit == 2 ? NativeFromUtf16(chars) : NativeFromAnsi(chars);
+            relative = unit == 2 ? Utf8FromUtf16(chars) : NativeFromAnsi(chars);
     }
 
     relative = NativeLinkPath(std::move(relative));

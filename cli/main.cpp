@@ -219,16 +219,12 @@ int CheckStreamOptions(const TOptions& Options, TReadOptions& Read)
 }
 
 // The progress line on a terminal: a bar, the percentage and the caption.
-// It also passes a signal received before the conversion cleared its cancel
-// flag on to the conversion's check points.
 class TTerminalProgress : public TProgressView {
 public:
     explicit TTerminalProgress(bool Visible) : Visible_(Visible) {}
 
     void ShowProgress() override
     {
-        if (SignalReceived())
-            CancelRequested = true;
         Shown_ = true;
         Draw();
     }
@@ -247,8 +243,6 @@ public:
     }
     void UpdateProgress(int Min, int Max, int Position) override
     {
-        if (SignalReceived())
-            CancelRequested = true;
         int Percent = Max > Min ? static_cast<int>((int64_t(Position) - Min) * 100 / (Max - Min)) : 0;
         Percent = std::clamp(Percent, 0, 100);
         // Redrawn only when the line changes.
@@ -334,7 +328,7 @@ public:
     bool ConversionStarts(const std::string&) override
     {
         ConversionJobs = Options_.JobCount;
-        return !SignalReceived();
+        return true;
     }
     std::unique_ptr<TProgressView> CreateProgressView() override
     {
@@ -343,7 +337,7 @@ public:
     void ReportError(const std::exception& Error) override
     {
         if (dynamic_cast<const std::bad_alloc*>(&Error))
-            PrintError("メモリが不足しています。(out of memory)");
+            PrintError(std::string(kOutOfMemoryText) + "(out of memory)");
         else
             PrintError(Error.what());
     }

@@ -19,7 +19,6 @@ TProgressView* CurrentView = nullptr;
 // Fixed texts of the document and the conversion.
 constexpr const char* kSoftWare = "PDF Vellumark - Text Edition v1.00";
 constexpr const char* kOutputInUse = "このファイルは使用中です。別名で保存してください。";
-constexpr const char* kOutOfMemory = "メモリが不足しています。";
 
 // Runs Step and gives back what it returns; running out of memory in it is
 // told in words, with the file (Name) that was being read or written.
@@ -29,7 +28,7 @@ auto TellingOutOfMemory(const std::string& Name, TStep&& Step)
     try {
         return Step();
     } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(Name + "\n" + kOutOfMemory);
+        throw EOutOfMemory(Name + "\n" + kOutOfMemoryText);
     }
 }
 
@@ -102,7 +101,7 @@ void CreateDocument(TConversionState& State, const std::string& SettingsFile,
     State.Settings = ReadConvertSettings(SettingsFile);
     const TConvertSettings& S = State.Settings;
     // Pages would refuse the paper with a bare "値が不正です。": say where.
-    if (S.PaperSize > 4)
+    if (S.PaperSize > TPDFPageManager::MaxPaperSize)
         throw EInvalidOperation(SettingsFile + "\n[GroupBox1] ComboBox1: 値が不正です。");
     State.HeaderText = S.HeaderText;
 

@@ -111,9 +111,11 @@ void TPDFVellumark::Close()
 
 void TPDFVellumark::SaveToFile(const std::string& FileName, const TPDFProgressProc& Progress)
 {
+    // Checked before the output is opened, so that its messages come first.
     CheckSaveTarget(FileName);
     TOutputFile Output(FileName);
-    SaveToFile(Output, Progress);
+    WriteDocument(Output.Stream(), Progress);
+    Output.Commit();
 }
 
 void TPDFVellumark::SaveToFile(TOutputFile& Output, const TPDFProgressProc& Progress)

@@ -12,7 +12,7 @@ struct PaperSize {
 };
 
 // Portrait sizes in points: A3, A4, A5, B4 (JIS), B5 (JIS).
-constexpr PaperSize kPapers[5] = {{842, 1191}, {595, 842}, {420, 595}, {729, 1032}, {516, 729}};
+constexpr PaperSize kPapers[TPDFPageManager::MaxPaperSize + 1] = {{842, 1191}, {595, 842}, {420, 595}, {729, 1032}, {516, 729}};
 
 } // namespace
 
@@ -168,7 +168,7 @@ const std::vector<std::string>* TPDFPageManager::FontResourceList(
 
 TPDFPage* TPDFPageManager::AddPage(uint8_t PaperSize, bool Landscape)
 {
-    if (PaperSize > 4)
+    if (PaperSize > MaxPaperSize)
         throw EInvalidOperation("値が不正です。");
     const auto& paper = kPapers[PaperSize];
     return Landscape ? AddPageSize(paper.Height, paper.Width)

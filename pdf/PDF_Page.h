@@ -81,6 +81,8 @@ public:
 
     // A page of a standard paper: 0 A3, 1 A4, 2 A5, 3 B4, 4 B5.
     TPDFPage* AddPage(uint8_t PaperSize, bool Landscape);
+    // The largest paper index AddPage takes.
+    static constexpr uint8_t MaxPaperSize = 4;
     TPDFPage* AddPageSize(int32_t Width, int32_t Height);
     TPDFPage* GetPage(int32_t Index) const { return Pages.Items(Index); }
     int32_t Count() const { return Pages.Count(); }

@@ -35,7 +35,7 @@ TPDFObjMemManager::TPDFObjMemManager(uint32_t InitialCount, uint32_t GrowBy_)
         throw EInvalidOperation("初期サイズは0にはできません。");
     Memory = std::malloc(static_cast<size_t>(InitialCount) * 4);
     if (!Memory)
-        throw EOutOfMemory("メモリが不足しています。");
+        throw EOutOfMemory(kOutOfMemoryText);
     Capacity = InitialCount;
     GrowBy = GrowBy_;
     Items = static_cast<int32_t*>(Memory);
@@ -53,7 +53,7 @@ void TPDFObjMemManager::CheckCapacity()
     uint64_t grown = static_cast<uint64_t>(Capacity) + GrowBy;
     void* block = grown <= UINT32_MAX ? std::realloc(Memory, grown * 4) : nullptr;
     if (!block)
-        throw EOutOfMemory("メモリが不足しています。");
+        throw EOutOfMemory(kOutOfMemoryText);
     Memory = block;
     Capacity = static_cast<uint32_t>(grown);
     Items = static_cast<int32_t*>(Memory);

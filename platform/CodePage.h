@@ -46,3 +46,6 @@ bool IsValidUtf8(std::string_view s);
 
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t c);
+// UTF-16 text (after any byte-order mark) as UTF-8; an unpaired surrogate
+// becomes U+FFFD and an odd last byte is dropped.
+std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian = false);

@@ -24,6 +24,9 @@ private:
 QORVA_DECLARE_EXCEPTION(EInvalidOperation)
 QORVA_DECLARE_EXCEPTION(EListError)
 QORVA_DECLARE_EXCEPTION(EOutOfMemory)
+
+// The message of a conversion that ran out of memory.
+inline constexpr const char* kOutOfMemoryText = "メモリが不足しています。";
 QORVA_DECLARE_EXCEPTION(EInvalidPointer)
 QORVA_DECLARE_EXCEPTION(EFCreateError)
 QORVA_DECLARE_EXCEPTION(EFOpenError)

@@ -55,14 +55,6 @@ bool IsLockedByOther(const std::string& path)
     return locked;
 }
 
-int FileMode(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return -1;
-    return static_cast<int>(st.st_mode & 07777);
-}
-
 namespace {
 
 // Opens a file for reading under a shared lock, which fails while another
@@ -105,15 +97,6 @@ void WaitReadable(int fd)
 }
 
 } // namespace
-
-std::string ReadWholeFile(const std::string& path)
-{
-    TFileReader reader(path, 1 << 16);
-    std::string data;
-    for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next())
-        data.append(piece);
-    return data;
-}
 
 TFileReader::TFileReader(const std::string& path, size_t PieceSize)
     : Path_(path), Fd_(OpenForReading(path))
@@ -255,10 +238,4 @@ std::string WriteThroughTarget(const std::string& path)
 bool RemoveFile(const std::string& path)
 {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-}
-
-void ReplaceFile(const std::string& from, const std::string& to)
-{
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        throw EInOutError(to + "\n" + std::strerror(errno));
 }

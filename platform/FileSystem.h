@@ -16,16 +16,11 @@ bool IsReadOnlyFile(const std::string& path);
 // Another open file description holds an exclusive lock on the file (a
 // writer; readers take shared locks).
 bool IsLockedByOther(const std::string& path);
-// Permission bits of an existing file, or -1.
-int FileMode(const std::string& path);
-// Reads a whole file under a shared lock. Throws EFOpenError when it cannot be
-// opened or is locked, EInOutError when reading fails.
-std::string ReadWholeFile(const std::string& path);
 // Reads a file from its start in pieces, under a shared lock: a file of any
 // size is read with a buffer of one piece.
 class TFileReader {
 public:
-    // Throws EFOpenError as ReadWholeFile does.
+    // Throws EFOpenError when the file cannot be opened or is locked.
     explicit TFileReader(const std::string& path, size_t PieceSize = 1 << 20);
     // Standard input, copied first into an unnamed temporary file so that it
     // can be read more than once. Throws EFCreateError or EInOutError, and
@@ -73,5 +68,3 @@ std::string RealPath(const std::string& path);
 std::string WriteThroughTarget(const std::string& path);
 // Removes a file; true when it is gone afterwards.
 bool RemoveFile(const std::string& path);
-// Renames `from` over `to` atomically. Throws EInOutError.
-void ReplaceFile(const std::string& from, const std::string& to);

@@ -171,31 +171,6 @@ std::optional<std::string> ReadFileText(const std::string& path, bool& exists)
     return data;
 }
 
-// UTF-16 text (after its byte-order mark) as UTF-8; an unpaired surrogate
-// becomes U+FFFD and an odd last byte is dropped.
-std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    auto unit = [&](size_t i) {
-        const auto b0 = static_cast<unsigned char>(bytes[i]);
-        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-        return static_cast<char32_t>(bigEndian ? b0 << 8 | b1 : b1 << 8 | b0);
-    };
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00
-            && unit(i + 2) <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(out, c);
-    }
-    return out;
-}
-
 // Splits the bytes of a settings file into lines: UTF-16 by its byte-order
 // mark, else UTF-8, or CP932 when the bytes are not valid UTF-8.
 void ParseText(std::string raw, ParsedFile& file)

@@ -81,21 +81,6 @@ std::unique_ptr<TFileStream> TFileStream::CreateTemporary(const std::string& Pre
     return std::make_unique<TFileStream>(fd, "テンポラリファイル (" + folder + ")", true);
 }
 
-std::unique_ptr<TFileStream> TFileStream::CreateSibling(const std::string& target)
-{
-    std::string tmpl = target + ".XXXXXX";
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw EFCreateError("ファイル " + target + " を作成できません。" + std::strerror(errno));
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int err = errno;
-        ::close(fd);
-        ::unlink(tmpl.c_str());
-        throw EFCreateError("ファイル " + target + " を作成できません。" + std::strerror(err));
-    }
-    return std::make_unique<TFileStream>(fd, tmpl, true);
-}
-
 TFileStream::~TFileStream()
 {
     if (Fd_ >= 0 && Owns_)
@@ -177,16 +162,6 @@ int64_t TFileStream::Size()
     if (::fstat(Fd_, &st) != 0)
         Fail("ファイルの情報を読めません");
     return st.st_size;
-}
-
-void TFileStream::SetDefaultMode(int existingMode)
-{
-    if (existingMode < 0) {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        existingMode = 0666 & ~mask;
-    }
-    ::fchmod(Fd_, static_cast<mode_t>(existingMode));
 }
 
 void TFileStream::Close()

@@ -50,9 +50,6 @@ public:
     // in PreferredFolder when possible, else in the scratch folder. Nothing
     // is left behind however the process ends. Throws EFCreateError.
     static std::unique_ptr<TFileStream> CreateTemporary(const std::string& PreferredFolder);
-    // Creates a new unique file beside `target` (target + ".XXXXXX") for
-    // writing a replacement of it. Throws EFCreateError.
-    static std::unique_ptr<TFileStream> CreateSibling(const std::string& target);
     // A stream on a descriptor that is already open (a pipe, standard
     // output, a file being replaced); FileName names it in messages. With
     // Owns false the descriptor is left open and unlocked.
@@ -68,12 +65,9 @@ public:
     void SetPosition(int64_t position) override;
     int64_t Size() override;
 
-    const std::string& FileName() const { return FileName_; }
     // Writes out the buffer and closes the descriptor; throws on a write or
     // close error. Safe to call twice.
     void Close();
-    // Gives the file the permission bits a newly created file would get.
-    void SetDefaultMode(int existingMode);
     // Writes out the buffer; throws EInOutError.
     void Flush();
     // The descriptor (-1 once closed).

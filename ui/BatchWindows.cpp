@@ -25,8 +25,14 @@ std::function<void(const std::string&)>& ViewerOpener()
 // where it is: through a symbolic link it is not the folder before it.
 std::string AbsolutePath(const std::string& path)
 {
+    // A current folder that is gone leaves the path as it was given; the
+    // batch then reports it as missing.
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(path, error);
+    if (error)
+        return path;
     std::filesystem::path out;
-    for (const std::filesystem::path& part : std::filesystem::absolute(path))
+    for (const std::filesystem::path& part : whole)
         if (part != "." && !part.empty())
             out /= part;
     return out.string();
@@ -73,11 +79,6 @@ std::unique_ptr<TProgressView> TBatchWindows::CreateProgressView()
     if (frmProg)
         return nullptr;
     return std::make_unique<TfrmProg>();
-}
-
-bool TBatchWindows::ConversionStarts(const std::string&)
-{
-    return !SignalReceived();
 }
 
 void TBatchWindows::ReportError(const std::exception&)

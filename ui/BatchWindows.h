@@ -21,8 +21,6 @@ public:
     bool ChooseOrder(TStringList& Files) override;
     bool AskOutputName(std::string& OutputName) override;
     bool MayReplace(const std::string& OutputName) override;
-    // No conversion starts once a signal asked the program to end.
-    bool ConversionStarts(const std::string& OutputName) override;
     // A progress window for the conversion, unless one exists already.
     std::unique_ptr<TProgressView> CreateProgressView() override;
     // The one fixed message of a failed batch run.
