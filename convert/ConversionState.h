@@ -2,7 +2,7 @@
 // a text file into lines, numbering, wrapping, page decoration.
 #pragma once
 
-#include "convert/PDF_Unit.h"
+#include "convert/PageSetup.h"
 
 #include "platform/FileSystem.h"
 
@@ -19,6 +19,7 @@ struct TConversionState {
     TPDFPage* Page = nullptr;
     const TPDFFontEntry* FontEntry = nullptr;
     TMeasureFont MeasureFont;
+    TPaperPoints Paper; // 0 x 0: a size of the library's table
     int LeftMargin = 0, TopMargin = 0, RightMargin = 0, BottomMargin = 0;
     int TextAreaWidth = 0, TextAreaHeight = 0;
     TPDFRect FrameRect;
@@ -31,6 +32,7 @@ struct TConversionState {
     int NumberDigits = 0;   // the "d" of the number format "%0.<d>d: %s"
     std::string HeaderText; // ANSI
     bool FormFeed = false;  // a form feed ends the page
+    std::string SettingsFile; // named in messages about its values
 };
 
 // The bytes before the first zero byte (all of them when there is none).

@@ -1,6 +1,8 @@
 // Reading the conversion's options and the batch flags from the settings file.
 #include "convert/PDF_Unit.h"
 
+#include "convert/PageSetup.h"
+
 #include "platform/ProfileFile.h"
 
 namespace {
@@ -65,6 +67,20 @@ TPDFPageLayout PageLayoutOf(int Value)
     }
 }
 
+// The keys of the page setup that the window of old did not have.
+void ReadPageSetup(const ProfileFile& Ini, TConvertSettings& S)
+{
+    auto Length = [&](std::string_view Key) {
+        const std::string Text = Ini.ReadString(kPageSetupSection, Key, "", 64);
+        return Text.empty() ? kLengthUnset : ParseLength(Text, "mm");
+    };
+    S.CustomPaper = Ini.ReadString(kPageSetupSection, "CustomPaper", "", 64);
+    S.MarginTop = Length("MarginTop");
+    S.MarginBottom = Length("MarginBottom");
+    S.MarginInside = Length("MarginInside");
+    S.MarginOutside = Length("MarginOutside");
+}
+
 } // namespace
 
 TConvertSettings ReadConvertSettings(const std::string& SettingsFile)
@@ -121,6 +137,7 @@ TConvertSettings ReadConvertSettings(const ProfileFile& Ini)
     S.Author = Ini.ReadString("GroupBox8", "Edit4", "", 255);
     S.Keywords = Ini.ReadString("GroupBox8", "Edit5", "", 255);
     S.BindingRight = Flag("GroupBox8", "ComboBox6", 0);
+    ReadPageSetup(Ini, S);
     return S;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/OutputFile.h"
 #include "platform/TempFile.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <thread>
@@ -100,9 +101,8 @@ void CreateDocument(TConversionState& State, const std::string& SettingsFile,
 {
     State.Settings = ReadConvertSettings(SettingsFile);
     const TConvertSettings& S = State.Settings;
-    // Pages would refuse the paper with a bare "値が不正です。": say where.
-    if (S.PaperSize > TPDFPageManager::MaxPaperSize)
-        throw EInvalidOperation(SettingsFile + "\n[GroupBox1] ComboBox1: 値が不正です。");
+    State.Paper = ConversionPaper(S, SettingsFile);
+    State.SettingsFile = SettingsFile;
     State.HeaderText = S.HeaderText;
 
     State.Document = std::make_unique<TPDFVellumark>(TempFolder);
@@ -120,22 +120,46 @@ void CreateDocument(TConversionState& State, const std::string& SettingsFile,
     Document.Info().SetInfo(kSoftWare, S.Author, S.Title, S.Subject, S.Keywords);
 }
 
+// A margin of the settings in whole points; an absent one is 18.
+int MarginPoints(const TConversionState& State, double Value, std::string_view Key)
+{
+    constexpr int kDefaultMargin = 18;
+    if (Value == kLengthUnset)
+        return kDefaultMargin;
+    if (!(Value >= 0 && Value <= kMaxPageSide))
+        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection + "] " +
+                                std::string(Key) + ": 余白の値が不正です。");
+    return static_cast<int>(std::lround(Value));
+}
+
 // Sets up measuring and the text area from the first page of the document.
+// The margins reach to the frame; the text keeps 5 points from it when a
+// frame or rule is drawn. The inside margin is on the binding's side.
 void SetUpTextArea(TConversionState& State, const TPDFPage& Page)
 {
     const TConvertSettings& S = State.Settings;
     AssignMeasureFont(S.FontType, State.MeasureFont);
     State.MeasureFont.Height = -S.FontSize;
 
-    State.LeftMargin = State.TopMargin = State.RightMargin = State.BottomMargin = 18;
-    State.TextAreaWidth = Page.Width() - 36;
-    State.TextAreaHeight = Page.Height() - 36;
-    if (S.DrawFrame || S.DrawRule) {
-        State.FrameRect = TPDFRect{18, 18, State.TextAreaWidth, State.TextAreaHeight};
-        State.LeftMargin = State.TopMargin = State.RightMargin = State.BottomMargin = 23;
-        State.TextAreaWidth = Page.Width() - 46;
-        State.TextAreaHeight = Page.Height() - 46;
-    }
+    const int Top = MarginPoints(State, S.MarginTop, "MarginTop");
+    const int Bottom = MarginPoints(State, S.MarginBottom, "MarginBottom");
+    const int Inside = MarginPoints(State, S.MarginInside, "MarginInside");
+    const int Outside = MarginPoints(State, S.MarginOutside, "MarginOutside");
+    const int Left = S.BindingRight ? Outside : Inside;
+    const int Right = S.BindingRight ? Inside : Outside;
+    const int Pad = S.DrawFrame || S.DrawRule ? 5 : 0;
+    State.FrameRect =
+        TPDFRect{Left, Top, Page.Width() - Left - Right, Page.Height() - Top - Bottom};
+    State.LeftMargin = Left + Pad;
+    State.TopMargin = Top + Pad;
+    State.RightMargin = Right + Pad;
+    State.BottomMargin = Bottom + Pad;
+    State.TextAreaWidth = State.FrameRect.Width - 2 * Pad;
+    State.TextAreaHeight = State.FrameRect.Height - 2 * Pad;
+    // At least one line of two wide characters must fit.
+    if (State.TextAreaWidth < 2 * S.FontSize || State.TextAreaHeight < S.FontSize)
+        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection +
+                                "] 余白が大きすぎて、本文が入りません。");
 }
 
 // Begins a file on a new decorated page, with its outline item. The first
@@ -150,7 +174,9 @@ void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
     State.LineOnPage = 0;
     if (State.Page)
         State.Page->Finish(); // the last page of the previous file
-    State.Page = Document.Page().AddPage(S.PaperSize, S.Landscape);
+    State.Page = State.Paper.Width > 0
+                     ? Document.Page().AddPageSize(State.Paper.Width, State.Paper.Height)
+                     : Document.Page().AddPage(S.PaperSize, S.Landscape);
     if (FirstFile)
         State.FontEntry = Document.Font().AddFont(S.FontType);
     State.Page->UseFont(State.FontEntry);

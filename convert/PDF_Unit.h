@@ -17,6 +17,20 @@ using TStringList = std::vector<std::string>;
 
 class ProfileFile;
 
+// Paper indices after the library's standard sizes (TPDFPageManager::AddPage).
+inline constexpr uint8_t kPaperCustom = 10; // TConvertSettings::CustomPaper
+inline constexpr uint8_t kPaperSystem = 11; // the system's default (libpaper)
+
+// How a line wider than its column is handled.
+enum TWrapMode : uint8_t {
+    wmCharacter, // cut at the character that reaches the margin
+    wmWord,      // cut at the last break opportunity (ICU's line breaker)
+    wmCut,       // cut off, with a marker
+};
+
+// A margin or length not given in the settings file.
+inline constexpr double kLengthUnset = -1;
+
 // Every option of one conversion, as read from the settings file.
 struct TConvertSettings {
     bool FontBold = false;
@@ -47,6 +61,13 @@ struct TConvertSettings {
     bool HideWindowUI = false;
     std::string Title, Subject, Author, Keywords; // ANSI
     bool BindingRight = false;
+
+    // Page setup, section "PageSetup". Without these keys the layout is the
+    // one above. Lengths are points, read from millimetres (or "in", "pt");
+    // kLengthUnset when absent, NaN when the value cannot be read.
+    std::string CustomPaper; // "CustomPaper", e.g. "100x150mm" or "8.5x11in"
+    double MarginTop = kLengthUnset, MarginBottom = kLengthUnset;
+    double MarginInside = kLengthUnset, MarginOutside = kLengthUnset;
 };
 
 // Reads the conversion's options from the settings file at SettingsFile

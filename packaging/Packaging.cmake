@@ -62,7 +62,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt needs a platform plugin to open a window; the Japanese user interface a
 # Japanese font. poppler-data lets poppler read the PDFs' Japanese encoding.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, libpaper1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-data, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "poppler-utils, ghostscript")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

@@ -11,8 +11,12 @@ struct PaperSize {
     int32_t Height;
 };
 
-// Portrait sizes in points: A3, A4, A5, B4 (JIS), B5 (JIS).
-constexpr PaperSize kPapers[TPDFPageManager::MaxPaperSize + 1] = {{842, 1191}, {595, 842}, {420, 595}, {729, 1032}, {516, 729}};
+// Portrait sizes in points: A3, A4, A5, B4 (JIS), B5 (JIS), then Letter,
+// Legal, Tabloid (Ledger in landscape), A6, B6 (JIS). Millimetre sizes are
+// rounded to whole points.
+constexpr PaperSize kPapers[TPDFPageManager::MaxPaperSize + 1] = {
+    {842, 1191}, {595, 842},  {420, 595},  {729, 1032}, {516, 729},
+    {612, 792},  {612, 1008}, {792, 1224}, {298, 420},  {363, 516}};
 
 } // namespace
 

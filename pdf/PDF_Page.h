@@ -79,10 +79,11 @@ public:
     TPDFPageManager(TStream* ObjStream, TPDFObjMemManager* ObjTable,
                     std::unique_ptr<TBlockStore> Store = {});
 
-    // A page of a standard paper: 0 A3, 1 A4, 2 A5, 3 B4, 4 B5.
+    // A page of a standard paper: 0 A3, 1 A4, 2 A5, 3 B4, 4 B5, 5 Letter,
+    // 6 Legal, 7 Tabloid/Ledger, 8 A6, 9 B6 (B sizes are JIS).
     TPDFPage* AddPage(uint8_t PaperSize, bool Landscape);
     // The largest paper index AddPage takes.
-    static constexpr uint8_t MaxPaperSize = 4;
+    static constexpr uint8_t MaxPaperSize = 9;
     TPDFPage* AddPageSize(int32_t Width, int32_t Height);
     TPDFPage* GetPage(int32_t Index) const { return Pages.Items(Index); }
     int32_t Count() const { return Pages.Count(); }

@@ -3,6 +3,7 @@
 
 #include "support/TestFolder.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -78,7 +79,20 @@ TEST(ConvertSettings, StoredValuesMapToOptions)
         {"all tabs off", "[GroupBox4]\nTabRadio1=0\nTabRadio2=0\nTabRadio3=0\n",
          [](auto& S) { EXPECT_EQ(S.TabWidth, 8); }},
         {"paper modulo 256", "[GroupBox1]\nComboBox1=257\n", [](auto& S) { EXPECT_EQ(S.PaperSize, 1); }},
-        {"paper 7 passes through", "[GroupBox1]\nComboBox1=7\n", [](auto& S) { EXPECT_EQ(S.PaperSize, 7); }},
+        {"paper 12 passes through", "[GroupBox1]\nComboBox1=12\n", [](auto& S) { EXPECT_EQ(S.PaperSize, 12); }},
+        {"page setup absent", "", [](auto& S) {
+             EXPECT_TRUE(S.CustomPaper.empty());
+             EXPECT_EQ(S.MarginTop, kLengthUnset);
+             EXPECT_EQ(S.MarginOutside, kLengthUnset);
+         }},
+        {"page setup", "[PageSetup]\nCustomPaper=4x6in\nMarginTop=25.4\nMarginBottom=1in\nMarginInside=0\nMarginOutside=x\n",
+         [](auto& S) {
+             EXPECT_EQ(S.CustomPaper, "4x6in");
+             EXPECT_DOUBLE_EQ(S.MarginTop, 72);
+             EXPECT_DOUBLE_EQ(S.MarginBottom, 72);
+             EXPECT_DOUBLE_EQ(S.MarginInside, 0);
+             EXPECT_TRUE(std::isnan(S.MarginOutside));
+         }},
         {"landscape", "[GroupBox1]\nRadioButton2=1\n", [](auto& S) { EXPECT_TRUE(S.Landscape); }},
         {"open action 0", "[GroupBox5]\nComboBox4=0\n", [](auto& S) { EXPECT_EQ(S.OpenAction, oaDefault); }},
         {"open action 1", "[GroupBox5]\nComboBox4=1\n", [](auto& S) { EXPECT_EQ(S.OpenAction, oaFullShow); }},

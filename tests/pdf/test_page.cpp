@@ -16,7 +16,8 @@ TPDFFontEntry F1{"6 0 R", "F1", ftCourier};
 TEST(Pages, PaperSizes)
 {
     const std::tuple<int, int, int> sizes[] = {
-        {0, 842, 1191}, {1, 595, 842}, {2, 420, 595}, {3, 729, 1032}, {4, 516, 729}};
+        {0, 842, 1191}, {1, 595, 842},  {2, 420, 595},  {3, 729, 1032}, {4, 516, 729},
+        {5, 612, 792},  {6, 612, 1008}, {7, 792, 1224}, {8, 298, 420},  {9, 363, 516}};
     Fixture f;
     for (auto [code, w, h] : sizes) {
         TPDFPage* p = f.Pages.AddPage(static_cast<uint8_t>(code), false);
@@ -27,15 +28,15 @@ TEST(Pages, PaperSizes)
         EXPECT_EQ(l->Height(), w);
         EXPECT_EQ(l->Canvas().Height(), w);
     }
-    EXPECT_EQ(f.Table.Count, 20); // two numbers per page, nothing written
+    EXPECT_EQ(f.Table.Count, 40); // two numbers per page, nothing written
     EXPECT_EQ(f.Stream.Size(), 0);
     try {
-        f.Pages.AddPage(5, false);
+        f.Pages.AddPage(10, false);
         FAIL();
     } catch (const EInvalidOperation& e) {
         EXPECT_EQ(e.Message(), "値が不正です。");
     }
-    EXPECT_EQ(f.Pages.Count(), 10);
+    EXPECT_EQ(f.Pages.Count(), 20);
 }
 
 TEST(Pages, PageObjectExample)

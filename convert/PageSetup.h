@@ -1,0 +1,34 @@
+// Paper and margins: reading lengths and paper sizes from the settings, and
+// the size of the conversion's pages.
+#pragma once
+
+#include "convert/PDF_Unit.h"
+
+#include <string_view>
+
+// The section of the settings file that holds the page setup keys.
+inline constexpr const char* kPageSetupSection = "PageSetup";
+
+// A length such as "12.5", "12.5mm", "0.5in" or "36pt" in points; a number
+// without a unit is in DefaultUnit ("mm", "in" or "pt"). NaN when Text is
+// not a non-negative length.
+double ParseLength(std::string_view Text, std::string_view DefaultUnit);
+
+// A paper size in points, portrait or landscape as the settings ask.
+struct TPaperPoints {
+    int Width = 0;
+    int Height = 0;
+};
+
+// "WIDTHxHEIGHT" with a unit after either number or both ("100x150mm",
+// "8.5in x 11in"); false when Text is not such a size.
+bool ParsePaperSize(std::string_view Text, double& Width, double& Height);
+
+// The size of every page of the conversion. Standard papers come from the
+// library's table, the custom one from CustomPaper, the system's default
+// from libpaper. Throws EInvalidOperation naming the key (SettingsFile is
+// only used in the message) when the paper cannot be made.
+TPaperPoints ConversionPaper(const TConvertSettings& Settings, const std::string& SettingsFile);
+
+// The largest page side a PDF reader must accept, in points (200 inches).
+inline constexpr int kMaxPageSide = 14400;

@@ -1,0 +1,159 @@
+// Paper sizes, margins and their errors, seen in the PDF the conversion writes.
+#include "convert/ConversionState.h"
+
+#include "support/TestFolder.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class TScopedEnv {
+public:
+    TScopedEnv(const char* Name, const char* Value) : Name_(Name)
+    {
+        if (const char* Old = std::getenv(Name))
+            Old_ = Old, HadOld_ = true;
+        ::setenv(Name, Value, 1);
+    }
+    ~TScopedEnv()
+    {
+        if (HadOld_)
+            ::setenv(Name_, Old_.c_str(), 1);
+        else
+            ::unsetenv(Name_);
+    }
+
+private:
+    const char* Name_;
+    std::string Old_;
+    bool HadOld_ = false;
+};
+
+class PageSetup : public ::testing::Test {
+protected:
+    // Converts a one-line file with the settings Ini (compression off) and
+    // gives back the PDF.
+    std::string Convert(const std::string& Ini, const std::string& Text = "text\n")
+    {
+        const std::string Settings = Folder.Write("qorva.ini", "[GroupBox3]\nCheckBox1=0\n" + Ini);
+        const std::string Input = Folder.Write("in.txt", Text);
+        if (!ConvertFiles({Input}, Folder / "out.pdf", Settings))
+            return {};
+        return ReadFileBytes(Folder / "out.pdf");
+    }
+    // The first page's /MediaBox as "W H".
+    static std::string MediaBox(const std::string& Pdf)
+    {
+        std::smatch M;
+        if (!std::regex_search(Pdf, M, std::regex("/MediaBox \\[ 0 0 (\\d+) (\\d+) \\]")))
+            return "none";
+        return M[1].str() + " " + M[2].str();
+    }
+    TTestFolder Folder;
+};
+
+TEST_F(PageSetup, EachPaperGivesItsMediaBox)
+{
+    const TScopedEnv Paper("PAPERSIZE", "letter");
+    const struct {
+        const char* Ini;
+        const char* Box;
+    } Cases[] = {
+        {"", "595 842"}, // no key: A4 as ever
+        {"[GroupBox1]\nComboBox1=0\n", "842 1191"},
+        {"[GroupBox1]\nComboBox1=2\n", "420 595"},
+        {"[GroupBox1]\nComboBox1=3\n", "729 1032"},
+        {"[GroupBox1]\nComboBox1=4\n", "516 729"},
+        {"[GroupBox1]\nComboBox1=5\n", "612 792"},                  // Letter
+        {"[GroupBox1]\nComboBox1=6\n", "612 1008"},                 // Legal
+        {"[GroupBox1]\nComboBox1=7\n", "792 1224"},                 // Tabloid
+        {"[GroupBox1]\nComboBox1=7\nRadioButton2=1\n", "1224 792"}, // Ledger
+        {"[GroupBox1]\nComboBox1=8\n", "298 420"},                  // A6
+        {"[GroupBox1]\nComboBox1=9\n", "363 516"},                  // B6 (JIS)
+        {"[GroupBox1]\nComboBox1=10\n[PageSetup]\nCustomPaper=100x150mm\n", "283 425"},
+        {"[GroupBox1]\nComboBox1=10\nRadioButton2=1\n[PageSetup]\nCustomPaper=100x150mm\n",
+         "425 283"},
+        {"[GroupBox1]\nComboBox1=10\n[PageSetup]\nCustomPaper=8.5in x 14in\n", "612 1008"},
+        {"[GroupBox1]\nComboBox1=10\n[PageSetup]\nCustomPaper=4x6in\n", "288 432"},
+        {"[GroupBox1]\nComboBox1=11\n", "612 792"}, // the system's: PAPERSIZE
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(MediaBox(Convert(C.Ini)), C.Box) << C.Ini;
+}
+
+TEST_F(PageSetup, SystemPaperFollowsPapersize)
+{
+    const TScopedEnv Paper("PAPERSIZE", "a5");
+    EXPECT_EQ(MediaBox(Convert("[GroupBox1]\nComboBox1=11\nRadioButton2=1\n")), "595 420");
+}
+
+TEST_F(PageSetup, BadValuesNameTheirKey)
+{
+    const struct {
+        const char* Ini;
+        const char* Says;
+    } Cases[] = {
+        {"[GroupBox1]\nComboBox1=12\n", "ComboBox1"},
+        {"[GroupBox1]\nComboBox1=10\n", "CustomPaper"}, // none given
+        {"[GroupBox1]\nComboBox1=10\n[PageSetup]\nCustomPaper=100mm\n", "CustomPaper"},
+        {"[GroupBox1]\nComboBox1=10\n[PageSetup]\nCustomPaper=0x100\n", "CustomPaper"},
+        {"[GroupBox1]\nComboBox1=10\n[PageSetup]\nCustomPaper=300x300in\n", "CustomPaper"},
+        {"[PageSetup]\nMarginTop=abc\n", "MarginTop"},
+        {"[PageSetup]\nMarginOutside=-3\n", "MarginOutside"},
+        {"[PageSetup]\nMarginInside=10furlong\n", "MarginInside"},
+        {"[PageSetup]\nMarginInside=105mm\nMarginOutside=100mm\n", "本文が入りません"},
+    };
+    for (const auto& C : Cases) {
+        try {
+            Convert(C.Ini);
+            ADD_FAILURE() << C.Ini;
+        } catch (const EInvalidOperation& E) {
+            EXPECT_NE(E.Message().find(C.Says), std::string::npos) << E.Message();
+        }
+    }
+    {
+        const TScopedEnv Paper("PAPERSIZE", "no-such-paper");
+        EXPECT_THROW(Convert("[GroupBox1]\nComboBox1=11\n"), EInvalidOperation);
+    }
+}
+
+// The frame and the body's first line follow the margins; the inside one is
+// on the binding's side.
+TEST_F(PageSetup, MarginsPlaceFrameAndText)
+{
+    const struct {
+        const char* Ini;
+        const char* Frame; // "x y w h" of the frame's re operator (PDF coordinates)
+        const char* TextX;
+    } Cases[] = {
+        {"", "18 824 559 -806", "23"},
+        {"[PageSetup]\nMarginTop=10\nMarginBottom=20\nMarginInside=30\nMarginOutside=5\n",
+         "85 814 496 -757", "90"},
+        {"[GroupBox8]\nComboBox6=1\n[PageSetup]\nMarginInside=30\nMarginOutside=5\n",
+         "14 824 496 -806", "19"},
+        {"[PageSetup]\nMarginInside=1in\nMarginOutside=36pt\n", "72 824 487 -806", "77"},
+    };
+    for (const auto& C : Cases) {
+        const std::string Pdf =
+            Convert(std::string("[GroupBox3]\nCheckBox3=0\nCheckBox4=0\nCheckBox5=0\n") + C.Ini);
+        EXPECT_NE(Pdf.find(std::string(" w ") + C.Frame + " re S Q"), std::string::npos) << C.Ini;
+        EXPECT_NE(Pdf.find(std::string("rg ") + C.TextX + " "), std::string::npos) << C.Ini;
+    }
+}
+
+TEST(Lengths, ReadWithTheirUnits)
+{
+    EXPECT_NEAR(ParseLength("25.4", "mm"), 72, 1e-9);
+    EXPECT_NEAR(ParseLength(" 1in ", "mm"), 72, 1e-9);
+    EXPECT_NEAR(ParseLength("2.54cm", "mm"), 72, 1e-9);
+    EXPECT_NEAR(ParseLength("18 pt", "mm"), 18, 1e-9);
+    EXPECT_NEAR(ParseLength("0", "mm"), 0, 1e-9);
+    for (const char* Bad : {"", "mm", "-1", "1,5", "nan", "inf", "1 foot", "1e3"})
+        EXPECT_TRUE(std::isnan(ParseLength(Bad, "mm"))) << Bad;
+}
+
+} // namespace
