@@ -331,7 +331,7 @@ TEST_F(CliRobustness, SettingsFileThatCannotBeReadIsAnError)
 TEST_F(CliRobustness, BadSettingNamesKeyAndFile)
 {
     Folder.Write("a.txt", "a\n");
-    Folder.Write("bad.ini", "[GroupBox1]\nComboBox1=7\n");
+    Folder.Write("bad.ini", "[GroupBox1]\nComboBox1=12\n");
     const TRunResult R = RunCli({"-f", "-s", "bad.ini", "a.txt"}, Folder.Path());
     EXPECT_EQ(R.Exit, 1);
     EXPECT_NE(R.Err.find("bad.ini\n[GroupBox1] ComboBox1: 値が不正です。"), std::string::npos) << R.Err;

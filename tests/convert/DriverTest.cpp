@@ -149,7 +149,7 @@ TEST_F(Driver, FailuresLeaveNothingBehind)
         bool MissingInput;
     } const Cases[] = {
         {"input that cannot be opened", "", true},
-        {"paper size that pages reject", "[GroupBox1]\nComboBox1=7\n", false},
+        {"paper size that pages reject", "[GroupBox1]\nComboBox1=12\n", false},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
