@@ -21,8 +21,11 @@ struct TConversionState {
     TMeasureFont MeasureFont;
     TPaperPoints Paper; // 0 x 0: a size of the library's table
     int LeftMargin = 0, TopMargin = 0, RightMargin = 0, BottomMargin = 0;
-    int TextAreaWidth = 0, TextAreaHeight = 0;
-    TPDFRect FrameRect;
+    int TextAreaWidth = 0, TextAreaHeight = 0; // of one column
+    TPDFRect FrameRect;                       // of the first column
+    int Columns = 1;
+    int ColumnStep = 0; // from one column's left edge to the next one's
+    int Column = 0;     // the column being filled, from 0
     int PageNumber = 1;
     int PagesInFile = 0;
     int LineOnPage = 0;

@@ -79,6 +79,8 @@ void ReadPageSetup(const ProfileFile& Ini, TConvertSettings& S)
     S.MarginBottom = Length("MarginBottom");
     S.MarginInside = Length("MarginInside");
     S.MarginOutside = Length("MarginOutside");
+    S.Columns = Ini.ReadInteger(kPageSetupSection, "Columns", 1);
+    S.ColumnGap = Length("ColumnGap");
 }
 
 } // namespace

@@ -12,10 +12,15 @@ void DecoratePage(TConversionState& State, TPDFPage& Page)
     const TConvertSettings& S = State.Settings;
     TPDFCanvas& Canvas = Page.Canvas();
 
-    if (S.DrawFrame)
-        Canvas.DrawRect(State.FrameRect);
-    if (S.DrawRule)
-        Canvas.DrawLine(State.FrameRect.X, State.FrameRect.Y, State.FrameRect.Width, true);
+    // Each column has its own frame and rule.
+    for (int Column = 0; Column < State.Columns; ++Column) {
+        TPDFRect Frame = State.FrameRect;
+        Frame.X += Column * State.ColumnStep;
+        if (S.DrawFrame)
+            Canvas.DrawRect(Frame);
+        if (S.DrawRule)
+            Canvas.DrawLine(Frame.X, Frame.Y, Frame.Width, true);
+    }
 
     TPDFFont SavedFont;
     SavedFont.Assign(&Canvas.Font());

@@ -120,7 +120,7 @@ void CreateDocument(TConversionState& State, const std::string& SettingsFile,
     Document.Info().SetInfo(kSoftWare, S.Author, S.Title, S.Subject, S.Keywords);
 }
 
-// A margin of the settings in whole points; an absent one is 18.
+// A length of the page setup in whole points; an absent one is 18.
 int MarginPoints(const TConversionState& State, double Value, std::string_view Key)
 {
     constexpr int kDefaultMargin = 18;
@@ -130,6 +130,23 @@ int MarginPoints(const TConversionState& State, double Value, std::string_view K
         throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection + "] " +
                                 std::string(Key) + ": 余白の値が不正です。");
     return static_cast<int>(std::lround(Value));
+}
+
+// Splits the frame's width into the columns, each with its own frame and
+// rule; FrameRect becomes the first column's.
+void SetUpColumns(TConversionState& State, int Pad)
+{
+    const TConvertSettings& S = State.Settings;
+    constexpr int kMaxColumns = 4;
+    if (S.Columns < 1 || S.Columns > kMaxColumns)
+        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection +
+                                "] Columns: 段数は 1 から 4 までです。");
+    const int Gap = S.Columns > 1 ? MarginPoints(State, S.ColumnGap, "ColumnGap") : 0;
+    State.Columns = S.Columns;
+    const int Width = (State.FrameRect.Width - (S.Columns - 1) * Gap) / S.Columns;
+    State.FrameRect.Width = Width;
+    State.ColumnStep = Width + Gap;
+    State.TextAreaWidth = Width - 2 * Pad;
 }
 
 // Sets up measuring and the text area from the first page of the document.
@@ -154,7 +171,7 @@ void SetUpTextArea(TConversionState& State, const TPDFPage& Page)
     State.TopMargin = Top + Pad;
     State.RightMargin = Right + Pad;
     State.BottomMargin = Bottom + Pad;
-    State.TextAreaWidth = State.FrameRect.Width - 2 * Pad;
+    SetUpColumns(State, Pad);
     State.TextAreaHeight = State.FrameRect.Height - 2 * Pad;
     // At least one line of two wide characters must fit.
     if (State.TextAreaWidth < 2 * S.FontSize || State.TextAreaHeight < S.FontSize)
@@ -172,6 +189,7 @@ void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
         State.HeaderText = AnsiFromNative(InputDisplayName(Path));
 
     State.LineOnPage = 0;
+    State.Column = 0;
     if (State.Page)
         State.Page->Finish(); // the last page of the previous file
     State.Page = State.Paper.Width > 0
@@ -209,6 +227,7 @@ void BeginNextPage(TConversionState& State)
 {
     State.Page = NextPage(State, *State.Page);
     State.LineOnPage = 0;
+    State.Column = 0;
 }
 
 // Writes one segment on the current page and begins the next page as soon
@@ -218,11 +237,17 @@ void PlaceSegment(TConversionState& State, std::string_view Segment)
     CheckCancel(); // also every segment of a line that never seems to end
     TPDFCanvas& Canvas = State.Page->Canvas();
     const int Size = Canvas.Font().Size;
-    Canvas.TextOut(State.LeftMargin, State.TopMargin + Size * State.LineOnPage, Segment,
-                   State.FontEntry);
+    Canvas.TextOut(State.LeftMargin + State.Column * State.ColumnStep,
+                   State.TopMargin + Size * State.LineOnPage, Segment, State.FontEntry);
     ++State.LineOnPage;
-    if (static_cast<int64_t>(Size) * (State.LineOnPage + 1) >= State.TextAreaHeight)
+    if (static_cast<int64_t>(Size) * (State.LineOnPage + 1) < State.TextAreaHeight)
+        return;
+    if (State.Column + 1 < State.Columns) {
+        ++State.Column;
+        State.LineOnPage = 0;
+    } else {
         BeginNextPage(State);
+    }
 }
 
 // A wrapper that places the segments of a line as they come.
@@ -320,7 +345,7 @@ void PlaceFedLinePart(TConversionState& State, TFileText& Text, std::string_view
         }
         if (Feed == std::string_view::npos)
             break;
-        if (State.LineOnPage > 0)
+        if (State.LineOnPage > 0 || State.Column > 0)
             BeginNextPage(State);
         Text.AfterFeed = true;
         Part.remove_prefix(Feed + 1);

@@ -68,6 +68,8 @@ struct TConvertSettings {
     std::string CustomPaper; // "CustomPaper", e.g. "100x150mm" or "8.5x11in"
     double MarginTop = kLengthUnset, MarginBottom = kLengthUnset;
     double MarginInside = kLengthUnset, MarginOutside = kLengthUnset;
+    int Columns = 1;                   // "Columns", 1 to 4 text columns per page
+    double ColumnGap = kLengthUnset;   // "ColumnGap", between the columns (18 points)
 };
 
 // Reads the conversion's options from the settings file at SettingsFile

@@ -145,6 +145,29 @@ TEST_F(PageSetup, MarginsPlaceFrameAndText)
     }
 }
 
+// The text flows down the first column, then the second, then a new page;
+// each column has its frame.
+TEST_F(PageSetup, ColumnsTakeTheLinesInTurn)
+{
+    std::string Text;
+    for (int I = 1; I <= 177; ++I)
+        Text += "L" + std::to_string(I) + "\n";
+    const std::string Pdf = Convert("[GroupBox3]\nCheckBox3=0\nCheckBox4=0\nCheckBox5=0\n"
+                                    "[PageSetup]\nColumns=2\nColumnGap=10mm\n",
+                                    Text);
+    // A4 with a frame: 88 lines a column; (559 - 28) / 2 = 265 wide, 293 apart.
+    EXPECT_NE(Pdf.find("18 824 265 -806 re S Q\nq [] 0 d 0 0 0 RG 0 w 311 824 265 -806 re S Q"),
+              std::string::npos);
+    EXPECT_NE(Pdf.find("23 811.17 Td (L1) Tj"), std::string::npos);
+    EXPECT_NE(Pdf.find("23 28.17 Td (L88) Tj"), std::string::npos);
+    EXPECT_NE(Pdf.find("316 811.17 Td (L89) Tj"), std::string::npos);
+    EXPECT_NE(Pdf.find("316 28.17 Td (L176) Tj"), std::string::npos);
+    EXPECT_NE(Pdf.find("23 811.17 Td (L177) Tj"), std::string::npos);
+    EXPECT_NE(Pdf.find("/Count 2\n>>"), std::string::npos); // two pages
+    for (const char* Bad : {"Columns=0\n", "Columns=5\n", "Columns=2\nColumnGap=wide\n"})
+        EXPECT_THROW(Convert(std::string("[PageSetup]\n") + Bad), EInvalidOperation) << Bad;
+}
+
 TEST(Lengths, ReadWithTheirUnits)
 {
     EXPECT_NEAR(ParseLength("25.4", "mm"), 72, 1e-9);
