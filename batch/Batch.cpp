@@ -5,6 +5,7 @@
 #include "platform/Cancel.h"
 #include "platform/Collation.h"
 #include "platform/FileSystem.h"
+#include "platform/ProfileFile.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct TBatchFlags {
 TBatchFlags ReadFlags(const TBatchOptions& Options)
 {
     TBatchFlags F{};
-    ReadBatchSettings(Options.SettingsFile, F.AskSaveLocation, F.OpenAfterConversion,
+    ReadBatchSettings(OpenSettings(Options.SettingsFile, Options.Overrides), F.AskSaveLocation, F.OpenAfterConversion,
                       F.ConfirmOverwrite, F.ChooseOrder);
     F.AskSaveLocation = Options.AskSaveLocation.value_or(F.AskSaveLocation);
     F.OpenAfterConversion = Options.OpenAfterConversion.value_or(F.OpenAfterConversion);
@@ -85,7 +86,8 @@ TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
         };
         Read.Warning = [&FrontEnd](const std::string& Message) { FrontEnd.Warning(Message); };
         const std::unique_ptr<TProgressView> Progress = FrontEnd.CreateProgressView();
-        Written = ConvertFiles(Files, OutputName, Options.SettingsFile, Read);
+        Written = ConvertFiles(Files, OutputName, OpenSettings(Options.SettingsFile, Options.Overrides),
+                               Read);
     }
     if (!Written)
         return TBatchResult::brCancelled;

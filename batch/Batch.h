@@ -5,6 +5,7 @@
 #pragma once
 
 #include "convert/PDF_Unit.h"
+#include "convert/SettingsTable.h"
 
 #include <exception>
 #include <memory>
@@ -54,6 +55,9 @@ public:
 // Choices of a front end that stand above the settings file's batch flags.
 struct TBatchOptions {
     std::string SettingsFile;             // native path
+    // Values that stand above the file's (the command line's), written over
+    // them in memory in order; the file itself is never written.
+    TStoredValues Overrides;
     std::string OutputName;               // given by the user: no dialog, no derived name
     std::optional<bool> AskSaveLocation;  // unset: as the settings file says
     std::optional<bool> OpenAfterConversion;

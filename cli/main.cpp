@@ -1,9 +1,11 @@
 // qorva-cli: converts text files, folders and shortcuts into one PDF from a
 // terminal or a script, with the stored settings and without a display.
 #include "batch/Batch.h"
+#include "cli/CliOptions.h"
 
 #include "platform/AsciiCase.h"
 #include "platform/FileSystem.h"
+#include "platform/ProfileFile.h"
 #include "platform/SettingsLocation.h"
 
 #include <algorithm>
@@ -26,170 +28,10 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* kProgram = "qorva-cli";
-
-enum TExitCode { ecSuccess = 0, ecFailure = 1, ecUsage = 2, ecCancelled = 130 };
-
-void PrintError(const std::string& Message)
-{
-    std::fprintf(stderr, "%s: %s\n", kProgram, Message.c_str());
-}
-
-void PrintUsage(std::FILE* Out)
-{
-    std::fputs(
-        "Usage: qorva-cli [OPTION]... PATH...\n"
-        "Convert text files into one PDF with the settings of PDF Vellumark.\n"
-        "\n"
-        "Each PATH is a text file, a folder (its files, not its subfolders), a\n"
-        ".lnk shortcut to either, or - for standard input (named stdin in the\n"
-        "PDF; needs --output). The files are sorted by name (- sorts as its own\n"
-        "name) and converted in that order.\n"
-        "\n"
-        "Each file's encoding is decided on its own: a byte-order mark (UTF-8,\n"
-        "UTF-16) decides; else valid UTF-8 with non-ASCII bytes is UTF-8; else\n"
-        "the bytes are Shift-JIS (code page 932). The Japanese fonts show code\n"
-        "page 932, Courier New, Arial and Times New Roman Windows-1252; any other\n"
-        "character is printed as \"?\" and counted in a message per file.\n"
-        "\n"
-        "  -o, --output FILE     write the PDF to FILE (- for standard output, which\n"
-        "                        then carries nothing else). Without it the PDF is\n"
-        "                        named after the first PATH when that is a folder\n"
-        "                        (FOLDER.pdf beside it), else after the first file\n"
-        "                        (extension replaced by .pdf)\n"
-        "  -s, --settings FILE   read the settings from FILE instead of the settings\n"
-        "                        file that the desktop program qorva writes (a\n"
-        "                        missing file means the default settings; one that\n"
-        "                        cannot be read is an error)\n"
-        "  -f, --force           replace an existing output without asking\n"
-        "  -q, --quiet           show no progress line and no message about\n"
-        "                        characters the font cannot show\n"
-        "  -j, --jobs N          compress the pages on N threads at once (default:\n"
-        "                        one per processor); the PDF is the same for any N\n"
-        "      --encoding ENC    read every file as ENC: auto (the default, decided\n"
-        "                        per file as above), utf-8, utf-16 (little-endian\n"
-        "                        without a byte-order mark) or cp932. Bytes invalid\n"
-        "                        in UTF-8 or UTF-16 are printed as \"?\"\n"
-        "      --form-feed       a form feed (0x0C) ends the page; the rest of its\n"
-        "                        line starts the next page\n"
-        "      --open            open the finished PDF with xdg-open\n"
-        "  -h, --help            show this help and exit\n"
-        "      --version         show the version and exit\n"
-        "\n"
-        "An existing output is replaced only with --force, or when the stored\n"
-        "setting \"confirm overwriting\" is off, or after a yes on the terminal;\n"
-        "without a terminal it is left alone and the run fails.\n"
-        "On success the path of the PDF is printed on standard output (unless\n"
-        "the PDF itself went there).\n"
-        "\n"
-        "With SOURCE_DATE_EPOCH set (seconds since 1970-01-01 00:00 UTC), every\n"
-        "date in the PDF (creation and modification date, the date on the pages)\n"
-        "is that moment in the local time zone, so two runs give the same bytes.\n"
-        "\n"
-        "Exit status: 0 written (a failure after that, such as closing the file, is\n"
-        "a warning), 1 failed or refused, 2 wrong usage, no input or a settings file\n"
-        "that cannot be read,\n"
-        "130 cancelled (SIGINT, SIGTERM, SIGHUP or SIGQUIT): nothing is written then.\n",
-        Out);
-}
-
-struct TOptions {
-    std::string Output;
-    std::string Settings;
-    std::string Jobs;
-    int JobCount = 0; // 0: one per processor
-    std::string Encoding;
-    bool FormFeed = false;
-    bool Force = false;
-    bool Quiet = false;
-    bool Open = false;
-    std::vector<std::string> Paths;
-};
-
-// Parses the command line; returns -1 to go on, else the exit code.
-int ParseArguments(int argc, char** argv, TOptions& Options)
-{
-    bool OptionsEnded = false;
-    for (int I = 1; I < argc; ++I) {
-        const std::string_view Arg = argv[I];
-        if (OptionsEnded || Arg.size() < 2 || Arg[0] != '-') {
-            Options.Paths.emplace_back(Arg);
-            continue;
-        }
-        if (Arg == "--") {
-            OptionsEnded = true;
-            continue;
-        }
-        // Options that take a value: "-o FILE", "-oFILE", "--output FILE",
-        // "--output=FILE" (and the same for -s / --settings, -j / --jobs;
-        // --encoding has no short form).
-        struct TValueOption {
-            std::string_view Short, Long;
-            std::string* Value;
-            const char* What;
-        };
-        const TValueOption ValueOptions[] = {
-            {"-o", "--output", &Options.Output, "a file name"},
-            {"-s", "--settings", &Options.Settings, "a file name"},
-            {"-j", "--jobs", &Options.Jobs, "a number"},
-            {"", "--encoding", &Options.Encoding, "an encoding"}};
-        bool Matched = false;
-        for (const TValueOption& V : ValueOptions) {
-            std::string Value;
-            if ((!V.Short.empty() && Arg == V.Short) || Arg == V.Long) {
-                if (I + 1 < argc)
-                    Value = argv[++I];
-            } else if (Arg.starts_with(V.Long) && Arg.size() > V.Long.size() &&
-                       Arg[V.Long.size()] == '=') {
-                Value = std::string(Arg.substr(V.Long.size() + 1));
-            } else if (!V.Short.empty() && Arg.starts_with(V.Short) && Arg[1] != '-') {
-                Value = std::string(Arg.substr(V.Short.size()));
-            } else {
-                continue;
-            }
-            if (Value.empty()) {
-                PrintError("option " + std::string(V.Long) + " needs " + V.What);
-                return ecUsage;
-            }
-            *V.Value = Value;
-            Matched = true;
-            break;
-        }
-        if (Matched)
-            continue;
-        if (Arg == "-f" || Arg == "--force")
-            Options.Force = true;
-        else if (Arg == "-q" || Arg == "--quiet")
-            Options.Quiet = true;
-        else if (Arg == "--open")
-            Options.Open = true;
-        else if (Arg == "--form-feed")
-            Options.FormFeed = true;
-        else if (Arg == "-h" || Arg == "--help") {
-            PrintUsage(stdout);
-            return ecSuccess;
-        } else if (Arg == "--version") {
-            std::printf("qorva-cli %s (PDF Vellumark - Text Edition v1.00)\n", QORVA_VERSION);
-            return ecSuccess;
-        } else {
-            PrintError("unknown option " + std::string(Arg) + " (see --help)");
-            return ecUsage;
-        }
-    }
-    if (!Options.Jobs.empty()) {
-        const char* End = Options.Jobs.data() + Options.Jobs.size();
-        const auto [Ptr, Error] = std::from_chars(Options.Jobs.data(), End, Options.JobCount);
-        if (Error != std::errc() || Ptr != End || Options.JobCount < 1 || Options.JobCount > 1024) {
-            PrintError("option --jobs needs a number from 1 to 1024, not " + Options.Jobs);
-            return ecUsage;
-        }
-    }
-    return -1;
-}
-
 // Checks the options about encodings and the standard streams and fills Read
-// from them; returns -1 to go on, else the exit code.
-int CheckStreamOptions(const TOptions& Options, TReadOptions& Read)
+// from them; returns kGoOn or the exit code. Open: the PDF is to be
+// opened in a viewer.
+int CheckStreamOptions(const TOptions& Options, bool Open, TReadOptions& Read)
 {
     if (!Options.Encoding.empty() && !ParseTextEncoding(Options.Encoding, Read.Encoding)) {
         PrintError("unknown encoding " + Options.Encoding + " (auto, utf-8, utf-16 or cp932)");
@@ -210,12 +52,12 @@ int CheckStreamOptions(const TOptions& Options, TReadOptions& Read)
             PrintError("standard output is a terminal: redirect it or name a file with --output");
             return ecUsage;
         }
-        if (Options.Open) {
+        if (Open) {
             PrintError("--open needs the PDF in a file, not on standard output");
             return ecUsage;
         }
     }
-    return -1;
+    return kGoOn;
 }
 
 // The progress line on a terminal: a bar, the percentage and the caption.
@@ -379,48 +221,26 @@ private:
     std::vector<std::pair<std::string, int64_t>> Lost_;
 };
 
-} // namespace
 
-int main(int argc, char** argv)
+// Checks a settings file named on the command line: one that exists but
+// cannot be read is never silently replaced by the defaults. Returns kGoOn
+// or the exit code.
+int CheckSettingsFile(const std::string& SettingsFile)
 {
-    // The user's locale, as the desktop program has it: messages of the C
-    // library follow it, the numbers written into the PDF never do.
-    std::setlocale(LC_ALL, "");
-    TOptions Options;
-    if (const int Code = ParseArguments(argc, argv, Options); Code >= 0)
-        return Code;
-    if (Options.Paths.empty()) {
-        PrintError("no input given (see --help)");
-        return ecUsage;
+    int OpenError = 0;
+    if (ReadRegularFile(SettingsFile, 1, &OpenError))
+        return kGoOn;
+    if (OpenError == ENOENT) {
+        PrintError(SettingsFile + ": no such settings file, the defaults are used");
+        return kGoOn;
     }
-    TBatchOptions Batch;
-    if (const int Code = CheckStreamOptions(Options, Batch.Read); Code >= 0)
-        return Code;
-    Batch.StandardStreams = true;
-    InstallCancelSignals();
+    PrintError(SettingsFile + ": cannot read the settings file: " +
+               (OpenError ? std::strerror(OpenError) : "not a regular file"));
+    return ecUsage;
+}
 
-    Batch.SettingsFile = Options.Settings.empty() ? DefaultSettingsPath() : Options.Settings;
-    if (!Options.Settings.empty()) {
-        // A settings file that exists but cannot be read is never silently
-        // replaced by the defaults.
-        int OpenError = 0;
-        if (!ReadRegularFile(Batch.SettingsFile, 1, &OpenError)) {
-            if (OpenError == ENOENT) {
-                PrintError(Batch.SettingsFile + ": no such settings file, the defaults are used");
-            } else {
-                PrintError(Batch.SettingsFile + ": cannot read the settings file: "
-                           + (OpenError ? std::strerror(OpenError) : "not a regular file"));
-                return ecUsage;
-            }
-        }
-    }
-    Batch.OutputName = Options.Output;
-    Batch.AskSaveLocation = false;
-    Batch.ChooseOrder = false;
-    Batch.OpenAfterConversion = Options.Open;
-    if (Options.Force)
-        Batch.ConfirmOverwrite = false;
-
+int RunConversion(const TOptions& Options, TBatchOptions& Batch)
+{
     TTerminalFrontEnd Terminal(Options);
     switch (RunBatch(Options.Paths, Batch, Terminal)) {
     case TBatchResult::brConverted:
@@ -438,4 +258,45 @@ int main(int argc, char** argv)
         break;
     }
     return ecFailure;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The user's locale, as the desktop program has it: messages of the C
+    // library follow it, the numbers written into the PDF never do.
+    std::setlocale(LC_ALL, "");
+    TOptions Options;
+    if (const int Code = ParseArguments(argc, argv, Options); Code != kGoOn)
+        return Code;
+    if (Options.Paths.empty() && !Options.ShowSettings) {
+        PrintError("no input given (see --help)");
+        return ecUsage;
+    }
+    TBatchOptions Batch;
+    Batch.SettingsFile = Options.Settings.empty() ? DefaultSettingsPath() : Options.Settings;
+    if (!Options.Settings.empty())
+        if (const int Code = CheckSettingsFile(Batch.SettingsFile); Code != kGoOn)
+            return Code;
+    // The command line's settings stand above the file's, in memory only:
+    // qorva-cli never writes the settings file.
+    Batch.Overrides = CommandOverrides(Options);
+    const ProfileFile Effective = OpenSettings(Batch.SettingsFile, Batch.Overrides);
+    if (Options.ShowSettings) {
+        ShowSettings(stdout, Options, ProfileFile(Batch.SettingsFile), Effective);
+        return ecSuccess;
+    }
+    const bool Open = SettingValue(*FindSetting("open-pdf"), Effective) == "on";
+    if (const int Code = CheckStreamOptions(Options, Open, Batch.Read); Code != kGoOn)
+        return Code;
+    Batch.StandardStreams = true;
+    InstallCancelSignals();
+
+    Batch.OutputName = Options.Output;
+    // No dialogs here; whether to open the PDF and to ask before replacing
+    // one come from the settings in effect.
+    Batch.AskSaveLocation = false;
+    Batch.ChooseOrder = false;
+    return RunConversion(Options, Batch);
 }

@@ -146,7 +146,13 @@ TConvertSettings ReadConvertSettings(const ProfileFile& Ini)
 void ReadBatchSettings(const std::string& SettingsFile, bool& AskSaveLocation,
                        bool& OpenAfterConversion, bool& ConfirmOverwrite, bool& ChooseOrder)
 {
-    const ProfileFile Ini(SettingsFile);
+    ReadBatchSettings(ProfileFile(SettingsFile), AskSaveLocation, OpenAfterConversion,
+                      ConfirmOverwrite, ChooseOrder);
+}
+
+void ReadBatchSettings(const ProfileFile& Ini, bool& AskSaveLocation, bool& OpenAfterConversion,
+                       bool& ConfirmOverwrite, bool& ChooseOrder)
+{
     AskSaveLocation = Ini.ReadInteger("TabSheet4", "CheckBox15", 0) != 0;
     OpenAfterConversion = Ini.ReadInteger("TabSheet4", "CheckBox20", 1) != 0;
     ConfirmOverwrite = Ini.ReadInteger("TabSheet4", "CheckBox16", 1) != 0;

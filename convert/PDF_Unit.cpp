@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderList.h"
 #include "platform/OutputFile.h"
+#include "platform/ProfileFile.h"
 #include "platform/TempFile.h"
 
 #include <cmath>
@@ -96,13 +97,13 @@ void CheckOutput(const std::string& OutputName)
 // Reads the settings and creates the document with its options, viewer
 // preferences and information. The object stream's temporary file in
 // TempFolder has no name: an exception, a cancel or a kill leaves nothing.
-void CreateDocument(TConversionState& State, const std::string& SettingsFile,
+void CreateDocument(TConversionState& State, const ProfileFile& Settings,
                     const std::string& TempFolder)
 {
-    State.Settings = ReadConvertSettings(SettingsFile);
+    State.Settings = ReadConvertSettings(Settings);
     const TConvertSettings& S = State.Settings;
-    State.Paper = ConversionPaper(S, SettingsFile);
-    State.SettingsFile = SettingsFile;
+    State.Paper = ConversionPaper(S, Settings.Path());
+    State.SettingsFile = Settings.Path();
     State.HeaderText = S.HeaderText;
 
     State.Document = std::make_unique<TPDFVellumark>(TempFolder);
@@ -473,6 +474,12 @@ void UpdateProgress(int Min, int Max, int Position)
 bool ConvertFiles(const TStringList& Files, std::string OutputName,
                   const std::string& SettingsFile, const TReadOptions& Read)
 {
+    return ConvertFiles(Files, std::move(OutputName), ProfileFile(SettingsFile), Read);
+}
+
+bool ConvertFiles(const TStringList& Files, std::string OutputName, const ProfileFile& Settings,
+                  const TReadOptions& Read)
+{
     if (Files.empty())
         return false;
     if (OutputName.empty())
@@ -493,7 +500,7 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName,
     TProgressSession Progress;
     TConversionState State;
     TellingOutOfMemory(OutputShown,
-                       [&] { CreateDocument(State, SettingsFile, FolderOf(Output->Target())); });
+                       [&] { CreateDocument(State, Settings, FolderOf(Output->Target())); });
     State.FormFeed = Read.FormFeed;
     // A cancel is seen until the output is in place: reading, wrapping,
     // compressing and saving all stop at their check points with EAbort.

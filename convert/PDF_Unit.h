@@ -81,6 +81,8 @@ TConvertSettings ReadConvertSettings(const ProfileFile& Ini);
 // The four flags of a batch run, from section "TabSheet4".
 void ReadBatchSettings(const std::string& SettingsFile, bool& AskSaveLocation,
                        bool& OpenAfterConversion, bool& ConfirmOverwrite, bool& ChooseOrder);
+void ReadBatchSettings(const ProfileFile& Ini, bool& AskSaveLocation, bool& OpenAfterConversion,
+                       bool& ConfirmOverwrite, bool& ChooseOrder);
 
 // Threads a conversion works with, its own included; 0 (the default) means
 // one per processor. The PDF is the same whatever the number.
@@ -145,6 +147,9 @@ struct TReadOptions {
 // existing output as it was.
 bool ConvertFiles(const TStringList& Files, std::string OutputName,
                   const std::string& SettingsFile, const TReadOptions& Read = {});
+// The same with settings already opened (or held in memory).
+bool ConvertFiles(const TStringList& Files, std::string OutputName, const ProfileFile& Settings,
+                  const TReadOptions& Read = {});
 
 // Appends the ordinary files directly inside Folder (native path).
 void CollectFolderFiles(const std::string& Folder, TStringList& List);

@@ -19,6 +19,9 @@ if(TARGET qorva)
   install(FILES ${QORVA_PKG_OUT}/qorva.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(FILES ${QORVA_PKG_OUT}/qorva-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# bash loads a command's completion on first use from a file named after it.
+install(FILES ${QORVA_PKG_SRC}/qorva-cli.bash RENAME qorva-cli
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${QORVA_PKG_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The copyright file: ours, followed by the IPA font licence of the fonts the

@@ -295,9 +295,9 @@ private:
 
 ProfileFile::ProfileFile(std::string Path) : Path_(std::move(Path)) {}
 
-ProfileFile ProfileFile::FromText(std::string Text)
+ProfileFile ProfileFile::FromText(std::string Text, std::string Path)
 {
-    ProfileFile profile{std::string()};
+    ProfileFile profile{std::move(Path)};
     profile.Text_ = std::move(Text);
     return profile;
 }

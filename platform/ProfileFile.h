@@ -19,8 +19,9 @@ public:
     // `Path` is a native (UTF-8) path; the file need not exist.
     explicit ProfileFile(std::string Path);
     // A settings text held in memory instead of a file: reads parse it,
-    // writes change it (Text() gives it back).
-    static ProfileFile FromText(std::string Text);
+    // writes change it (Text() gives it back). Path, if given, only names
+    // where the text came from (for messages).
+    static ProfileFile FromText(std::string Text, std::string Path = {});
     const std::string& Text() const { return *Text_; }
 
     const std::string& Path() const { return Path_; }
@@ -30,6 +31,12 @@ public:
     // absent key or an empty value gives Default. Overlong numbers wrap to 32
     // bits, as the Windows call does.
     int ReadInteger(std::string_view Section, std::string_view Key, int Default) const;
+
+    // Whether the key is there (with any value, an empty one included).
+    bool HasKey(std::string_view Section, std::string_view Key) const
+    {
+        return RawValue(Section, Key).has_value();
+    }
 
     // The value as ANSI (CP932) bytes, at most BufferSize - 1 of them, cut
     // without splitting a double-byte character. An absent key gives Default

@@ -9,7 +9,7 @@ PACKAGES=(
   qpdf poppler-utils poppler-data mupdf-tools
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-urw-base35
   qt6-translations-l10n xvfb xauth locales
-  python3-fonttools ghostscript dpkg-dev lintian
+  python3-fonttools ghostscript dpkg-dev lintian bash-completion
 )
 
 missing=()

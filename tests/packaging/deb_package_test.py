@@ -47,6 +47,7 @@ class DebPackageTest(unittest.TestCase):
         Paths = {Line.split()[5] for Line in Listing.splitlines()}
         Expected = [
             "./usr/bin/qorva-cli", "./usr/share/man/man1/qorva-cli.1.gz",
+            "./usr/share/bash-completion/completions/qorva-cli",
             "./usr/share/doc/qorva/copyright", "./usr/share/doc/qorva/changelog.gz",
             "./usr/share/fonts/truetype/qorva/qorva-gothic.ttf",
             "./usr/share/fonts/truetype/qorva/qorva-mincho.ttf",

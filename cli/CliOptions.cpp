@@ -1,0 +1,533 @@
+#include "cli/CliOptions.h"
+
+#include "platform/FileSystem.h"
+#include "platform/ProfileFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <getopt.h>
+#include <map>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kProgram = "qorva-cli";
+
+// What an option of the program itself does with its value (nullptr when it
+// takes none); returns kGoOn or an exit code.
+using TOptionHandler = int (*)(TOptions& Options, const char* Value);
+
+// One option. A row without a long name is a heading of --help. An option
+// either has a Handler, or names a Setting: "NAME=VALUE" sets it to that
+// value, a bare "NAME" to the option's value. Opposite is a second long name
+// for a fixed on/off setting that sets the other value ("--no-bold").
+struct TCliOption {
+    const char* Long;
+    int Short;             // 0: long only
+    const char* ValueName; // in --help ("FILE"); nullptr: takes no value
+    const char* Needs;     // the message for a missing value: "needs a file name"
+    TOptionHandler Handler;
+    const char* Setting;
+    const char* Opposite;
+    const char* Help;
+};
+
+int Version(TOptions&, const char*);
+int Usage(TOptions&, const char*);
+int SetSetting(TOptions& Options, const char* Value);
+
+// Every option of qorva-cli, in the order --help lists them. Add a row here
+// for a new option: a setting option needs only its row (and a row in the
+// settings table, convert/SettingsTable.cpp); the manual page, the README's
+// option list and the bash completion (packaging/qorva-cli.bash) name it too.
+const TCliOption kOptions[] = {
+    {"output", 'o', "FILE", "a file name",
+     [](TOptions& O, const char* V) { O.Output = V; return kGoOn; }, nullptr, nullptr,
+     "write the PDF to FILE (- for standard output, which then carries nothing else). Without "
+     "it the PDF is named after the first PATH when that is a folder (FOLDER.pdf beside it), "
+     "else after the first file (extension replaced by .pdf)"},
+    {"settings", 's', "FILE", "a file name",
+     [](TOptions& O, const char* V) { O.Settings = V; return kGoOn; }, nullptr, nullptr,
+     "read the settings from FILE instead of the settings file that the desktop program qorva "
+     "writes (a missing file means the default settings; one that cannot be read is an error). "
+     "qorva-cli never writes a settings file"},
+    {"set", 0, "NAME=VALUE", "NAME=VALUE", SetSetting, nullptr, nullptr,
+     "use VALUE for the stored setting NAME in this run (the names and values are those of "
+     "--show-settings); may be given more than once"},
+    {"show-settings", 0, nullptr, nullptr,
+     [](TOptions& O, const char*) { O.ShowSettings = true; return kGoOn; }, nullptr, nullptr,
+     "print every stored setting in effect, with where its value comes from, and exit "
+     "without converting"},
+    {"force", 'f', nullptr, nullptr, nullptr, "confirm-overwrite=off", nullptr,
+     "replace an existing output without asking"},
+    {"quiet", 'q', nullptr, nullptr,
+     [](TOptions& O, const char*) { O.Quiet = true; return kGoOn; }, nullptr, nullptr,
+     "show no progress line and no message about characters the font cannot show"},
+    {"jobs", 'j', "N", "a number", [](TOptions& O, const char* V) { O.Jobs = V; return kGoOn; },
+     nullptr, nullptr,
+     "compress the pages on N threads at once (default: one per processor); the PDF is the "
+     "same for any N"},
+    {"encoding", 0, "ENC", "an encoding",
+     [](TOptions& O, const char* V) { O.Encoding = V; return kGoOn; }, nullptr, nullptr,
+     "read every file as ENC: auto (the default, decided per file as above), utf-8, utf-16 "
+     "(little-endian without a byte-order mark) or cp932. Bytes invalid in UTF-8 or UTF-16 are "
+     "printed as \"?\""},
+    {"form-feed", 0, nullptr, nullptr,
+     [](TOptions& O, const char*) { O.FormFeed = true; return kGoOn; }, nullptr, nullptr,
+     "a form feed (0x0C) ends the page; the rest of its line starts the next page"},
+    {"open", 0, nullptr, nullptr, nullptr, "open-pdf=on", nullptr,
+     "open the finished PDF with xdg-open"},
+    {"help", 'h', nullptr, nullptr, Usage, nullptr, nullptr, "show this help and exit"},
+    {"version", 0, nullptr, nullptr, Version, nullptr, nullptr, "show the version and exit"},
+
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Page:"},
+    {"paper", 0, "NAME", nullptr, nullptr, "paper", nullptr, "the paper size"},
+    {"landscape", 0, nullptr, nullptr, nullptr, "orientation=landscape", nullptr,
+     "landscape pages"},
+    {"portrait", 0, nullptr, nullptr, nullptr, "orientation=portrait", nullptr,
+     "portrait pages (the default)"},
+    {"binding", 0, "SIDE", nullptr, nullptr, "binding", nullptr,
+     "the side the pages are bound on"},
+
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Font:"},
+    {"font", 0, "NAME", nullptr, nullptr, "font", nullptr, "the font face"},
+    {"font-size", 0, "POINTS", nullptr, nullptr, "font-size", nullptr, "the font size"},
+    {"bold", 0, nullptr, nullptr, nullptr, "bold=on", "no-bold", "bold text (or not)"},
+    {"italic", 0, nullptr, nullptr, nullptr, "italic=on", "no-italic",
+     "italic (oblique) text (or not)"},
+
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Text and page decoration:"},
+    {"tab-width", 0, "N", nullptr, nullptr, "tab-width", nullptr, "spaces per tab stop"},
+    {"line-numbers", 0, nullptr, nullptr, nullptr, "line-numbers=on", "no-line-numbers",
+     "number every line of the text (or not)"},
+    {"no-header", 0, nullptr, nullptr, nullptr, "header=off", nullptr,
+     "no header line (--set header=on brings it back)"},
+    {"header-text", 0, "TEXT", nullptr, nullptr, "header-text", nullptr,
+     "the header line's text instead of each file's path (an empty TEXT: the path)"},
+    {"no-date", 0, nullptr, nullptr, nullptr, "date=off", "date",
+     "no date and time on the header line (or the date)"},
+    {"no-page-numbers", 0, nullptr, nullptr, nullptr, "page-numbers=off", "page-numbers",
+     "no page numbers (or page numbers)"},
+    {"frame", 0, nullptr, nullptr, nullptr, "frame=on", "no-frame",
+     "a frame round the text (or none)"},
+    {"rule", 0, nullptr, nullptr, nullptr, "rule=on", "no-rule",
+     "a rule under the header line (or none)"},
+
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Document:"},
+    {"no-outline", 0, nullptr, nullptr, nullptr, "outline=off", "outline",
+     "no bookmarks (or one per file and one per page)"},
+    {"compress", 0, nullptr, nullptr, nullptr, "compress=on", "no-compress",
+     "compress the pages' contents (or not)"},
+    {"title", 0, "TEXT", nullptr, nullptr, "title", nullptr, "the document's title"},
+    {"author", 0, "TEXT", nullptr, nullptr, "author", nullptr, "the document's author"},
+    {"subject", 0, "TEXT", nullptr, nullptr, "subject", nullptr, "the document's subject"},
+    {"keywords", 0, "TEXT", nullptr, nullptr, "keywords", nullptr, "the document's keywords"},
+
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "The PDF viewer:"},
+    {"no-outline-panel", 0, nullptr, nullptr, nullptr, "outline-panel=off", "outline-panel",
+     "show the page alone (or the bookmarks beside it)"},
+    {"zoom", 0, "NAME", nullptr, nullptr, "zoom", nullptr, "the first magnification"},
+    {"page-layout", 0, "NAME", nullptr, nullptr, "page-layout", nullptr,
+     "how the pages are laid out"},
+    {"fit-window", 0, nullptr, nullptr, nullptr, "fit-window=on", "no-fit-window",
+     "fit the window to the page (or not)"},
+    {"center-window", 0, nullptr, nullptr, nullptr, "center-window=on", "no-center-window",
+     "centre the window on the screen (or not)"},
+    {"full-screen", 0, nullptr, nullptr, nullptr, "full-screen=on", "no-full-screen",
+     "open in full-screen mode (or not)"},
+    {"hide-menubar", 0, nullptr, nullptr, nullptr, "hide-menubar=on", "no-hide-menubar",
+     "hide the menu bar (or not)"},
+    {"hide-toolbar", 0, nullptr, nullptr, nullptr, "hide-toolbar=on", "no-hide-toolbar",
+     "hide the tool bars (or not)"},
+    {"hide-window-ui", 0, nullptr, nullptr, nullptr, "hide-window-ui=on", "no-hide-window-ui",
+     "hide the window controls (or not)"},
+};
+
+// The settings qorva-cli fixes over the settings file, and why: it shows no
+// dialog, and opens a viewer only when its command line says so.
+struct TProgramSetting {
+    const char* Name;
+    const char* Value;
+    const char* Refusal; // a --set of it is refused with this text; nullptr: allowed
+};
+constexpr TProgramSetting kProgramSettings[] = {
+    {"open-pdf", "off", nullptr},
+    {"ask-output-name", "off", "qorva-cli asks for no output name: use --output"},
+    {"choose-order", "off", "qorva-cli shows no order dialog: name the files in their order"},
+};
+
+const TProgramSetting* ProgramSetting(const TSettingRow& Row)
+{
+    for (const TProgramSetting& P : kProgramSettings)
+        if (Row.Name == P.Name)
+            return &P;
+    return nullptr;
+}
+
+// getopt_long's value of the option at Index of the table: its short option,
+// else kLongOnly + Index; of its opposite, kOpposite + Index.
+constexpr int kLongOnly = 256;
+constexpr int kOpposite = 2048;
+
+std::string_view Before(std::string_view Text, char Separator)
+{
+    return Text.substr(0, Text.find(Separator));
+}
+
+// The row of the setting an option names, or nullptr.
+const TSettingRow* OptionSetting(const TCliOption& Option)
+{
+    return Option.Setting ? FindSetting(Before(Option.Setting, '=')) : nullptr;
+}
+
+// Adds a checked setting; reports a value that does not fit.
+int AddSetting(TOptions& Options, TCommandSetting::TRank Rank, const TSettingRow& Row,
+               std::string_view Value, const std::string& Origin, const std::string& Shown)
+{
+    TStoredValues Stored;
+    std::string Error;
+    if (!StoredValuesOf(Row, Value, Stored, Error)) {
+        PrintError(Shown + " " + Error);
+        return ecUsage;
+    }
+    Options.CommandSettings.push_back({Rank, &Row, std::string(Value), Origin});
+    return kGoOn;
+}
+
+int SetSetting(TOptions& Options, const char* Value)
+{
+    const std::string_view Assignment = Value;
+    const size_t Equals = Assignment.find('=');
+    if (Equals == std::string_view::npos || Equals == 0) {
+        PrintError("option --set needs NAME=VALUE, not \"" + std::string(Assignment) + "\"");
+        return ecUsage;
+    }
+    const std::string Name(Assignment.substr(0, Equals));
+    const TSettingRow* Row = FindSetting(Name);
+    if (!Row) {
+        PrintError("unknown setting " + Name + " (see --show-settings)");
+        return ecUsage;
+    }
+    if (const TProgramSetting* Fixed = ProgramSetting(*Row); Fixed && Fixed->Refusal) {
+        PrintError("setting " + Name + " is for qorva: " + Fixed->Refusal);
+        return ecUsage;
+    }
+    return AddSetting(Options, TCommandSetting::rkSet, *Row, Assignment.substr(Equals + 1),
+                      "--set", "setting " + std::string(Row->Name));
+}
+
+// An option that names a setting; Opposite: it was given by its other name.
+int ApplySettingOption(TOptions& Options, const TCliOption& Option, const char* Value,
+                       bool Opposite)
+{
+    const TSettingRow& Row = *OptionSetting(Option);
+    const std::string_view Setting = Option.Setting;
+    const std::string Name = std::string("--") + (Opposite ? Option.Opposite : Option.Long);
+    if (Setting.find('=') == std::string_view::npos)
+        return AddSetting(Options, TCommandSetting::rkOption, Row, Value, Name, "option " + Name);
+    std::string_view Fixed = Setting.substr(Setting.find('=') + 1);
+    if (Opposite)
+        Fixed = Fixed == "on" ? "off" : "on";
+    return AddSetting(Options, TCommandSetting::rkOption, Row, Fixed, Name, "option " + Name);
+}
+
+// Prints Text as the help's description column, after Left.
+void PrintHelpLine(std::FILE* Out, std::string Left, std::string_view Text)
+{
+    constexpr size_t kIndent = 24, kWidth = 79;
+    std::string Line = std::move(Left);
+    if (Line.size() + 2 > kIndent) {
+        std::fprintf(Out, "%s\n", Line.c_str());
+        Line.clear();
+    }
+    Line.resize(kIndent, ' ');
+    bool LineEmpty = true;
+    while (!Text.empty()) {
+        const size_t Space = Text.find(' ');
+        const std::string_view Word = Text.substr(0, Space);
+        Text = Space == std::string_view::npos ? std::string_view() : Text.substr(Space + 1);
+        if (!LineEmpty && Line.size() + 1 + Word.size() > kWidth) {
+            std::fprintf(Out, "%s\n", Line.c_str());
+            Line.assign(kIndent, ' ');
+            LineEmpty = true;
+        }
+        if (!LineEmpty)
+            Line += ' ';
+        Line += Word;
+        LineEmpty = false;
+    }
+    std::fprintf(Out, "%s\n", Line.c_str());
+}
+
+// The description of an option, with the values and the default of the
+// setting it takes a value for.
+std::string OptionHelp(const TCliOption& Option)
+{
+    std::string Help = Option.Help;
+    const TSettingRow* Row = OptionSetting(Option);
+    if (!Row || std::strchr(Option.Setting, '='))
+        return Help;
+    if (Row->Kind != TSettingKind::skText)
+        Help += ": " + SettingValuesText(*Row);
+    const std::string Default = SettingValue(*Row, ProfileFile::FromText(""));
+    if (!Default.empty())
+        Help += " (default " + Default + ")";
+    return Help;
+}
+
+void PrintOptions(std::FILE* Out)
+{
+    for (const TCliOption& Option : kOptions) {
+        if (!Option.Long) {
+            std::fprintf(Out, "\n%s\n", Option.Help);
+            continue;
+        }
+        std::string Left = "  ";
+        Left += Option.Short ? std::string{'-', static_cast<char>(Option.Short), ',', ' '} : "    ";
+        Left += std::string("--") + Option.Long;
+        if (Option.ValueName)
+            Left += std::string(" ") + Option.ValueName;
+        if (Option.Opposite)
+            Left += std::string(", --") + Option.Opposite;
+        PrintHelpLine(Out, Left, OptionHelp(Option));
+    }
+}
+
+int Usage(TOptions&, const char*)
+{
+    std::fputs(
+        "Usage: qorva-cli [OPTION]... PATH...\n"
+        "Convert text files into one PDF with the settings of PDF Vellumark.\n"
+        "\n"
+        "Each PATH is a text file, a folder (its files, not its subfolders), a\n"
+        ".lnk shortcut to either, or - for standard input (named stdin in the\n"
+        "PDF; needs --output). The files are sorted by name (- sorts as its own\n"
+        "name) and converted in that order.\n"
+        "\n"
+        "Each file's encoding is decided on its own: a byte-order mark (UTF-8,\n"
+        "UTF-16) decides; else valid UTF-8 with non-ASCII bytes is UTF-8; else\n"
+        "the bytes are Shift-JIS (code page 932). The Japanese fonts show code\n"
+        "page 932, Courier New, Arial and Times New Roman Windows-1252; any other\n"
+        "character is printed as \"?\" and counted in a message per file.\n"
+        "\n"
+        "The settings come from the settings file (see --settings), then from\n"
+        "--set, then from the options below that name one; a later option wins\n"
+        "over an earlier one of the same kind.\n"
+        "\n",
+        stdout);
+    PrintOptions(stdout);
+    std::fputs(
+        "\n"
+        "Short options can be bundled (-fq), a value can follow its option as\n"
+        "-oFILE, -o FILE, --output=FILE or --output FILE, and a long option can\n"
+        "be shortened while it stays unambiguous (--enc); -- ends the options.\n"
+        "\n"
+        "An existing output is replaced only with --force, or when the stored\n"
+        "setting \"confirm-overwrite\" is off, or after a yes on the terminal;\n"
+        "without a terminal it is left alone and the run fails.\n"
+        "On success the path of the PDF is printed on standard output (unless\n"
+        "the PDF itself went there).\n"
+        "\n"
+        "With SOURCE_DATE_EPOCH set (seconds since 1970-01-01 00:00 UTC), every\n"
+        "date in the PDF (creation and modification date, the date on the pages)\n"
+        "is that moment in the local time zone, so two runs give the same bytes.\n"
+        "\n"
+        "Exit status: 0 written (a failure after that, such as closing the file, is\n"
+        "a warning), 1 failed or refused, 2 wrong usage, no input or a settings file\n"
+        "that cannot be read,\n"
+        "130 cancelled (SIGINT, SIGTERM, SIGHUP or SIGQUIT): nothing is written then.\n",
+        stdout);
+    return ecSuccess;
+}
+
+int Version(TOptions&, const char*)
+{
+    std::printf("qorva-cli %s (PDF Vellumark - Text Edition v1.00)\n", QORVA_VERSION);
+    return ecSuccess;
+}
+
+// getopt_long's view of the table: each long name, opposites included.
+std::vector<option> LongOptions()
+{
+    std::vector<option> Long;
+    for (size_t I = 0; I < std::size(kOptions); ++I) {
+        const TCliOption& O = kOptions[I];
+        if (!O.Long)
+            continue;
+        const int HasArg = O.ValueName ? required_argument : no_argument;
+        const int Value = O.Short ? O.Short : kLongOnly + static_cast<int>(I);
+        Long.push_back({O.Long, HasArg, nullptr, Value});
+        if (O.Opposite)
+            Long.push_back({O.Opposite, no_argument, nullptr, kOpposite + static_cast<int>(I)});
+    }
+    Long.push_back({nullptr, 0, nullptr, 0});
+    return Long;
+}
+
+// "-:" first: non-options come back in their place (whatever POSIXLY_CORRECT
+// says) and a missing value is told apart from an unknown option.
+std::string ShortOptions()
+{
+    std::string Short = "-:";
+    for (const TCliOption& O : kOptions)
+        if (O.Short) {
+            Short += static_cast<char>(O.Short);
+            if (O.ValueName)
+                Short += ':';
+        }
+    return Short;
+}
+
+const TCliOption* OptionOfValue(int Value, bool& Opposite)
+{
+    Opposite = Value >= kOpposite;
+    if (Opposite)
+        return &kOptions[Value - kOpposite];
+    if (Value >= kLongOnly)
+        return &kOptions[Value - kLongOnly];
+    for (const TCliOption& O : kOptions)
+        if (O.Short == Value)
+            return &O;
+    return nullptr;
+}
+
+// The message for an option getopt_long did not take: Arg as given.
+void ReportUnknown(std::string_view Arg, int ShortOption)
+{
+    if (!Arg.starts_with("--")) {
+        PrintError(std::string("unknown option -") + static_cast<char>(ShortOption) + " (see --help)");
+        return;
+    }
+    const std::string_view Name = Before(Arg.substr(2), '=');
+    // An exact name wins over the names it begins.
+    std::vector<std::string> Matches;
+    for (const bool Exact : {true, false}) {
+        for (const TCliOption& O : kOptions)
+            for (const char* Long : {O.Long, O.Opposite})
+                if (Long && (Exact ? Long == Name : std::string_view(Long).starts_with(Name)))
+                    Matches.push_back(std::string("--") + Long);
+        if (!Matches.empty())
+            break;
+    }
+    if (Matches.size() == 1 && Arg.find('=') != std::string_view::npos) {
+        PrintError("option " + Matches.front() + " takes no value");
+    } else if (Matches.size() > 1) {
+        std::string List;
+        for (const std::string& M : Matches)
+            List += (List.empty() ? "" : ", ") + M;
+        PrintError("ambiguous option --" + std::string(Name) + " (" + List + ")");
+    } else {
+        PrintError("unknown option " + std::string(Before(Arg, '=')) + " (see --help)");
+    }
+}
+
+int ApplyOption(TOptions& Options, const TCliOption& Option, const char* Value, bool Opposite)
+{
+    if (Option.ValueName && (!Value || !*Value)) {
+        const std::string Needs =
+            Option.Needs ? Option.Needs : "a value (" + SettingValuesText(*OptionSetting(Option)) + ")";
+        PrintError(std::string("option --") + Option.Long + " needs " + Needs);
+        return ecUsage;
+    }
+    if (Option.Handler)
+        return Option.Handler(Options, Value);
+    return ApplySettingOption(Options, Option, Value, Opposite);
+}
+
+int CheckJobs(TOptions& Options)
+{
+    if (Options.Jobs.empty())
+        return kGoOn;
+    const char* End = Options.Jobs.data() + Options.Jobs.size();
+    const auto [Ptr, Error] = std::from_chars(Options.Jobs.data(), End, Options.JobCount);
+    if (Error != std::errc() || Ptr != End || Options.JobCount < 1 || Options.JobCount > 1024) {
+        PrintError("option --jobs needs a number from 1 to 1024, not " + Options.Jobs);
+        return ecUsage;
+    }
+    return kGoOn;
+}
+
+} // namespace
+
+void PrintError(const std::string& Message)
+{
+    std::fprintf(stderr, "%s: %s\n", kProgram, Message.c_str());
+}
+
+int ParseArguments(int argc, char** argv, TOptions& Options)
+{
+    for (const TProgramSetting& P : kProgramSettings)
+        Options.CommandSettings.push_back(
+            {TCommandSetting::rkProgram, FindSetting(P.Name), P.Value, "qorva-cli"});
+    const std::vector<option> Long = LongOptions();
+    const std::string Short = ShortOptions();
+    opterr = 0;
+    optind = 0; // from the start, with getopt's own state reset
+    for (;;) {
+        // The argument getopt_long reads next, also inside a bundle (-fq).
+        const int Current = std::max(optind, 1);
+        const int Value = getopt_long(argc, argv, Short.c_str(), Long.data(), nullptr);
+        if (Value == -1)
+            break;
+        if (Value == 1) { // a path among the options
+            Options.Paths.emplace_back(optarg);
+            continue;
+        }
+        bool Opposite = false;
+        const TCliOption* Option = nullptr;
+        if (Value == ':') {
+            Option = OptionOfValue(optopt, Opposite);
+            optarg = nullptr;
+        } else if (Value != '?') {
+            Option = OptionOfValue(Value, Opposite);
+        }
+        if (!Option) {
+            ReportUnknown(argv[Current], optopt);
+            return ecUsage;
+        }
+        if (const int Code = ApplyOption(Options, *Option, optarg, Opposite); Code != kGoOn)
+            return Code;
+    }
+    for (int I = optind; I < argc; ++I) // after "--"
+        Options.Paths.emplace_back(argv[I]);
+    return CheckJobs(Options);
+}
+
+TStoredValues CommandOverrides(const TOptions& Options)
+{
+    std::vector<TCommandSetting> Ordered = Options.CommandSettings;
+    std::stable_sort(Ordered.begin(), Ordered.end(),
+                     [](const auto& A, const auto& B) { return A.Rank < B.Rank; });
+    TStoredValues Stored;
+    std::string Error;
+    for (const TCommandSetting& S : Ordered)
+        StoredValuesOf(*S.Row, S.Value, Stored, Error);
+    return Stored;
+}
+
+void ShowSettings(std::FILE* Out, const TOptions& Options, const ProfileFile& File,
+                  const ProfileFile& Effective)
+{
+    // The origin of each setting the command line gives: the last one of
+    // the highest rank.
+    std::map<std::string_view, const TCommandSetting*> FromCommandLine;
+    for (const TCommandSetting& S : Options.CommandSettings) {
+        const TCommandSetting*& Known = FromCommandLine[S.Row->Name];
+        if (!Known || Known->Rank <= S.Rank)
+            Known = &S;
+    }
+    std::fprintf(Out, "# settings file: %s%s\n", File.Path().c_str(),
+                 FileExists(File.Path()) ? "" : " (none: the defaults)");
+    for (const TSettingRow& Row : SettingsTable()) {
+        std::string Line = std::string(Row.Name) + "=" + SettingValue(Row, Effective);
+        std::string Origin;
+        if (const auto Found = FromCommandLine.find(Row.Name); Found != FromCommandLine.end())
+            Origin = Found->second->Origin;
+        else
+            Origin = IsSettingStored(Row, File) ? "settings file" : "default";
+        if (Line.size() < 32)
+            Line.resize(32, ' ');
+        std::fprintf(Out, "%s # %s\n", Line.c_str(), Origin.c_str());
+    }
+}

@@ -1,0 +1,56 @@
+// qorva-cli's command line: the one table of its options, read with
+// getopt_long (bundled short options, --name=value, unambiguous
+// abbreviations), the --help text made from the table, and --show-settings.
+#pragma once
+
+#include "convert/SettingsTable.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class ProfileFile;
+
+enum TExitCode { ecSuccess = 0, ecFailure = 1, ecUsage = 2, ecCancelled = 130 };
+// What an option's handler returns to let the parsing go on.
+inline constexpr int kGoOn = -1;
+
+// A stored setting given on the command line. The values apply over the
+// settings file's by rank, and in the order given within a rank.
+struct TCommandSetting {
+    enum TRank { rkProgram = 0, rkSet = 1, rkOption = 2 };
+    TRank Rank;
+    const TSettingRow* Row;
+    std::string Value;  // readable, checked
+    std::string Origin; // for --show-settings: "--set", "--paper", "qorva-cli"
+};
+
+struct TOptions {
+    std::string Output;
+    std::string Settings;
+    std::string Jobs;
+    int JobCount = 0; // 0: one per processor
+    std::string Encoding;
+    bool FormFeed = false;
+    bool Quiet = false;
+    bool ShowSettings = false;
+    std::vector<TCommandSetting> CommandSettings;
+    std::vector<std::string> Paths;
+};
+
+// "qorva-cli: Message" on standard error.
+void PrintError(const std::string& Message);
+
+// Parses the command line; returns kGoOn to go on, else the exit code (after
+// --help, --version or a usage error, which it has reported).
+int ParseArguments(int argc, char** argv, TOptions& Options);
+
+// The stored values of the command line's settings, in the order they apply
+// over the settings file: qorva-cli's own, then --set, then the options that
+// name a setting; within each in the order given.
+TStoredValues CommandOverrides(const TOptions& Options);
+
+// Prints every stored setting in effect as NAME=VALUE, with where its value
+// came from: the command line, the settings file or the default.
+void ShowSettings(std::FILE* Out, const TOptions& Options, const ProfileFile& File,
+                  const ProfileFile& Effective);

@@ -1,0 +1,284 @@
+#include "convert/SettingsTable.h"
+
+#include "platform/AsciiCase.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/ProfileFile.h"
+
+#include <charconv>
+
+namespace {
+
+using enum TSettingKind;
+
+// The paper list's indices; "system" is the system's default (libpaper),
+// "custom" the size of the setting custom-paper.
+constexpr TSettingChoice kPapers[] = {
+    {"a3", 0},      {"a4", 1}, {"a5", 2}, {"b4", 3},      {"b5", 4},      {"letter", 5},
+    {"legal", 6},   {"tabloid", 7},       {"a6", 8},      {"b6", 9},      {"custom", 10},
+    {"system", 11}};
+constexpr TSettingChoice kOrientations[] = {{"portrait", 0}, {"landscape", 1}};
+constexpr TSettingChoice kFonts[] = {
+    {"gothic", 0}, {"mincho", 1}, {"courier", 2}, {"helvetica", 3}, {"times", 4}};
+// The size list of the settings window: 3 to 26 points, then 28, 36, 48, 72.
+constexpr TSettingChoice kFontSizes[] = {
+    {"3", 0},   {"4", 1},   {"5", 2},   {"6", 3},   {"7", 4},   {"8", 5},   {"9", 6},
+    {"10", 7},  {"11", 8},  {"12", 9},  {"13", 10}, {"14", 11}, {"15", 12}, {"16", 13},
+    {"17", 14}, {"18", 15}, {"19", 16}, {"20", 17}, {"21", 18}, {"22", 19}, {"23", 20},
+    {"24", 21}, {"25", 22}, {"26", 23}, {"28", 24}, {"36", 25}, {"48", 26}, {"72", 27}};
+constexpr TSettingChoice kTabWidths[] = {
+    {"2", 0, "TabRadio1"}, {"4", 0, "TabRadio2"}, {"8", 0, "TabRadio3"}};
+constexpr TSettingChoice kZooms[] = {
+    {"default", 0}, {"fit-page", 1}, {"fit-width", 2}, {"actual-size", 3}};
+constexpr TSettingChoice kPageLayouts[] = {
+    {"default", 0}, {"single-page", 1}, {"continuous", 2}, {"facing", 3}};
+constexpr TSettingChoice kBindings[] = {{"left", 0}, {"right", 1}};
+
+constexpr TSettingRow Flag(std::string_view Name, std::string_view Section, std::string_view Key,
+                           std::string_view Default, std::string_view Help)
+{
+    return {Name, Section, Key, skFlag, Default, {}, 0, 0, -1, false, Help};
+}
+
+constexpr TSettingRow Text(std::string_view Name, std::string_view Section, std::string_view Key,
+                           int MaxBytes, std::string_view Help)
+{
+    return {Name, Section, Key, skText, "", {}, 0, MaxBytes, -1, false, Help};
+}
+
+constexpr TSettingRow Choice(std::string_view Name, std::string_view Section,
+                             std::string_view Key, std::string_view Default,
+                             std::span<const TSettingChoice> Choices, int Fallback,
+                             std::string_view Help)
+{
+    return {Name, Section, Key, skChoice, Default, Choices, 0, 0, Fallback, false, Help};
+}
+
+// Add a row here for every new stored setting; the defaults are the ones the
+// conversion takes when the key is missing.
+const TSettingRow kSettings[] = {
+    {"paper", "GroupBox1", "ComboBox1", skChoice, "1", kPapers, 0, 0, -1, true, "paper size"},
+    Choice("orientation", "GroupBox1", "RadioButton2", "0", kOrientations, 1, "page orientation"),
+    Choice("font", "GroupBox2", "FntNameConbo", "0", kFonts, 4, "font face"),
+    Choice("font-size", "GroupBox2", "FntSizeConbo", "6", kFontSizes, 6, "font size in points"),
+    Flag("bold", "GroupBox2", "FntBold", "0", "bold text"),
+    Flag("italic", "GroupBox2", "FntItalic", "0", "italic (oblique) text"),
+    Flag("header", "GroupBox3", "CheckBox3", "1", "header line at the top of each page"),
+    Text("header-text", "GroupBox3", "Edit1", 499,
+         "the header's text (empty: the path of each file)"),
+    Flag("date", "GroupBox3", "CheckBox5", "1", "date and time on the header line"),
+    Flag("page-numbers", "GroupBox3", "CheckBox4", "1", "page number at the foot of each page"),
+    Flag("line-numbers", "GroupBox3", "CheckBox8", "0", "number every line of the text"),
+    Flag("frame", "GroupBox3", "CheckBox6", "1", "frame round the text"),
+    Flag("rule", "GroupBox3", "CheckBox7", "0", "rule under the header line"),
+    {"tab-width", "GroupBox4", "", skRadio, "8", kTabWidths, 0, 0, -1, false,
+     "spaces per tab stop"},
+    Flag("outline", "GroupBox3", "CheckBox2", "1", "bookmarks: one per file, one per page"),
+    Flag("compress", "GroupBox3", "CheckBox1", "1", "compress the pages' contents"),
+    Flag("outline-panel", "GroupBox5", "RadioButton4", "1",
+         "the viewer shows the bookmarks beside the page"),
+    Choice("zoom", "GroupBox5", "ComboBox4", "2", kZooms, 2, "the viewer's first magnification"),
+    Choice("page-layout", "GroupBox5", "ComboBox5", "2", kPageLayouts, 2,
+           "how the viewer lays out the pages"),
+    Flag("fit-window", "GroupBox6", "CheckBox9", "0", "the viewer's window fits the page"),
+    Flag("center-window", "GroupBox6", "CheckBox10", "0",
+         "the viewer's window is centred on the screen"),
+    Flag("full-screen", "GroupBox6", "CheckBox11", "0", "the viewer opens in full-screen mode"),
+    Flag("hide-menubar", "GroupBox7", "CheckBox12", "0", "the viewer hides its menu bar"),
+    Flag("hide-toolbar", "GroupBox7", "CheckBox13", "0", "the viewer hides its tool bars"),
+    Flag("hide-window-ui", "GroupBox7", "CheckBox14", "0",
+         "the viewer hides its window controls"),
+    Text("title", "GroupBox8", "Edit2", 254, "the document's title"),
+    Text("subject", "GroupBox8", "Edit3", 254, "the document's subject"),
+    Text("author", "GroupBox8", "Edit4", 254, "the document's author"),
+    Text("keywords", "GroupBox8", "Edit5", 254, "the document's keywords"),
+    Choice("binding", "GroupBox8", "ComboBox6", "0", kBindings, 1,
+           "the side the pages are bound on"),
+    Flag("open-pdf", "TabSheet4", "CheckBox20", "1", "open the finished PDF in a viewer"),
+    Flag("ask-output-name", "TabSheet4", "CheckBox15", "0", "ask where to save the PDF"),
+    Flag("confirm-overwrite", "TabSheet4", "CheckBox16", "1",
+         "ask before an existing PDF is replaced"),
+    Flag("choose-order", "TabSheet4", "CheckBox17", "1", "let the user order the files first"),
+};
+
+int NumberOf(std::string_view Text)
+{
+    int Value = 0;
+    std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    return Value;
+}
+
+bool ParseNumber(std::string_view Text, int& Value)
+{
+    const char* End = Text.data() + Text.size();
+    const auto [Ptr, Error] = std::from_chars(Text.data(), End, Value);
+    return !Text.empty() && Error == std::errc() && Ptr == End;
+}
+
+// The readable form of a flag's value, or false when Text is none.
+bool ParseFlag(std::string_view Text, bool& On)
+{
+    for (const std::string_view Yes : {"on", "yes", "true", "1"})
+        if (EqualsIgnoringCase(Text, Yes))
+            return On = true;
+    for (const std::string_view No : {"off", "no", "false", "0"})
+        if (EqualsIgnoringCase(Text, No)) {
+            On = false;
+            return true;
+        }
+    return false;
+}
+
+const TSettingChoice* FindChoice(const TSettingRow& Row, std::string_view Name)
+{
+    for (const TSettingChoice& C : Row.Choices)
+        if (EqualsIgnoringCase(C.Name, Name))
+            return &C;
+    return nullptr;
+}
+
+// "a, b or c"
+std::string ChoiceList(const TSettingRow& Row)
+{
+    std::string List;
+    for (size_t I = 0; I < Row.Choices.size(); ++I) {
+        if (I > 0)
+            List += I + 1 == Row.Choices.size() ? " or " : ", ";
+        List += Row.Choices[I].Name;
+    }
+    return List;
+}
+
+std::string ChoiceValue(const TSettingRow& Row, int Stored)
+{
+    if (Row.LowByte)
+        Stored &= 0xFF;
+    for (const TSettingChoice& C : Row.Choices)
+        if (C.Value == Stored)
+            return std::string(C.Name);
+    if (Row.Fallback >= 0)
+        return std::string(Row.Choices[static_cast<size_t>(Row.Fallback)].Name);
+    return std::to_string(Stored);
+}
+
+} // namespace
+
+std::span<const TSettingRow> SettingsTable()
+{
+    return kSettings;
+}
+
+const TSettingRow* FindSetting(std::string_view Name)
+{
+    for (const TSettingRow& Row : kSettings)
+        if (EqualsIgnoringCase(Row.Name, Name))
+            return &Row;
+    return nullptr;
+}
+
+std::string SettingValuesText(const TSettingRow& Row)
+{
+    switch (Row.Kind) {
+    case skFlag: return "on or off";
+    case skNumber: return std::to_string(Row.Min) + " to " + std::to_string(Row.Max);
+    case skChoice:
+    case skRadio: return ChoiceList(Row);
+    case skText: return "a text of at most " + std::to_string(Row.Max) + " bytes";
+    }
+    return {};
+}
+
+bool StoredValuesOf(const TSettingRow& Row, std::string_view Value, TStoredValues& Out,
+                    std::string& Error)
+{
+    const std::string Section(Row.Section), Key(Row.Key);
+    bool On = false;
+    int Number = 0;
+    const TSettingChoice* Chosen = nullptr;
+    switch (Row.Kind) {
+    case skFlag:
+        if (ParseFlag(Value, On)) {
+            Out.push_back({Section, Key, On ? "1" : "0"});
+            return true;
+        }
+        break;
+    case skNumber:
+        if (ParseNumber(Value, Number) && Number >= Row.Min && Number <= Row.Max) {
+            Out.push_back({Section, Key, std::to_string(Number)});
+            return true;
+        }
+        break;
+    case skChoice:
+        if ((Chosen = FindChoice(Row, Value))) {
+            Out.push_back({Section, Key, std::to_string(Chosen->Value)});
+            return true;
+        }
+        break;
+    case skRadio:
+        if ((Chosen = FindChoice(Row, Value))) {
+            for (const TSettingChoice& C : Row.Choices)
+                Out.push_back({Section, std::string(C.Key), &C == Chosen ? "1" : "0"});
+            return true;
+        }
+        break;
+    case skText: {
+        std::string Ansi = AnsiFromNative(Value);
+        if (Ansi.size() <= static_cast<size_t>(Row.Max)) {
+            Out.push_back({Section, Key, std::move(Ansi)});
+            return true;
+        }
+        Error = "takes at most " + std::to_string(Row.Max) +
+                " bytes, not " + std::to_string(Ansi.size());
+        return false;
+    }
+    }
+    Error = "takes " + SettingValuesText(Row) + ", not \"" +
+            std::string(Value) + "\"";
+    return false;
+}
+
+std::string SettingValue(const TSettingRow& Row, const ProfileFile& Ini)
+{
+    switch (Row.Kind) {
+    case skFlag:
+        return Ini.ReadInteger(Row.Section, Row.Key, NumberOf(Row.Default)) != 0 ? "on" : "off";
+    case skNumber:
+        return std::to_string(Ini.ReadInteger(Row.Section, Row.Key, NumberOf(Row.Default)));
+    case skChoice:
+        return ChoiceValue(Row, Ini.ReadInteger(Row.Section, Row.Key, NumberOf(Row.Default)));
+    case skRadio: {
+        // The last key that holds exactly 1 wins.
+        std::string_view Value = Row.Default;
+        for (const TSettingChoice& C : Row.Choices)
+            if (Ini.ReadInteger(Row.Section, C.Key, 0) == 1)
+                Value = C.Name;
+        return std::string(Value);
+    }
+    case skText:
+        return NativeFromAnsi(
+            Ini.ReadString(Row.Section, Row.Key, Row.Default, static_cast<size_t>(Row.Max) + 1));
+    }
+    return {};
+}
+
+bool IsSettingStored(const TSettingRow& Row, const ProfileFile& Ini)
+{
+    if (Row.Kind != skRadio)
+        return Ini.HasKey(Row.Section, Row.Key);
+    for (const TSettingChoice& C : Row.Choices)
+        if (Ini.HasKey(Row.Section, C.Key))
+            return true;
+    return false;
+}
+
+ProfileFile OpenSettings(const std::string& SettingsFile, const TStoredValues& Overrides)
+{
+    if (Overrides.empty())
+        return ProfileFile(SettingsFile);
+    // A file that is missing or cannot be read gives the defaults, as it
+    // does when read in place.
+    ProfileFile Settings = ProfileFile::FromText(ReadRegularFile(SettingsFile).value_or(""), SettingsFile);
+    for (const TStoredValue& V : Overrides)
+        Settings.WriteString(V.Section, V.Key, V.Value);
+    return Settings;
+}
