@@ -36,6 +36,8 @@ struct TCliOption {
 int Version(TOptions&, const char*);
 int Usage(TOptions&, const char*);
 int SetSetting(TOptions& Options, const char* Value);
+int PaperOption(TOptions& Options, const char* Value);
+int MarginsOption(TOptions& Options, const char* Value);
 
 // Every option of qorva-cli, in the order --help lists them. Add a row here
 // for a new option: a setting option needs only its row (and a row in the
@@ -82,13 +84,22 @@ const TCliOption kOptions[] = {
     {"version", 0, nullptr, nullptr, Version, nullptr, nullptr, "show the version and exit"},
 
     {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Page:"},
-    {"paper", 0, "NAME", nullptr, nullptr, "paper", nullptr, "the paper size"},
+    {"paper", 0, "NAME", nullptr, PaperOption, "paper", nullptr,
+     "the paper size: {}; or WIDTHxHEIGHT for a paper of that size (100x150mm, 8.5x11in)"},
     {"landscape", 0, nullptr, nullptr, nullptr, "orientation=landscape", nullptr,
      "landscape pages"},
     {"portrait", 0, nullptr, nullptr, nullptr, "orientation=portrait", nullptr,
      "portrait pages (the default)"},
     {"binding", 0, "SIDE", nullptr, nullptr, "binding", nullptr,
      "the side the pages are bound on"},
+    {"margins", 0, "LENGTHS", "lengths", MarginsOption, nullptr, nullptr,
+     "the margins round the text: one length for all four, two for top and bottom, inside and "
+     "outside, or four for top, bottom, inside, outside, separated by commas (15,20 or "
+     "20mm,15mm,1in,0.5in); a number without a unit is in mm"},
+    {"columns", 0, "N", nullptr, nullptr, "columns", nullptr,
+     "text columns per page, filled one after the other"},
+    {"column-gap", 0, "LENGTH", nullptr, nullptr, "column-gap", nullptr,
+     "the gap between two columns (default 18pt)"},
 
     {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Font:"},
     {"font", 0, "NAME", nullptr, nullptr, "font", nullptr, "the font face"},
@@ -217,6 +228,63 @@ int SetSetting(TOptions& Options, const char* Value)
                       "--set", "setting " + std::string(Row->Name));
 }
 
+// A setting that an option sets among others (or in a form of its own).
+int AddOptionSetting(TOptions& Options, std::string_view Name, std::string_view Value,
+                     const std::string& Option)
+{
+    return AddSetting(Options, TCommandSetting::rkOption, *FindSetting(Name), Value, Option,
+                      "option " + Option);
+}
+
+// A paper name, or a size that makes the paper custom.
+int PaperOption(TOptions& Options, const char* Value)
+{
+    TStoredValues Stored;
+    std::string Error;
+    if (StoredValuesOf(*FindSetting("paper"), Value, Stored, Error))
+        return AddOptionSetting(Options, "paper", Value, "--paper");
+    if (!*Value || !StoredValuesOf(*FindSetting("custom-paper"), Value, Stored, Error)) {
+        PrintError("option --paper takes " + SettingValuesText(*FindSetting("paper")) +
+                   ", or a size such as 100x150mm or 8.5x11in, not \"" + Value + "\"");
+        return ecUsage;
+    }
+    if (const int Code = AddOptionSetting(Options, "paper", "custom", "--paper"); Code != kGoOn)
+        return Code;
+    return AddOptionSetting(Options, "custom-paper", Value, "--paper");
+}
+
+// One, two or four lengths, as --help tells.
+int MarginsOption(TOptions& Options, const char* Value)
+{
+    std::vector<std::string> Lengths;
+    for (std::string_view Rest = Value;;) {
+        Lengths.emplace_back(Before(Rest, ','));
+        if (Rest.find(',') == std::string_view::npos)
+            break;
+        Rest.remove_prefix(Rest.find(',') + 1);
+    }
+    if (Lengths.size() == 1)
+        Lengths = {Lengths[0], Lengths[0], Lengths[0], Lengths[0]};
+    else if (Lengths.size() == 2)
+        Lengths = {Lengths[0], Lengths[0], Lengths[1], Lengths[1]};
+    if (Lengths.size() != 4) {
+        PrintError("option --margins takes one, two or four lengths, not \"" + std::string(Value) +
+                   "\"");
+        return ecUsage;
+    }
+    const char* const Sides[] = {"margin-top", "margin-bottom", "margin-inside", "margin-outside"};
+    for (size_t I = 0; I < 4; ++I) {
+        if (Lengths[I].empty()) {
+            PrintError("option --margins takes no empty length");
+            return ecUsage;
+        }
+        if (const int Code = AddOptionSetting(Options, Sides[I], Lengths[I], "--margins");
+            Code != kGoOn)
+            return Code;
+    }
+    return kGoOn;
+}
+
 // An option that names a setting; Opposite: it was given by its other name.
 int ApplySettingOption(TOptions& Options, const TCliOption& Option, const char* Value,
                        bool Opposite)
@@ -261,19 +329,20 @@ void PrintHelpLine(std::FILE* Out, std::string Left, std::string_view Text)
 }
 
 // The description of an option, with the values and the default of the
-// setting it takes a value for.
+// setting it takes a value for: in place of "{}", else after a colon.
 std::string OptionHelp(const TCliOption& Option)
 {
     std::string Help = Option.Help;
     const TSettingRow* Row = OptionSetting(Option);
     if (!Row || std::strchr(Option.Setting, '='))
         return Help;
-    if (Row->Kind != TSettingKind::skText)
-        Help += ": " + SettingValuesText(*Row);
+    std::string Values = Row->Kind == TSettingKind::skText ? "" : SettingValuesText(*Row);
     const std::string Default = SettingValue(*Row, ProfileFile::FromText(""));
     if (!Default.empty())
-        Help += " (default " + Default + ")";
-    return Help;
+        Values += (Values.empty() ? "(default " : " (default ") + Default + ")";
+    if (const size_t Place = Help.find("{}"); Place != std::string::npos)
+        return Help.replace(Place, 2, Values);
+    return Values.empty() ? Help : Help + (Values.front() == '(' ? " " : ": ") + Values;
 }
 
 void PrintOptions(std::FILE* Out)

@@ -1,11 +1,14 @@
 #include "convert/SettingsTable.h"
 
+#include "convert/PageSetup.h"
+
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/ProfileFile.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -34,6 +37,38 @@ constexpr TSettingChoice kPageLayouts[] = {
     {"default", 0}, {"single-page", 1}, {"continuous", 2}, {"facing", 3}};
 constexpr TSettingChoice kBindings[] = {{"left", 0}, {"right", 1}};
 
+// An empty value stands for the default of a page setup length or size.
+bool IsLength(std::string_view Value)
+{
+    return Value.empty() || !std::isnan(ParseLength(Value, "mm"));
+}
+
+bool IsPaperSize(std::string_view Value)
+{
+    double Width, Height;
+    return Value.empty() || ParsePaperSize(Value, Width, Height);
+}
+
+constexpr std::string_view kLengthValues =
+    "a length in mm, or with mm, cm, in or pt after it (15, 0.5in; empty for the default)";
+
+TSettingRow PageSetupLength(std::string_view Name, std::string_view Key, std::string_view Help)
+{
+    TSettingRow Row{Name, kPageSetupSection, Key, skText, "", {}, 0, 63, -1, false, Help};
+    Row.Check = IsLength;
+    Row.Values = kLengthValues;
+    return Row;
+}
+
+TSettingRow CustomPaperRow()
+{
+    TSettingRow Row{"custom-paper", kPageSetupSection, "CustomPaper", skText, "", {}, 0, 63, -1,
+                    false, "the size of the paper custom"};
+    Row.Check = IsPaperSize;
+    Row.Values = "WIDTHxHEIGHT with mm, cm, in or pt (100x150mm, 8.5x11in)";
+    return Row;
+}
+
 constexpr TSettingRow Flag(std::string_view Name, std::string_view Section, std::string_view Key,
                            std::string_view Default, std::string_view Help)
 {
@@ -58,7 +93,15 @@ constexpr TSettingRow Choice(std::string_view Name, std::string_view Section,
 // conversion takes when the key is missing.
 const TSettingRow kSettings[] = {
     {"paper", "GroupBox1", "ComboBox1", skChoice, "1", kPapers, 0, 0, -1, true, "paper size"},
+    CustomPaperRow(),
     Choice("orientation", "GroupBox1", "RadioButton2", "0", kOrientations, 1, "page orientation"),
+    PageSetupLength("margin-top", "MarginTop", "the margin above the text"),
+    PageSetupLength("margin-bottom", "MarginBottom", "the margin below the text"),
+    PageSetupLength("margin-inside", "MarginInside", "the margin on the binding's side"),
+    PageSetupLength("margin-outside", "MarginOutside", "the margin away from the binding"),
+    {"columns", kPageSetupSection, "Columns", skNumber, "1", {}, 1, 4, -1, false,
+     "text columns per page"},
+    PageSetupLength("column-gap", "ColumnGap", "the gap between two columns"),
     Choice("font", "GroupBox2", "FntNameConbo", "0", kFonts, 4, "font face"),
     Choice("font-size", "GroupBox2", "FntSizeConbo", "6", kFontSizes, 6, "font size in points"),
     Flag("bold", "GroupBox2", "FntBold", "0", "bold text"),
@@ -183,7 +226,10 @@ std::string SettingValuesText(const TSettingRow& Row)
     case skNumber: return std::to_string(Row.Min) + " to " + std::to_string(Row.Max);
     case skChoice:
     case skRadio: return ChoiceList(Row);
-    case skText: return "a text of at most " + std::to_string(Row.Max) + " bytes";
+    case skText:
+        if (!Row.Values.empty())
+            return std::string(Row.Values);
+        return "a text of at most " + std::to_string(Row.Max) + " bytes";
     }
     return {};
 }
@@ -222,6 +268,8 @@ bool StoredValuesOf(const TSettingRow& Row, std::string_view Value, TStoredValue
         }
         break;
     case skText: {
+        if (Row.Check && !Row.Check(Value))
+            break;
         std::string Ansi = AnsiFromNative(Value);
         if (Ansi.size() <= static_cast<size_t>(Row.Max)) {
             Out.push_back({Section, Key, std::move(Ansi)});

@@ -42,6 +42,10 @@ struct TSettingRow {
     int Fallback = -1;        // skChoice: the choice a value that no choice has stands for (-1: none)
     bool LowByte = false;     // skChoice: only the low 8 bits of the stored number count
     std::string_view Help;    // what it does, one short line
+    // skText: the values it takes, when not any text (nullptr: any), and
+    // how they are told in messages and help.
+    bool (*Check)(std::string_view Value) = nullptr;
+    std::string_view Values = {};
 };
 
 // One key's value as the settings file holds it (value in code page 932).

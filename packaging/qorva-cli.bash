@@ -16,7 +16,9 @@ _qorva_cli_values()
         page-layout) echo default single-page continuous facing ;;
         binding) echo left right ;;
         encoding) echo auto utf-8 utf-16 cp932 ;;
-        header-text | title | subject | author | keywords) ;;
+        columns) echo 1 2 3 4 ;;
+        # Texts, lengths and sizes: nothing to offer.
+        header-text | title | subject | author | keywords | custom-paper | margin-* | column-gap) ;;
         *) echo on off ;;
     esac
 }

@@ -18,7 +18,12 @@ std::vector<std::string> ValuesOf(const TSettingRow& Row)
     switch (Row.Kind) {
     case TSettingKind::skFlag: return {"on", "off"};
     case TSettingKind::skNumber: return {std::to_string(Row.Min), std::to_string(Row.Max)};
-    case TSettingKind::skText: return {"", "Some text", std::string(size_t(Row.Max), 'x')};
+    case TSettingKind::skText:
+        if (Row.Name == "custom-paper")
+            return {"", "100x150mm", "8.5x11in"};
+        if (Row.Check) // a length
+            return {"", "15", "12.5mm", "0.5in", "36pt"};
+        return {"", "Some text", std::string(size_t(Row.Max), 'x')};
     case TSettingKind::skChoice:
     case TSettingKind::skRadio: break;
     }
@@ -107,6 +112,9 @@ TEST(SettingsTable, ValuesThatDoNotFitAreRefused)
         {"tab-width", "3", "takes 2, 4 or 8"},
         {"font-size", "27", "takes 3, 4,"},
         {"title", std::string(255, 'x'), "takes at most 254 bytes, not 255"},
+        {"margin-top", "wide", "takes a length in mm"},
+        {"custom-paper", "100mm", "takes WIDTHxHEIGHT"},
+        {"columns", "5", "takes 1 to 4"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);

@@ -55,8 +55,9 @@ def HelpEntries():
 
 
 def ListedValues(Description):
-    """The values a description lists: ": a, b or c (default ...)"."""
-    Match = re.search(r": ([^:]*?) or (\S+?)( \(default [^)]*\))?$", Description)
+    """The values a description lists: ": a, b or c (default ...)", at its
+    end or before a semicolon."""
+    Match = re.search(r": ([^:;()]*?) or ([^\s;()]+)( \(default [^)]*\))?(;|$)", Description)
     if not Match:
         return None
     return sorted(Match.group(1).split(", ") + [Match.group(2)])
@@ -91,6 +92,11 @@ class CompletionTest(unittest.TestCase):
         self.assertEqual(Complete("qorva-cli --set "), sorted(N + "=" for N in Names))
         self.assertEqual(Complete("qorva-cli --set orientation=l"), ["landscape"])
         self.assertEqual(Complete("qorva-cli --set bold="), ["off", "on"])
+        # On/off settings offer on and off, and no other setting does.
+        for Name, Value in re.findall(r"(?m)^([a-z0-9-]+)=(\S*)", Shown):
+            with self.subTest(Name):
+                Offered = Complete("qorva-cli --set %s=" % Name)
+                self.assertEqual(Offered == ["off", "on"], Value in ("on", "off"), Offered)
         # Each setting an option takes a listed value for offers the same values.
         for Names_, Value, Description in HelpEntries():
             Setting = Names_[0][2:]
