@@ -44,7 +44,9 @@ install(FILES ${QORVA_PKG_OUT}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME qorva)
 set(CPACK_PACKAGE_VENDOR "PDF Vellumark developers")
+# The maintainer is the project, not a person.
 set(CPACK_PACKAGE_CONTACT "PDF Vellumark developers <qorva-maintainers@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert text files into one PDF document")
 set(CPACK_PACKAGE_DESCRIPTION
   "PDF Vellumark turns plain-text files (Shift-JIS Japanese or ASCII) into one

@@ -74,12 +74,25 @@ class DebPackageTest(unittest.TestCase):
                 ["libqt6widgets6", "qt6-qpa-plugins"] if WITH_QT else []):
             self.assertIn(Package, Depends)
 
+    def testFreeSoftwareOfTheProject(self):
+        self.assertEqual(self.Field("Maintainer"),
+                         "PDF Vellumark developers <qorva-maintainers@example.org>")
+        Copyright = subprocess.run(
+            "dpkg-deb --fsys-tarfile '%s' | tar -xO ./usr/share/doc/qorva/copyright" % self.Deb,
+            shell=True, check=True, capture_output=True, text=True).stdout
+        Ours = Copyright.split("\n\nFiles: ")[1]
+        self.assertTrue(Ours.startswith("*\n"), Ours)
+        self.assertIn("\nLicense: Expat\n Permission is hereby granted, free of charge,", Ours)
+
     @unittest.skipUnless(shutil.which("lintian"), "lintian is not installed")
     def testLintianReportsNoError(self):
         Out = subprocess.run(["lintian", "--no-tag-display-limit", self.Deb],
                              capture_output=True, text=True)
-        Errors = [Line for Line in Out.stdout.splitlines() if Line.startswith("E:")]
-        self.assertEqual(Errors, [])
+        Lines = Out.stdout.splitlines()
+        self.assertEqual([Line for Line in Lines if Line.startswith("E:")], [])
+        # Nothing about the maintainer field or the copyright file either.
+        self.assertEqual([Line for Line in Lines if Line.startswith("W:") and
+                          ("maintainer" in Line or "mail" in Line or "copyright" in Line)], [])
 
 
 if __name__ == "__main__":
