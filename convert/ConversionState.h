@@ -2,6 +2,7 @@
 // a text file into lines, numbering, wrapping, page decoration.
 #pragma once
 
+#include "convert/FallbackFonts.h"
 #include "convert/PageSetup.h"
 
 #include "platform/FileSystem.h"
@@ -34,8 +35,11 @@ struct TConversionState {
     std::string NumberPad;  // as many spaces as the line count has digits
     int NumberDigits = 0;   // the "d" of the number format "%0.<d>d: %s"
     std::string HeaderText; // ANSI
+    bool HeaderEscaped = false; // HeaderText may hold escaped fallback characters
     bool FormFeed = false;  // a form feed ends the page
     std::string SettingsFile; // named in messages about its values
+    // Draws what the font's code page lacks; made with the document's font.
+    std::unique_ptr<TFallbackFonts> Fallback;
 };
 
 // The bytes before the first zero byte (all of them when there is none).
@@ -82,14 +86,16 @@ TFontCharset FontCharset(TPDFFontType FontType);
 struct TTextDecoding {
     TDetectedEncoding Detected; // CP932: the bytes as they are
     TFontCharset Charset = fcCp932;
+    // Escapes what the charset lacks when it can draw it (decoded text only).
+    TFallbackCheck* Fallback = nullptr;
 };
 
 // Decides how the file is read (see DetectEncoding) and, when LineCount is
 // given, counts the lines of its text as CountLines does. Auto detection
 // reads the file once, piece by piece, and counts in the same reading; the
-// reader is at its start again afterwards.
+// reader is at its start again afterwards. Decoded text gets Fallback.
 TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFontCharset Charset,
-                                 int64_t* LineCount = nullptr);
+                                 int64_t* LineCount = nullptr, TFallbackCheck* Fallback = nullptr);
 
 // Opens an input path for reading in pieces (kStandardStream: standard input).
 std::unique_ptr<TFileReader> OpenTextFile(const std::string& Path, size_t PieceSize);
@@ -141,8 +147,12 @@ public:
 
 private:
     void Add(std::string_view Character);
-    // Adds the one-byte characters from Bytes[I] on, up to a lead byte or the
-    // end of a segment; returns where it stopped.
+    // Bytes of the character that starts Bytes (at least the bytes there
+    // when they cannot tell yet): a lead byte and its trail byte, an escaped
+    // fallback character, or one byte.
+    size_t CharacterLength(std::string_view Bytes) const;
+    // Adds the one-byte characters from Bytes[I] on, up to a lead byte, an
+    // escape or the end of a segment; returns where it stopped.
     size_t AddSingleBytes(std::string_view Bytes, size_t I);
     // Hands on the segment and starts the next one with the prefix.
     void EndSegment();
@@ -157,8 +167,8 @@ private:
     std::string Segment_;
     int64_t SegmentUnits_ = 0;
     bool HasCharacter_ = false;
-    bool HeldLead_ = false; // the last part ended in a lead byte
-    char Lead_ = 0;
+    int Escape_ = -1;   // the escape byte of fallback characters, if any
+    std::string Held_;  // the start of a character that the last part cut
 };
 
 // Cuts Line into segments no wider than MaxWidth less the width of "AA";

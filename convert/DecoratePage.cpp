@@ -29,8 +29,13 @@ void DecoratePage(TConversionState& State, TPDFPage& Page)
     State.MeasureFont.Height = -kDecorationSize;
 
     const int HeaderY = State.TopMargin / 2 - 3;
-    if (S.PrintHeader)
-        Canvas.TextOut(State.LeftMargin, HeaderY, State.HeaderText, State.FontEntry);
+    if (S.PrintHeader) {
+        if (State.HeaderEscaped && State.Fallback)
+            State.Fallback->TextOut(Page, State.LeftMargin, HeaderY, State.HeaderText,
+                                    State.FontEntry);
+        else
+            Canvas.TextOut(State.LeftMargin, HeaderY, State.HeaderText, State.FontEntry);
+    }
 
     if (S.PrintPageNumber) {
         // The text ends at the middle of the page.

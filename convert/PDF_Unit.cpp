@@ -186,9 +186,6 @@ void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
 {
     const TConvertSettings& S = State.Settings;
     TPDFVellumark& Document = *State.Document;
-    if (S.HeaderFromFileName)
-        State.HeaderText = AnsiFromNative(InputDisplayName(Path));
-
     State.LineOnPage = 0;
     State.Column = 0;
     if (State.Page)
@@ -196,8 +193,15 @@ void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
     State.Page = State.Paper.Width > 0
                      ? Document.Page().AddPageSize(State.Paper.Width, State.Paper.Height)
                      : Document.Page().AddPage(S.PaperSize, S.Landscape);
-    if (FirstFile)
+    if (FirstFile) {
         State.FontEntry = Document.Font().AddFont(S.FontType);
+        State.Fallback = std::make_unique<TFallbackFonts>(S.FontType, Document);
+    }
+    if (S.HeaderFromFileName) {
+        State.HeaderText = FontTextFromNative(InputDisplayName(Path), FontCharset(S.FontType),
+                                              State.Fallback.get());
+        State.HeaderEscaped = true;
+    }
     State.Page->UseFont(State.FontEntry);
     State.Page->Canvas().Font().Size = S.FontSize;
     if (FirstFile)
@@ -238,8 +242,12 @@ void PlaceSegment(TConversionState& State, std::string_view Segment)
     CheckCancel(); // also every segment of a line that never seems to end
     TPDFCanvas& Canvas = State.Page->Canvas();
     const int Size = Canvas.Font().Size;
-    Canvas.TextOut(State.LeftMargin + State.Column * State.ColumnStep,
-                   State.TopMargin + Size * State.LineOnPage, Segment, State.FontEntry);
+    const int X = State.LeftMargin + State.Column * State.ColumnStep;
+    const int Y = State.TopMargin + Size * State.LineOnPage;
+    if (State.MeasureFont.Fallback)
+        State.Fallback->TextOut(*State.Page, X, Y, Segment, State.FontEntry);
+    else
+        Canvas.TextOut(X, Y, Segment, State.FontEntry);
     ++State.LineOnPage;
     if (static_cast<int64_t>(Size) * (State.LineOnPage + 1) < State.TextAreaHeight)
         return;
@@ -365,9 +373,13 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, const TRead
     const std::unique_ptr<TFileReader> File = OpenTextFile(Path, TextPieceSize);
     TFileReader& Reader = *File;
     int64_t Count = 0;
-    const TTextDecoding Decoding =
+    TTextDecoding Decoding =
         DetectFileEncoding(Reader, Read.Encoding, FontCharset(State.Settings.FontType),
-                           SingleFile || State.Settings.PrintLineNumbers ? &Count : nullptr);
+                           SingleFile || State.Settings.PrintLineNumbers ? &Count : nullptr,
+                           State.Fallback.get());
+    // Only decoded text can hold escaped characters; CP932 bytes are drawn
+    // and measured as they are.
+    State.MeasureFont.Fallback = Decoding.Fallback ? State.Fallback.get() : nullptr;
     SetUpLineNumbers(State, Count, Text);
     const int64_t Last = Count == 0 ? 0 : Count - 1;
 

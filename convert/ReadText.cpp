@@ -22,8 +22,10 @@ TFontCharset FontCharset(TPDFFontType FontType)
     return FontType <= ftMinchoBoldItalic ? fcCp932 : fcWindows1252;
 }
 
-TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFontCharset Charset,
-                                 int64_t* LineCount)
+namespace {
+
+TTextDecoding DetectWithoutFallback(TFileReader& Reader, TTextEncoding Choice,
+                                    TFontCharset Charset, int64_t* LineCount)
 {
     TTextDecoding Decoding;
     Decoding.Charset = Charset;
@@ -79,6 +81,17 @@ TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFon
     if (LineCount)
         *LineCount = Counter.Count();
     Reader.Rewind();
+    return Decoding;
+}
+
+} // namespace
+
+TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFontCharset Charset,
+                                 int64_t* LineCount, TFallbackCheck* Fallback)
+{
+    TTextDecoding Decoding = DetectWithoutFallback(Reader, Choice, Charset, LineCount);
+    if (Decoding.Detected.Encoding != seCp932)
+        Decoding.Fallback = Fallback;
     return Decoding;
 }
 
@@ -212,7 +225,7 @@ void ReadTextPieces(TFileReader& Reader, const TTextDecoding& Decoding,
     std::optional<TTextDecoder> Decoder;
     std::string Decoded;
     if (Source != seCp932)
-        Decoder.emplace(Source, Decoding.Charset);
+        Decoder.emplace(Source, Decoding.Charset, Decoding.Fallback);
     for (;;) {
         CheckCancel();
         std::string_view Piece = Reader.Next();

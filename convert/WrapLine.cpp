@@ -84,6 +84,8 @@ TLineWrapper::TLineWrapper(const TMeasureFont& Font, int MaxWidth, std::string_v
       PrefixUnits_(Prefix.empty() ? 0 : Meter_->Meter.Units(Prefix)),
       OnSegment_(std::move(OnSegment))
 {
+    if (Font.Fallback)
+        Escape_ = Font.Fallback->Escape;
     FullUnits_ = Meter_->Meter.UnitsReaching(Limit_);
     Segment_.reserve(256);
 }
@@ -114,7 +116,8 @@ size_t TLineWrapper::AddSingleBytes(std::string_view Bytes, size_t I)
     const size_t Start = I;
     int64_t Units = SegmentUnits_;
     bool Full = false;
-    while (I < Bytes.size() && !IsLeadByte(static_cast<unsigned char>(Bytes[I]))) {
+    while (I < Bytes.size() && !IsLeadByte(static_cast<unsigned char>(Bytes[I]))
+           && static_cast<unsigned char>(Bytes[I]) != Escape_) {
         Units += Meter_->Meter.ByteUnits(static_cast<unsigned char>(Bytes[I]));
         ++I;
         if (Units >= FullUnits_) {
@@ -130,25 +133,35 @@ size_t TLineWrapper::AddSingleBytes(std::string_view Bytes, size_t I)
     return I;
 }
 
+size_t TLineWrapper::CharacterLength(std::string_view Bytes) const
+{
+    const unsigned char First = static_cast<unsigned char>(Bytes[0]);
+    if (First == Escape_)
+        return Bytes.size() < 2 ? 2 : FallbackSequenceLength(static_cast<unsigned char>(Bytes[1]));
+    return IsLeadByte(First) ? 2 : 1;
+}
+
 void TLineWrapper::Feed(std::string_view Bytes)
 {
     size_t I = 0;
-    if (HeldLead_ && !Bytes.empty()) {
-        const char Pair[2] = {Lead_, Bytes[0]};
-        HeldLead_ = false;
-        Add(std::string_view(Pair, 2));
-        I = 1;
+    // A character that the previous part cut takes its rest from this one.
+    while (!Held_.empty() && I < Bytes.size()) {
+        Held_ += Bytes[I++];
+        if (Held_.size() >= CharacterLength(Held_)) {
+            Add(Held_);
+            Held_.clear();
+        }
     }
     while (I < Bytes.size()) {
-        // A lead byte takes the next byte with it, also from the next part.
-        if (IsLeadByte(static_cast<unsigned char>(Bytes[I]))) {
-            if (I + 1 == Bytes.size()) {
-                HeldLead_ = true;
-                Lead_ = Bytes[I];
+        const unsigned char Byte = static_cast<unsigned char>(Bytes[I]);
+        if (IsLeadByte(Byte) || Byte == Escape_) {
+            const size_t Length = CharacterLength(Bytes.substr(I));
+            if (I + Length > Bytes.size()) {
+                Held_.assign(Bytes.substr(I));
                 return;
             }
-            Add(Bytes.substr(I, 2));
-            I += 2;
+            Add(Bytes.substr(I, Length));
+            I += Length;
         } else if (FullUnits_ >= 0) {
             I = AddSingleBytes(Bytes, I);
         } else {
@@ -161,9 +174,9 @@ void TLineWrapper::Feed(std::string_view Bytes)
 void TLineWrapper::Finish()
 {
     // A lone lead byte at the end of the line stands alone.
-    if (HeldLead_) {
-        HeldLead_ = false;
-        Add(std::string_view(&Lead_, 1));
+    if (!Held_.empty()) {
+        Add(Held_);
+        Held_.clear();
     }
     if (HasCharacter_)
         OnSegment_(Segment_);

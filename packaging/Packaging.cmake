@@ -67,7 +67,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt needs a platform plugin to open a window; the Japanese user interface a
 # Japanese font. poppler-data lets poppler read the PDFs' Japanese encoding.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, libpaper1")
+# The conversion draws characters outside the font's code page from installed
+# fonts with TrueType outlines (Latin, Greek, Cyrillic, box drawing and
+# mathematics: DejaVu; Chinese: Droid Sans Fallback; Korean: Nanum), and
+# embeds IPA and Liberation for the PDF's own faces on request.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-dejavu-core, fonts-droid-fallback, fonts-nanum, fonts-liberation2, libpaper1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-data, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "poppler-utils, ghostscript")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

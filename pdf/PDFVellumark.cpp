@@ -134,6 +134,7 @@ void TPDFVellumark::WriteDocument(TStream& Output, const TPDFProgressProc& Progr
 
     // Outline, pages and contents are appended to the object stream.
     ObjStream->SetPosition(ObjStream->Size());
+    Font_->WriteEmbeddedFonts();
     const int32_t outlines = OutLine_->WriteOutlines();
     const std::string parentRef = IntToStr(ObjTable->Count + 2) + " 0 R";
     Page_->WritePages(parentRef, Progress);

@@ -97,18 +97,58 @@ void TPDFCanvas::TakeBack() const
 void TPDFCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text, const TPDFFontEntry* Font)
 {
     Restore();
+    Content_ += TextHead(Font);
+    WritePosition(X, Y);
+    WriteText(Text, Font);
+    Content_.append(" Tj\nET\n");
+}
+
+void TPDFCanvas::TextOut(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& Runs)
+{
+    if (Runs.empty())
+        return;
+    Restore();
+    Content_ += TextHead(Runs.front().Font);
+    WritePosition(X, Y);
+    const TPDFFontEntry* Current = Runs.front().Font;
+    float Scale = 100;
+    for (const TPDFTextRun& Run : Runs) {
+        if (Run.Font != Current) {
+            Current = Run.Font;
+            Content_ += '/';
+            Content_ += Current ? std::string_view(Current->Name) : std::string_view();
+            Content_ += ' ';
+            AppendInt(Content_, Font_.Size);
+            Content_ += " Tf ";
+        }
+        if (Run.Scale != Scale) {
+            Scale = Run.Scale;
+            char Buf[64];
+            char* End = WriteFixed2(Buf, Scale);
+            Content_.append(Buf, static_cast<size_t>(End - Buf));
+            Content_ += " Tz ";
+        }
+        WriteText(Run.Text, Run.Font);
+        Content_ += " Tj ";
+    }
+    // The scaling outlives the text object; the next text expects none.
+    if (Scale != 100)
+        Content_ += "100 Tz ";
+    Content_.back() = '\n';
+    Content_ += "ET\n";
+}
+
+void TPDFCanvas::WritePosition(int32_t X, int32_t Y)
+{
     // The baseline lies 0.87 of the font size below the given top of the line.
     int32_t size = Font_.Size;
     float y = static_cast<float>(static_cast<double>(Height_) - Y - size * 0.87);
-    Content_ += TextHead(Font);
     char buf[128];
     char* p = std::to_chars(buf, buf + 24, X).ptr;
     *p++ = ' ';
     p = WriteFixed2(p, y);
     std::memcpy(p, " Td ", 4);
     Content_.append(buf, static_cast<size_t>(p + 4 - buf));
-    WriteText(Text);
-    Content_.append(" Tj\nET\n");
 }
 
 const std::string& TPDFCanvas::TextHead(const TPDFFontEntry* Font)
@@ -130,8 +170,15 @@ const std::string& TPDFCanvas::TextHead(const TPDFFontEntry* Font)
     return TextHead_;
 }
 
-void TPDFCanvas::WriteText(std::string_view Text)
+void TPDFCanvas::WriteText(std::string_view Text, const TPDFFontEntry* Font)
 {
+    if (Font && Font->Embedded) {
+        if (!Font->Embedded->HasByteEncoding()) {
+            WriteHex(Text); // two-byte glyph numbers
+            return;
+        }
+        Font->Embedded->UseCodes(Text);
+    }
     if (IsSingleByteText(Text)) {
         Content_ += '(';
         AppendEscapedPDFString(Content_, Text);

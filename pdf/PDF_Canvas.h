@@ -5,6 +5,8 @@
 #include "pdf/PDF_Font.h"
 #include "pdf/PDF_Types.h"
 
+#include <vector>
+
 struct TPDFRect {
     int32_t X = 0;
     int32_t Y = 0;
@@ -34,11 +36,22 @@ struct TPDFCanvasAttributes {
     bool BrushTransparent = true;
 };
 
+// A piece of one line of text in one font; Scale is the horizontal scaling
+// of its glyphs and advances in percent.
+struct TPDFTextRun {
+    const TPDFFontEntry* Font = nullptr;
+    std::string_view Text;
+    float Scale = 100;
+};
+
 class TPDFCanvas : public TPersistent {
 public:
     TPDFCanvas(int32_t Width, int32_t Height);
 
     void TextOut(int32_t X, int32_t Y, std::string_view Text, const TPDFFontEntry* Font);
+    // Writes the runs one after the other from X, Y in one text object, each
+    // in its font at the canvas's size; the first run's font starts it.
+    void TextOut(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& Runs);
     void DrawLine(int32_t X, int32_t Y, int32_t Length, bool Horizontal);
     void DrawRect(const TPDFRect& Rect);
     // Appends the whole content to Stream; the content itself stays.
@@ -78,7 +91,9 @@ private:
     // "BT", the font, its size and its "r g b rg" colour that start every
     // text, made anew only when one of them changes.
     const std::string& TextHead(const TPDFFontEntry* Font);
-    void WriteText(std::string_view Text);
+    void WriteText(std::string_view Text, const TPDFFontEntry* Font);
+    // "X Y Td " of a text whose line top is at Y.
+    void WritePosition(int32_t X, int32_t Y);
     void WriteHex(std::string_view Text);
     std::string GetCapText() const;
     std::string GetDashText() const;

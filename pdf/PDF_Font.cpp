@@ -113,3 +113,27 @@ void TPDFFontManager::WriteType1Font(const std::string& Name, int Index)
                    "<<\n/Type /Font\n/Name /" + Name + "\n/Subtype /Type1\n/BaseFont /"
                        + GetType1FontName(Index) + "\n/Encoding /WinAnsiEncoding\n>>\n");
 }
+
+PPDFFontEntry TPDFFontManager::AddEmbeddedFont(std::unique_ptr<TPDFEmbeddedFont> Font)
+{
+    if (!Font)
+        throw EInvalidPointer("オブジェクトハンドルが不正です。");
+    TPDFFontEntry Entry;
+    const int32_t First = ObjTable->Count + 1;
+    Entry.Reference = IntToStr(First) + " 0 R";
+    Entry.Name = "F" + IntToStr(Count());
+    Entry.Embedded = Font.get();
+    Embedded_.push_back({std::move(Font), First, Entry.Name});
+    for (int I = 0; I < Embedded_.back().Font->ObjectCount(); ++I) {
+        ++ObjTable->Count;
+        ObjTable->CheckCapacity();
+    }
+    const int Index = FontList.Add(Entry);
+    return &FontList.Items(Index);
+}
+
+void TPDFFontManager::WriteEmbeddedFonts()
+{
+    for (TEmbedded& E : Embedded_)
+        E.Font->WriteObjects(*ObjStream, *ObjTable, E.First, E.Name);
+}

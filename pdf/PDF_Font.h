@@ -1,6 +1,7 @@
 // Registration of the document's fonts and their font objects.
 #pragma once
 
+#include "pdf/PDF_EmbeddedFont.h"
 #include "pdf/PDF_Types.h"
 
 #include <memory>
@@ -10,6 +11,8 @@ struct TPDFFontEntry {
     std::string Reference; // "n 0 R" of the font's main object
     std::string Name;      // resource name, "F0", "F1", ...
     TPDFFontType FontType = ftGothic;
+    // Set for an embedded font (owned by the manager).
+    TPDFEmbeddedFont* Embedded = nullptr;
 };
 using PPDFFontEntry = TPDFFontEntry*;
 
@@ -30,6 +33,11 @@ class TPDFFontManager : public TPersistent {
 public:
     TPDFFontManager(TStream* ObjStream, TPDFObjMemManager* ObjTable);
     PPDFFontEntry AddFont(TPDFFontType FontType);
+    // Registers an embedded font: its object numbers are taken now, its
+    // objects are written by WriteEmbeddedFonts when the document is saved
+    // (only then is the glyph set known).
+    PPDFFontEntry AddEmbeddedFont(std::unique_ptr<TPDFEmbeddedFont> Font);
+    void WriteEmbeddedFonts();
     int32_t Count() const { return FontList.Count(); }
     TPDFFontEntry& Items(int32_t Index) { return FontList.Items(Index); }
 
@@ -42,6 +50,12 @@ private:
     uint32_t AddedTypes = 0;
     TPDFObjMemManager* ObjTable;
     TPDFFontObjList FontList;
+    struct TEmbedded {
+        std::unique_ptr<TPDFEmbeddedFont> Font;
+        int32_t First; // number of its first object
+        std::string Name;
+    };
+    std::vector<TEmbedded> Embedded_;
 };
 
 std::string GetType1FontName(int Index);

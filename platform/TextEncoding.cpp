@@ -1,9 +1,12 @@
 #include "platform/TextEncoding.h"
 
 #include "platform/AsciiCase.h"
+#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cstring>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -39,16 +42,68 @@ const char* SourceName(TSourceEncoding Source)
     return "windows-31j";
 }
 
-// A character the font's encoding lacks becomes one "?".
+// What the callback of the target converter needs.
+struct TFromUnicodeContext {
+    int64_t* Lost;
+    TFallbackCheck* Fallback;
+    TFontCharset Charset;
+};
+
+// A character the font's encoding lacks is escaped when the fallback draws
+// it, and becomes one "?" otherwise.
 extern "C" void LostFromUnicode(const void* Context, UConverterFromUnicodeArgs* Args,
-                                const UChar*, int32_t, UChar32, UConverterCallbackReason Reason,
-                                UErrorCode* Error)
+                                const UChar*, int32_t, UChar32 CodePoint,
+                                UConverterCallbackReason Reason, UErrorCode* Error)
 {
     if (Reason > UCNV_IRREGULAR)
         return; // reset, close, clone: nothing to substitute
-    ++*static_cast<int64_t*>(const_cast<void*>(Context));
+    const auto* C = static_cast<const TFromUnicodeContext*>(Context);
     *Error = U_ZERO_ERROR;
+    if (Reason == UCNV_UNASSIGNED && C->Fallback
+        && C->Fallback->CanDraw(static_cast<char32_t>(CodePoint))) {
+        std::string Escaped;
+        AppendFallbackCharacter(Escaped, C->Charset, static_cast<char32_t>(CodePoint));
+        ucnv_cbFromUWriteBytes(Args, Escaped.data(), static_cast<int32_t>(Escaped.size()), 0,
+                               Error);
+        return;
+    }
+    ++*C->Lost;
     ucnv_cbFromUWriteBytes(Args, "?", 1, 0, Error);
+}
+
+// The characters of the Windows-1252 bytes 0x80-0xFF, from ICU's table; the
+// five bytes the code page leaves undefined (ICU gives them the C1 controls
+// of the same number) hold 0.
+const std::array<char16_t, 128>& Windows1252High()
+{
+    static const std::array<char16_t, 128> Table = [] {
+        std::array<char16_t, 128> T{};
+        const TConverterPtr Converter = OpenConverter("windows-1252");
+        for (int B = 0x80; B <= 0xFF; ++B) {
+            const char Byte = static_cast<char>(B);
+            UChar Out[4];
+            UErrorCode Error = U_ZERO_ERROR;
+            const int32_t N = ucnv_toUChars(Converter.get(), Out, 4, &Byte, 1, &Error);
+            if (U_SUCCESS(Error) && N == 1 && !(Out[0] >= 0x80 && Out[0] <= 0x9F))
+                T[static_cast<size_t>(B - 0x80)] = Out[0];
+        }
+        return T;
+    }();
+    return Table;
+}
+
+// The Windows-1252 byte of C, or -1.
+int Windows1252Byte(char32_t C)
+{
+    if (C < 0x80)
+        return static_cast<int>(C);
+    const std::array<char16_t, 128>& High = Windows1252High();
+    if (C >= 0xA0 && C <= 0xFF && High[C - 0x80] == C)
+        return static_cast<int>(C);
+    for (size_t I = 0; I < 0x20; ++I)
+        if (High[I] == C)
+            return static_cast<int>(0x80 + I);
+    return -1;
 }
 
 // An invalid or incomplete sequence of the source becomes one "?".
@@ -215,20 +270,26 @@ struct TTextDecoder::TState {
     UChar* PivotTarget = Pivot;
     bool Started = false;
     int64_t Lost = 0;
+    TFromUnicodeContext Context{};
+    std::u16string Wide;   // a piece as UTF-16 (Windows-1252 with fallback)
+    char16_t HeldHigh = 0; // a high surrogate whose pair has not come yet
 };
 
-TTextDecoder::TTextDecoder(TSourceEncoding Source, TFontCharset Target)
+TTextDecoder::TTextDecoder(TSourceEncoding Source, TFontCharset Target, TFallbackCheck* Fallback)
     : State_(std::make_unique<TState>())
 {
-    State_->From = OpenConverter(SourceName(Source));
-    State_->To = OpenConverter(Target == fcCp932 ? "windows-31j" : "windows-1252");
-    // The one-way mappings take the characters that other Japanese encodings
-    // use for the same glyphs (WAVE DASH, DOUBLE VERTICAL LINE, MINUS SIGN ...).
-    ucnv_setFallback(State_->To.get(), true);
+    TState& S = *State_;
+    S.Context = {&S.Lost, Fallback, Target};
+    S.From = OpenConverter(SourceName(Source));
+    S.To = OpenConverter(Target == fcCp932 ? "windows-31j" : "windows-1252");
+    // Without a fallback font, the one-way mappings take the characters that
+    // other Japanese encodings use for similar glyphs (WAVE DASH, DOUBLE
+    // VERTICAL LINE, EM DASH ...); with one, such characters are drawn as
+    // what they are.
+    ucnv_setFallback(S.To.get(), Fallback == nullptr);
     UErrorCode Error = U_ZERO_ERROR;
-    ucnv_setToUCallBack(State_->From.get(), LostToUnicode, &State_->Lost, nullptr, nullptr, &Error);
-    ucnv_setFromUCallBack(State_->To.get(), LostFromUnicode, &State_->Lost, nullptr, nullptr,
-                          &Error);
+    ucnv_setToUCallBack(S.From.get(), LostToUnicode, &S.Lost, nullptr, nullptr, &Error);
+    ucnv_setFromUCallBack(S.To.get(), LostFromUnicode, &S.Context, nullptr, nullptr, &Error);
     if (U_FAILURE(Error))
         throw Exception(std::string("cannot set up the text converter: ") + u_errorName(Error));
 }
@@ -240,6 +301,10 @@ int64_t TTextDecoder::LostCharacters() const { return State_->Lost; }
 void TTextDecoder::Convert(std::string_view Piece, bool Last, std::string& Out)
 {
     TState& S = *State_;
+    if (S.Context.Fallback && S.Context.Charset == fcWindows1252) {
+        ConvertToWindows1252(Piece, Last, Out);
+        return;
+    }
     const char* Source = Piece.data();
     const char* const SourceEnd = Source + Piece.size();
     size_t Written = Out.size();
@@ -264,4 +329,72 @@ void TTextDecoder::Convert(std::string_view Piece, bool Last, std::string& Out)
         break;
     }
     Out.resize(Written);
+}
+
+void TTextDecoder::ConvertToWindows1252(std::string_view Piece, bool Last, std::string& Out)
+{
+    TState& S = *State_;
+    const char* Source = Piece.data();
+    const char* const SourceEnd = Source + Piece.size();
+    // UTF-16 never has more units than the source has bytes, plus what an
+    // earlier piece left over.
+    S.Wide.resize(Piece.size() + 16);
+    UChar* const Begin = reinterpret_cast<UChar*>(S.Wide.data());
+    UChar* Target = Begin;
+    UErrorCode Error = U_ZERO_ERROR;
+    ucnv_toUnicode(S.From.get(), &Target, Begin + S.Wide.size(), &Source, SourceEnd, nullptr, Last,
+                   &Error);
+    if (U_FAILURE(Error))
+        throw Exception(std::string("text conversion failed: ") + u_errorName(Error));
+    Out.reserve(Out.size() + static_cast<size_t>(Target - Begin));
+    const auto Put = [&](char32_t C) {
+        const int Byte = Windows1252Byte(C);
+        if (Byte >= 0)
+            Out += static_cast<char>(Byte);
+        else if (S.Context.Fallback->CanDraw(C))
+            AppendFallbackCharacter(Out, fcWindows1252, C);
+        else {
+            ++S.Lost;
+            Out += '?';
+        }
+    };
+    for (const UChar* P = Begin; P < Target; ++P) {
+        const char16_t U = static_cast<char16_t>(*P);
+        if (S.HeldHigh) {
+            const char16_t High = std::exchange(S.HeldHigh, 0);
+            if (U >= 0xDC00 && U <= 0xDFFF) {
+                Put(0x10000 + ((static_cast<char32_t>(High) - 0xD800) << 10) + (U - 0xDC00));
+                continue;
+            }
+            ++S.Lost;
+            Out += '?';
+        }
+        if (U >= 0xD800 && U <= 0xDBFF)
+            S.HeldHigh = U;
+        else if (U >= 0xDC00 && U <= 0xDFFF) {
+            ++S.Lost;
+            Out += '?';
+        } else
+            Put(U);
+    }
+    if (Last && S.HeldHigh) {
+        S.HeldHigh = 0;
+        ++S.Lost;
+        Out += '?';
+    }
+}
+
+void AppendFallbackCharacter(std::string& Out, TFontCharset Charset, char32_t C)
+{
+    Out += static_cast<char>(FallbackEscape(Charset));
+    AppendUtf8(Out, C);
+}
+
+std::string FontTextFromNative(std::string_view Utf8, TFontCharset Charset,
+                               TFallbackCheck* Fallback)
+{
+    TTextDecoder Decoder(seUtf8, Charset, Fallback);
+    std::string Out;
+    Decoder.Convert(Utf8, true, Out);
+    return Out;
 }

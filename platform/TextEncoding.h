@@ -62,13 +62,45 @@ TDetectedEncoding DetectByteOrderMark(std::string_view Bytes);
 // UTF-16 without a mark is little-endian. CP932 takes the bytes as they are.
 TDetectedEncoding DetectEncoding(std::string_view Bytes, TTextEncoding Choice);
 
+// A character outside the font's code page travels inside the font's bytes
+// as the escape byte of the code page followed by the character's UTF-8
+// bytes (all >= 0x80, so no line end, tab, form feed or zero byte is ever
+// part of one). The escape is a byte that the code page's text never holds:
+// 0xFF in CP932 (neither a single character nor a trail byte there) and 0x81
+// in Windows-1252 (undefined there; such text is made by TTextDecoder, which
+// never writes it otherwise).
+constexpr unsigned char FallbackEscape(TFontCharset Charset)
+{
+    return Charset == fcCp932 ? 0xFF : 0x81;
+}
+
+// Bytes of the escaped character whose UTF-8 starts with First, escape
+// included (2 to 5), or 1 when First cannot start one.
+constexpr size_t FallbackSequenceLength(unsigned char First)
+{
+    return First >= 0xF0 && First <= 0xF4 ? 5 : First >= 0xE0 ? 4 : First >= 0xC2 && First < 0xE0 ? 3 : 1;
+}
+
+// Tells whether a character outside the code page can be drawn (some font
+// has it).
+class TFallbackCheck {
+public:
+    virtual bool CanDraw(char32_t Character) = 0;
+
+protected:
+    ~TFallbackCheck() = default;
+};
+
 // Turns text of a source encoding into the bytes of a font's encoding, piece
-// by piece: a character split between two pieces is carried over. A character
-// the font's encoding lacks, or an invalid sequence of the source, becomes
-// one "?" and is counted.
+// by piece: a character split between two pieces is carried over. An invalid
+// sequence of the source becomes one "?" and is counted. Without Fallback, a
+// character the font's encoding lacks becomes one "?" too (and one that the
+// code page only resembles takes that code). With Fallback, a character the
+// code page cannot give back exactly is escaped (see FallbackEscape) when
+// Fallback can draw it, and becomes a counted "?" only otherwise.
 class TTextDecoder {
 public:
-    TTextDecoder(TSourceEncoding Source, TFontCharset Target);
+    TTextDecoder(TSourceEncoding Source, TFontCharset Target, TFallbackCheck* Fallback = nullptr);
     ~TTextDecoder();
     TTextDecoder(const TTextDecoder&) = delete;
     TTextDecoder& operator=(const TTextDecoder&) = delete;
@@ -80,6 +112,17 @@ public:
     int64_t LostCharacters() const;
 
 private:
+    // The Windows-1252 target with fallback: every byte value is some
+    // character's in ICU's table, so the escape is written by hand.
+    void ConvertToWindows1252(std::string_view Piece, bool Last, std::string& Out);
+
     struct TState;
     std::unique_ptr<TState> State_;
 };
+
+// UTF-8 text as the font's bytes, with fallback as TTextDecoder has it.
+std::string FontTextFromNative(std::string_view Utf8, TFontCharset Charset,
+                               TFallbackCheck* Fallback);
+
+// Appends the character C in the escaped form to Out.
+void AppendFallbackCharacter(std::string& Out, TFontCharset Charset, char32_t C);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -58,12 +59,36 @@ int64_t Units(Metrics metrics, std::string_view text)
     return units;
 }
 
+// The same for a text that may hold escaped fallback characters: the runs
+// between them are measured as above.
+int64_t UnitsWithFallback(Metrics metrics, std::string_view text, const TFallbackMeasure& fallback)
+{
+    int64_t units = 0;
+    for (;;) {
+        const void* found = std::memchr(text.data(), fallback.Escape, text.size());
+        if (!found)
+            return units + Units(metrics, text);
+        const size_t at = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+        units += Units(metrics, text.substr(0, at));
+        size_t next = at + 1;
+        char32_t c = 0;
+        if (next < text.size() && DecodeUtf8(text, next, c))
+            units += fallback.FallbackUnits(c);
+        else
+            units += Units(metrics, text.substr(at, 1)); // a stray escape byte
+        text.remove_prefix(next);
+    }
+}
+
 } // namespace
 
 int TextWidth(const TMeasureFont& Font, std::string_view AnsiText)
 {
     int64_t height = std::llabs(static_cast<long long>(Font.Height));
-    int64_t product = Units(MetricsOf(Font.Name), AnsiText) * height;
+    const Metrics metrics = MetricsOf(Font.Name);
+    int64_t product = (Font.Fallback ? UnitsWithFallback(metrics, AnsiText, *Font.Fallback)
+                                     : Units(metrics, AnsiText))
+                      * height;
     int64_t width = (product + 999) / 1000; // rounded up
     return width > INT32_MAX ? INT32_MAX : static_cast<int>(width);
 }

@@ -5,6 +5,18 @@
 #include <string>
 #include <string_view>
 
+// Widths of the characters that a fallback font draws (see FallbackEscape).
+class TFallbackMeasure {
+public:
+    // The width of C in 1/1000 of the character height.
+    virtual int64_t FallbackUnits(char32_t C) const = 0;
+    // The escape byte that starts such a character in the measured text.
+    unsigned char Escape = 0xFF;
+
+protected:
+    ~TFallbackMeasure() = default;
+};
+
 // The measuring font: face name (UTF-8), character set (128 Shift-JIS,
 // 0 ANSI, 1 default) and height. A negative height is a character height of
 // -Height points; bold and italic are kept but never change a width.
@@ -14,6 +26,8 @@ struct TMeasureFont {
     int Height = -12;
     bool Bold = false;
     bool Italic = false;
+    // Set while the measured text may hold escaped fallback characters.
+    const TFallbackMeasure* Fallback = nullptr;
 };
 
 // Width in points of an ANSI (CP932) text in the font: the sum of the

@@ -8,6 +8,8 @@ PACKAGES=(
   zlib1g-dev libicu-dev libpaper-dev qt6-base-dev qt6-qpa-plugins
   qpdf poppler-utils poppler-data mupdf-tools
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-urw-base35
+  libfontconfig-dev libfreetype-dev libharfbuzz-dev
+  fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-liberation2
   qt6-translations-l10n xvfb xauth locales
   python3-fonttools ghostscript dpkg-dev lintian bash-completion
 )

@@ -453,8 +453,10 @@ TEST_F(Cli, EncodingsAndFontsEndToEnd)
         {"UTF-16 BE with mark", "\xFE\xFF\x65\xE5\x00\x0A\x00\x41"s, Gothic, {}, {"\x93\xFA", "A"}, nullptr},
         {"CP932 as it is", "\x93\xFA\r\n\xB1", Gothic, {}, {"\x93\xFA", "\xB1"}, nullptr},
         {"é in Arial", "café\n", Arial, {}, {"caf\xE9"}, nullptr},
-        {"Japanese in Courier New", "a日本😀", Courier, {}, {"a???"}, "3 characters"},
-        {"é in a Japanese face", "é", Gothic, {}, {"?"}, "1 character"},
+        // Characters outside the code page come from fallback fonts; only
+        // those that no installed font has are lost.
+        {"Courier New", "a\U0010FFFD", Courier, {}, {"a?"}, "1 character"},
+        {"no font has it", "\U0010FFFD\U0010FFFC", Gothic, {}, {"??"}, "2 characters"},
         {"explicit UTF-16 without mark", "\xE5\x65"s, Gothic, {"--encoding", "utf-16"}, {"\x93\xFA"}, nullptr},
         {"explicit CP932 on UTF-8 bytes", "\xE6\x97\xA5", Gothic, {"--encoding=cp932"}, {"\xE6\x97\xA5"}, nullptr},
     };
@@ -478,12 +480,35 @@ TEST_F(Cli, EncodingsAndFontsEndToEnd)
     EXPECT_EQ(RunCli({"--encoding", "latin1", "in.txt"}, Folder.Path()).Exit, 2);
 }
 
+// Characters outside the font's code page are drawn from fallback fonts in
+// every face: pdftotext gives them back and none is counted as lost.
+TEST_F(Cli, FallbackFontsDrawWhatTheCodePageLacks)
+{
+    const std::string Text = "日本 café € — 〜 ‖ ¥ 简体 한국어 Ωμέγα Привет ╔═╗ ∀x∈ℝ √2 ≠ ⊕ 😀\n";
+    Folder.Write("in.txt", Text);
+    for (int Face = 0; Face < 5; ++Face) {
+        SCOPED_TRACE(Face);
+        const std::string Ini = "[GroupBox2]\nFntNameConbo=" + std::to_string(Face) + "\n";
+        const TRunResult R =
+            RunCli({"-f", "-s", Settings(Ini), "-o", "out.pdf", "in.txt"}, Folder.Path());
+        ASSERT_EQ(R.Exit, 0) << R.Err;
+        EXPECT_EQ(R.Err, "");
+        const std::string Back = PdfToTextPages("out.pdf", Folder.Path()).at(0);
+        for (const char* Word : {"café", "€", "—", "〜", "‖", "¥", "简体", "한국어", "Привет", "╔═╗",
+                                 "ℝ", "√2", "≠", "⊕", "😀"})
+            EXPECT_NE(Back.find(Word), std::string::npos) << Word << " in " << Back;
+        const std::string Qdf = QdfOf(Folder / "out.pdf", Folder.Path());
+        EXPECT_NE(Qdf.find("/Encoding /Identity-H"), std::string::npos);
+        EXPECT_NE(Qdf.find("/ToUnicode"), std::string::npos);
+    }
+}
+
 TEST_F(Cli, Utf8SampleGivesBackItsJapaneseLines)
 {
     const std::string Sample = QORVA_EXAMPLES "/kissaten_no_gogo_utf8.txt";
     const TRunResult R = RunCli({"-s", Settings(""), "-o", "out.pdf", Sample}, Folder.Path());
     ASSERT_EQ(R.Exit, 0) << R.Err;
-    EXPECT_NE(R.Err.find("characters not in the font's encoding"), std::string::npos) << R.Err;
+    EXPECT_EQ(R.Err, ""); // its accented letters come from a fallback font
     std::string Text;
     for (const std::string& Page : PdfToTextPages("out.pdf", Folder.Path()))
         Text += Page;
@@ -491,8 +516,8 @@ TEST_F(Cli, Utf8SampleGivesBackItsJapaneseLines)
     std::istringstream Source(ReadFileBytes(Sample));
     int Japanese = 0;
     for (std::string Line; std::getline(Source, Line);) {
-        if (Line.empty() || std::any_of(Line.begin(), Line.end(), [](char C) { return std::isalpha(C); }))
-            continue; // the lines with Latin words lose their accented letters
+        if (Line.empty())
+            continue;
         if (Line.starts_with("　"))
             Line.erase(0, std::string_view("　").size());
         EXPECT_NE(Text.find(Line), std::string::npos) << Line;

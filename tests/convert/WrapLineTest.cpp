@@ -224,3 +224,47 @@ TEST(WrapLine, AgreesWithMeasuringWholeSegmentsAtEveryWidth)
 }
 
 } // namespace
+
+namespace {
+
+// Two cells for CJK, one for the rest, as the monospaced faces count them.
+struct TCells : TFallbackMeasure {
+    int64_t FallbackUnits(char32_t C) const override { return C >= 0x3000 ? 1000 : 500; }
+};
+
+} // namespace
+
+// Escaped fallback characters are measured by the fallback and never split,
+// also when the parts of a long line cut them.
+TEST(WrapLine, FallbackCharactersAreMeasuredAndNeverSplit)
+{
+    TCells Cells;
+    Cells.Escape = FallbackEscape(fcCp932);
+    TMeasureFont Gothic = FontOf(ftGothic, 10);
+    Gothic.Fallback = &Cells;
+    std::string Line, Korean, Accent;
+    AppendFallbackCharacter(Korean, fcCp932, U'한');
+    AppendFallbackCharacter(Accent, fcCp932, U'é');
+    for (int I = 0; I < 60; ++I)
+        Line += "a" + Korean + "\x93\xFA" + Accent;
+    // "a" 5 + 한 10 + 日 10 + é 5 points.
+    EXPECT_EQ(TextWidth(Gothic, "a" + Korean + "\x93\xFA" + Accent), 30);
+    for (size_t Part : {size_t(1), size_t(3), Line.size()}) {
+        SCOPED_TRACE(Part);
+        TStringList Segments;
+        TLineWrapper Wrapper(Gothic, 200, "", [&](std::string_view S) { Segments.emplace_back(S); });
+        for (size_t I = 0; I < Line.size(); I += Part)
+            Wrapper.Feed(std::string_view(Line).substr(I, Part));
+        Wrapper.Finish();
+        std::string Joined;
+        for (const std::string& S : Segments) {
+            Joined += S;
+            EXPECT_LE(TextWidth(Gothic, S), 200 - TextWidth(Gothic, "AA") + 10);
+            EXPECT_TRUE(S.front() == 'a' || S.starts_with(Korean) || S.starts_with("\x93\xFA")
+                        || S.starts_with(Accent))
+                << "a cut character";
+        }
+        EXPECT_EQ(Joined, Line);
+        EXPECT_GT(Segments.size(), 5u);
+    }
+}

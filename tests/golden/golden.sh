@@ -23,6 +23,20 @@ export SOURCE_DATE_EPOCH=1700000000 TZ=JST-9 LC_ALL=C
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Characters outside a font's code page come from fallback fonts: only the
+# fonts of the packages that scripts/install-deps.sh installs are offered,
+# so that other fonts on the machine cannot change the bytes.
+fonts=""
+for dir in /usr/share/fonts/opentype/ipafont-gothic /usr/share/fonts/opentype/ipafont-mincho \
+           /usr/share/fonts/truetype/dejavu /usr/share/fonts/truetype/droid \
+           /usr/share/fonts/truetype/nanum /usr/share/fonts/truetype/liberation2; do
+    fonts+="<dir>$dir</dir>"
+done
+printf '<?xml version="1.0"?>\n<fontconfig>%s<cachedir>%s</cachedir>%s</fontconfig>\n' \
+    "$fonts" "$work/fc-cache" '<include ignore_missing="yes">/etc/fonts/conf.d/49-sansserif.conf</include>' \
+    >"$work/fonts.conf"
+export FONTCONFIG_FILE=$work/fonts.conf
+
 # Each case: name and the command that writes $out.
 write_case() {
     local out=$2

@@ -70,7 +70,9 @@ class DebPackageTest(unittest.TestCase):
 
     def testDependsOnLibrariesOfTheProgramsAndTheUiFont(self):
         Depends = self.Field("Depends")
-        for Package in ["libc6", "zlib1g", "fonts-ipafont-gothic"] + (
+        for Package in ["libc6", "zlib1g", "fonts-ipafont-gothic", "libfontconfig1", "libfreetype6",
+                        "libharfbuzz-subset0", "fonts-dejavu-core", "fonts-droid-fallback",
+                        "fonts-nanum", "fonts-liberation2"] + (
                 ["libqt6widgets6", "qt6-qpa-plugins"] if WITH_QT else []):
             self.assertIn(Package, Depends)
 

@@ -356,7 +356,8 @@ private slots:
 
     void utf8FileIsReadAsUtf8Silently()
     {
-        // "é" is not in the Japanese face: printed as "?", and nothing is shown.
+        // "é" is not in the Japanese face's code page: drawn from a fallback
+        // font, and nothing is shown.
         WriteFile(QStringLiteral("in/utf8.txt"), QStringLiteral("吾輩は猫である。café\n").toUtf8());
         WriteSettings(0, 0, 1, 0);
         Run({Path(QStringLiteral("in/utf8.txt"))});
@@ -365,7 +366,7 @@ private slots:
                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), Path(QStringLiteral("in/utf8.pdf")),
                     QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
-        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("吾輩は猫である。caf?")));
+        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("吾輩は猫である。café")));
         QVERIFY(Messages.isEmpty());
     }
 

@@ -1,0 +1,148 @@
+#include "convert/FallbackFonts.h"
+
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The fontconfig pattern of the fonts a face falls back on: its own kind.
+std::string FallbackPattern(TPDFFontType FontType)
+{
+    if (FontType <= ftGothicBoldItalic)
+        return "sans-serif:lang=ja";
+    if (FontType <= ftMinchoBoldItalic)
+        return "serif:lang=ja";
+    if (FontType <= ftCourierOblique)
+        return "monospace";
+    if (FontType <= ftHelveticaOblique)
+        return "sans-serif";
+    return "serif";
+}
+
+} // namespace
+
+TFallbackFonts::TFallbackFonts(TPDFFontType FontType, TPDFVellumark& Document)
+    : Document_(Document), Monospaced_(FontType <= ftCourierOblique),
+      AmbiguousWide_(FontType <= ftMinchoBoldItalic),
+      CellUnits_(FontType <= ftMinchoBoldItalic ? 500 : 600), Finder_(FallbackPattern(FontType))
+{
+    Escape = FallbackEscape(FontType <= ftMinchoBoldItalic ? fcCp932 : fcWindows1252);
+}
+
+TFallbackFonts::~TFallbackFonts() = default;
+
+TFallbackFonts::TFallback* TFallbackFonts::FallbackFor(char32_t C) const
+{
+    const TFontFile* File = Finder_.FontFor(C);
+    if (!File)
+        return nullptr;
+    const std::string Key = File->Path + '\n' + IntToStr(File->Index);
+    auto It = Fonts_.find(Key);
+    if (It == Fonts_.end()) {
+        TFallback F;
+        try {
+            F.Font = std::make_unique<TPDFEmbeddedFont>(File->Path, File->Index);
+        } catch (const Exception&) {
+            // A font that FreeType cannot read draws nothing.
+        }
+        It = Fonts_.emplace(Key, std::move(F)).first;
+    }
+    TFallback& F = It->second;
+    if (!F.Entry && !F.Font)
+        return nullptr;
+    if (!F.Entry) {
+        F.Embedded = F.Font.get();
+        F.Entry = Document_.Font().AddEmbeddedFont(std::move(F.Font));
+    }
+    return F.Embedded->Glyph(C) ? &F : nullptr;
+}
+
+bool TFallbackFonts::CanDraw(char32_t C)
+{
+    return FallbackFor(C) != nullptr;
+}
+
+int64_t TFallbackFonts::FallbackUnits(char32_t C) const
+{
+    if (Monospaced_)
+        return static_cast<int64_t>(CharacterCells(C, AmbiguousWide_)) * CellUnits_;
+    const TFallback* F = FallbackFor(C);
+    return F ? F->Embedded->Advance(F->Embedded->Glyph(C)) : 0;
+}
+
+float TFallbackFonts::ScaleOf(char32_t C, const TFallback& F) const
+{
+    if (!Monospaced_)
+        return 100;
+    const int Advance = F.Embedded->Advance(F.Embedded->Glyph(C));
+    const int Cells = CharacterCells(C, AmbiguousWide_);
+    if (Advance <= 0 || Cells == 0)
+        return 100;
+    return static_cast<float>(Cells * CellUnits_) * 100.0f / static_cast<float>(Advance);
+}
+
+void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y, std::string_view Text,
+                             const TPDFFontEntry* Main)
+{
+    TPDFCanvas& Canvas = Page.Canvas();
+    if (!std::memchr(Text.data(), Escape, Text.size())) {
+        Canvas.TextOut(X, Y, Text, Main);
+        return;
+    }
+    if (Page_ != &Page) {
+        Page_ = &Page;
+        PageFonts_.clear();
+    }
+    // The runs point into Text and into Codes_, which is complete before
+    // the first view into it is taken.
+    struct TPiece {
+        const TPDFFontEntry* Font;
+        size_t Begin, End; // in Text (Main) or in Codes_
+        float Scale;
+    };
+    std::vector<TPiece> Pieces;
+    Codes_.clear();
+    size_t I = 0;
+    while (I < Text.size()) {
+        const void* Found = std::memchr(Text.data() + I, Escape, Text.size() - I);
+        const size_t At = Found ? static_cast<size_t>(static_cast<const char*>(Found) - Text.data())
+                                : Text.size();
+        if (At > I)
+            Pieces.push_back({Main, I, At, 100});
+        if (At == Text.size())
+            break;
+        size_t Next = At + 1;
+        char32_t C = 0;
+        TFallback* F = Next < Text.size() && DecodeUtf8(Text, Next, C) ? FallbackFor(C) : nullptr;
+        if (!F) {
+            Pieces.push_back({Main, At, At + 1, 100}); // a stray escape byte
+            I = At + 1;
+            continue;
+        }
+        const float Scale = ScaleOf(C, *F);
+        const size_t Begin = Codes_.size();
+        F->Embedded->AppendCode(C, Codes_);
+        if (!Pieces.empty() && Pieces.back().Font == F->Entry && Pieces.back().Scale == Scale
+            && Pieces.back().End == Begin)
+            Pieces.back().End = Codes_.size();
+        else
+            Pieces.push_back({F->Entry, Begin, Codes_.size(), Scale});
+        if (std::find(PageFonts_.begin(), PageFonts_.end(), F->Entry) == PageFonts_.end()) {
+            bool Listed = false;
+            for (const std::string& R : Page.FontResources())
+                Listed = Listed || R.starts_with("/" + F->Entry->Name + " ");
+            if (!Listed)
+                Page.UseFont(F->Entry);
+            PageFonts_.push_back(F->Entry);
+        }
+        I = Next;
+    }
+    Runs_.clear();
+    for (const TPiece& P : Pieces) {
+        const std::string_view Source = P.Font == Main ? Text : std::string_view(Codes_);
+        Runs_.push_back({P.Font, Source.substr(P.Begin, P.End - P.Begin), P.Scale});
+    }
+    Canvas.TextOut(X, Y, Runs_);
+}

@@ -1,0 +1,55 @@
+// The fonts that draw what the document's font cannot: characters outside
+// its code page travel escaped in the text (see FallbackEscape) and are drawn
+// from subsets of installed fonts, embedded as the document is saved.
+#pragma once
+
+#include "pdf/PDFVellumark.h"
+#include "platform/FontFinder.h"
+#include "platform/TextEncoding.h"
+#include "platform/TextMetrics.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TFallbackFonts : public TFallbackCheck, public TFallbackMeasure {
+public:
+    // For the document's font FontType; fallback fonts are registered with
+    // Document's font manager as they are first needed.
+    TFallbackFonts(TPDFFontType FontType, TPDFVellumark& Document);
+    ~TFallbackFonts();
+
+    bool CanDraw(char32_t C) override;
+    int64_t FallbackUnits(char32_t C) const override;
+
+    // Draws Text (the document font's bytes, with escaped characters) at
+    // X, Y on the page's canvas: the runs of the code page in Main, every
+    // other character in its fallback font. Text without escapes is drawn
+    // exactly as TextOut draws it.
+    void TextOut(TPDFPage& Page, int32_t X, int32_t Y, std::string_view Text,
+                 const TPDFFontEntry* Main);
+
+private:
+    struct TFallback {
+        std::unique_ptr<TPDFEmbeddedFont> Font; // until registered
+        const TPDFFontEntry* Entry = nullptr;
+        TPDFEmbeddedFont* Embedded = nullptr;
+    };
+    // The fallback of C (opened on first need), or nullptr.
+    TFallback* FallbackFor(char32_t C) const;
+    // The horizontal scaling in percent that fits C's glyph to its cells.
+    float ScaleOf(char32_t C, const TFallback& F) const;
+
+    TPDFVellumark& Document_;
+    const bool Monospaced_;
+    const bool AmbiguousWide_;
+    const int CellUnits_;
+    mutable TFontFinder Finder_;
+    mutable std::map<std::string, TFallback> Fonts_; // by path and index
+    const TPDFPage* Page_ = nullptr;                 // the page the fonts below are used on
+    std::vector<const TPDFFontEntry*> PageFonts_;
+    std::string Codes_;
+    std::vector<TPDFTextRun> Runs_;
+};

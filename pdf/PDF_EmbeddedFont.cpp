@@ -1,0 +1,360 @@
+#include "pdf/PDF_EmbeddedFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
+#include <hb-subset.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Writes an object under a number reserved before.
+void WriteReservedObject(TStream& Stream, TPDFObjMemManager& Table, int32_t Number,
+                         std::string_view Body)
+{
+    Table.Items[Number - 1] = static_cast<int32_t>(Stream.Position());
+    Stream.WriteText(IntToStr(Number) + " 0 obj\n");
+    Stream.WriteText(Body);
+    Stream.WriteText("endobj\n");
+}
+
+// A stream object, Flate-compressed; Extra goes into its dictionary.
+void WriteStreamObject(TStream& Stream, TPDFObjMemManager& Table, int32_t Number,
+                       std::string_view Data, const std::string& Extra)
+{
+    TMemoryStream Packed;
+    CompressStream(Data, Packed, pdfMax);
+    Table.Items[Number - 1] = static_cast<int32_t>(Stream.Position());
+    Stream.WriteText(IntToStr(Number) + " 0 obj\n<< /Length "
+                     + IntToStr(static_cast<int64_t>(Packed.View().size()))
+                     + " /Filter /FlateDecode" + Extra + " >>\nstream\n");
+    Stream.WriteText(Packed.View());
+    Stream.WriteText("\nendstream\nendobj\n");
+}
+
+// Four hexadecimal digits.
+std::string Hex4(uint32_t Value)
+{
+    static const char Digits[] = "0123456789ABCDEF";
+    std::string Out(4, '0');
+    for (int I = 3; I >= 0; --I) {
+        Out[static_cast<size_t>(I)] = Digits[Value & 15];
+        Value >>= 4;
+    }
+    return Out;
+}
+
+// The UTF-16BE hexadecimal digits of C.
+std::string Utf16Hex(char32_t C)
+{
+    if (C < 0x10000)
+        return Hex4(C);
+    C -= 0x10000;
+    return Hex4(0xD800 + (C >> 10)) + Hex4(0xDC00 + (C & 0x3FF));
+}
+
+// A CMap program: its character collection, name, type, code space and the
+// mappings in sections of at most 100 lines ("N beginbfchar" ...).
+std::string CMapText(const std::string& SystemInfo, const std::string& Name, int Type,
+                     const std::string& CodeSpace, const std::string& Section,
+                     const std::vector<std::string>& Lines)
+{
+    std::string Out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << " + SystemInfo + " >> def\n/CMapName /" + Name
+                      + " def\n/CMapType " + IntToStr(Type) + " def\n" + CodeSpace;
+    for (size_t I = 0; I < Lines.size(); I += 100) {
+        const size_t N = std::min<size_t>(100, Lines.size() - I);
+        Out += IntToStr(static_cast<int64_t>(N)) + " begin" + Section + "\n";
+        for (size_t K = I; K < I + N; ++K)
+            Out += Lines[K] + "\n";
+        Out += "end" + Section + "\n";
+    }
+    return Out + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+} // namespace
+
+struct TPDFEmbeddedFont::TFace {
+    FT_Library Library = nullptr;
+    FT_Face Face = nullptr;
+    ~TFace()
+    {
+        if (Face)
+            FT_Done_Face(Face);
+        if (Library)
+            FT_Done_FreeType(Library);
+    }
+};
+
+struct TPDFEmbeddedFont::TByteEncoding {
+    std::array<bool, 256> LeadBytes{};
+    std::function<char32_t(uint16_t)> Characters;
+    std::array<bool, 256> SingleUsed{};
+    std::vector<bool> DoubleUsed = std::vector<bool>(65536);
+};
+
+TPDFEmbeddedFont::TPDFEmbeddedFont(const std::string& Path, int Index)
+    : Face_(std::make_unique<TFace>()), Path_(Path), Index_(Index)
+{
+    if (FT_Init_FreeType(&Face_->Library) != 0)
+        throw Exception("FreeType cannot be started");
+    if (FT_New_Face(Face_->Library, Path.c_str(), Index, &Face_->Face) != 0
+        || !FT_IS_SFNT(Face_->Face) || !FT_IS_SCALABLE(Face_->Face))
+        throw Exception("not a TrueType font: " + Path);
+    FT_ULong GlyfLength = 0;
+    if (FT_Load_Sfnt_Table(Face_->Face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &GlyfLength)
+            != 0
+        || GlyfLength == 0)
+        throw Exception("the font has no TrueType outlines: " + Path);
+    const char* Name = FT_Get_Postscript_Name(Face_->Face);
+    for (const char* P = Name ? Name : "Font"; *P; ++P)
+        if (*P > ' ' && *P < 127 && !std::strchr("()<>[]{}/%#", *P))
+            PostScriptName_ += *P;
+    if (PostScriptName_.empty())
+        PostScriptName_ = "Font";
+}
+
+TPDFEmbeddedFont::~TPDFEmbeddedFont() = default;
+
+uint16_t TPDFEmbeddedFont::Glyph(char32_t C) const
+{
+    const FT_UInt G = FT_Get_Char_Index(Face_->Face, C);
+    return G <= 0xFFFF ? static_cast<uint16_t>(G) : 0;
+}
+
+int TPDFEmbeddedFont::Advance(uint16_t Glyph) const
+{
+    FT_Fixed Advance = 0;
+    if (FT_Get_Advance(Face_->Face, Glyph, FT_LOAD_NO_SCALE, &Advance) != 0)
+        return 0;
+    const long Em = Face_->Face->units_per_EM > 0 ? Face_->Face->units_per_EM : 1000;
+    return static_cast<int>(std::lround(static_cast<double>(Advance) * 1000.0 / Em));
+}
+
+void TPDFEmbeddedFont::AppendCode(char32_t C, std::string& Codes)
+{
+    const uint16_t G = Glyph(C);
+    auto [It, Added] = Used_.emplace(G, G ? C : 0);
+    (void)It;
+    (void)Added;
+    Codes += static_cast<char>(G >> 8);
+    Codes += static_cast<char>(G & 0xFF);
+}
+
+void TPDFEmbeddedFont::SetByteEncoding(const std::array<bool, 256>& LeadBytes,
+                                       std::function<char32_t(uint16_t Code)> Characters)
+{
+    ByteEncoding_ = std::make_unique<TByteEncoding>();
+    ByteEncoding_->LeadBytes = LeadBytes;
+    ByteEncoding_->Characters = std::move(Characters);
+}
+
+void TPDFEmbeddedFont::UseCodes(std::string_view Text)
+{
+    TByteEncoding& E = *ByteEncoding_;
+    const auto* P = reinterpret_cast<const unsigned char*>(Text.data());
+    const auto* End = P + Text.size();
+    while (P < End) {
+        const unsigned char B = *P++;
+        if (E.LeadBytes[B] && P < End)
+            E.DoubleUsed[static_cast<size_t>(B << 8 | *P++)] = true;
+        else
+            E.SingleUsed[B] = true;
+    }
+}
+
+std::string TPDFEmbeddedFont::SubsetTag() const
+{
+    // Six capitals from the glyph set, so that two different subsets of one
+    // font get different names.
+    uint64_t Hash = 1469598103934665603ULL;
+    for (const auto& [G, C] : Used_)
+        Hash = (Hash ^ (G * 31u + C)) * 1099511628211ULL;
+    std::string Tag;
+    for (int I = 0; I < 6; ++I) {
+        Tag += static_cast<char>('A' + Hash % 26);
+        Hash /= 26;
+    }
+    return Tag;
+}
+
+std::string TPDFEmbeddedFont::FontProgram() const
+{
+    hb_blob_t* Blob = hb_blob_create_from_file_or_fail(Path_.c_str());
+    if (!Blob)
+        throw Exception("cannot read the font " + Path_);
+    hb_face_t* Face = hb_face_create(Blob, static_cast<unsigned>(Index_));
+    hb_blob_destroy(Blob);
+    hb_subset_input_t* Input = hb_subset_input_create_or_fail();
+    if (!Input) {
+        hb_face_destroy(Face);
+        throw EOutOfMemory("メモリが不足しています。");
+    }
+    hb_set_t* Glyphs = hb_subset_input_glyph_set(Input);
+    hb_set_add(Glyphs, 0);
+    for (const auto& [G, C] : Used_)
+        hb_set_add(Glyphs, G);
+    // The glyph numbers stay what they were: they are the CIDs of the text.
+    hb_subset_input_set_flags(Input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    hb_face_t* Subset = hb_subset_or_fail(Face, Input);
+    hb_subset_input_destroy(Input);
+    hb_face_destroy(Face);
+    if (!Subset)
+        throw Exception("cannot make a subset of the font " + Path_);
+    hb_blob_t* Out = hb_face_reference_blob(Subset);
+    unsigned Length = 0;
+    const char* Data = hb_blob_get_data(Out, &Length);
+    std::string Program(Data ? Data : "", Data ? Length : 0);
+    hb_blob_destroy(Out);
+    hb_face_destroy(Subset);
+    if (Program.empty())
+        throw Exception("cannot make a subset of the font " + Path_);
+    return Program;
+}
+
+std::string TPDFEmbeddedFont::WidthArray() const
+{
+    // Runs of consecutive glyphs share one entry: "first [w1 w2 ...]".
+    std::string Out = "/W [";
+    int32_t Next = -2;
+    for (const auto& [G, C] : Used_) {
+        if (G != Next)
+            Out += (Next < 0 ? "\n" : "]\n") + IntToStr(G) + " [";
+        else
+            Out += ' ';
+        Out += IntToStr(Advance(G));
+        Next = G + 1;
+    }
+    if (Next >= 0)
+        Out += ']';
+    Out += "\n]\n";
+    return Out;
+}
+
+void TPDFEmbeddedFont::ForEachUsedCode(
+    const std::function<void(uint16_t Code, const std::string& Hex)>& Visit) const
+{
+    const TByteEncoding& E = *ByteEncoding_;
+    for (unsigned B = 0; B < 256; ++B)
+        if (E.SingleUsed[B])
+            Visit(static_cast<uint16_t>(B), Hex4(B).substr(2));
+    for (unsigned Code = 0; Code < 65536; ++Code)
+        if (E.DoubleUsed[Code])
+            Visit(static_cast<uint16_t>(Code), Hex4(Code));
+}
+
+std::string TPDFEmbeddedFont::ToUnicodeMap() const
+{
+    std::vector<std::string> Lines; // "<code> <UTF-16BE>"
+    std::string Ranges;
+    if (ByteEncoding_) {
+        ForEachUsedCode([&](uint16_t Code, const std::string& Hex) {
+            if (const char32_t C = ByteEncoding_->Characters(Code))
+                Lines.push_back("<" + Hex + "> <" + Utf16Hex(C) + ">");
+        });
+        Ranges = CodeSpaceRanges();
+    } else {
+        for (const auto& [G, C] : Used_)
+            if (C)
+                Lines.push_back("<" + Hex4(G) + "> <" + Utf16Hex(C) + ">");
+        Ranges = "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    }
+    return CMapText("/Registry (Adobe) /Ordering (UCS) /Supplement 0", "Adobe-Identity-UCS", 2,
+                    Ranges, "bfchar", Lines);
+}
+
+std::string TPDFEmbeddedFont::CodeSpaceRanges() const
+{
+    // Runs of single bytes, and for each run of lead bytes the two-byte
+    // codes they start.
+    const std::array<bool, 256>& Lead = ByteEncoding_->LeadBytes;
+    std::vector<std::string> Ranges;
+    for (unsigned B = 0; B < 256;) {
+        unsigned E = B;
+        while (E + 1 < 256 && Lead[E + 1] == Lead[B])
+            ++E;
+        if (Lead[B])
+            Ranges.push_back("<" + Hex4(B << 8) + "> <" + Hex4(E << 8 | 0xFF) + ">");
+        else
+            Ranges.push_back("<" + Hex4(B).substr(2) + "> <" + Hex4(E).substr(2) + ">");
+        B = E + 1;
+    }
+    std::string Out = IntToStr(static_cast<int64_t>(Ranges.size())) + " begincodespacerange\n";
+    for (const std::string& R : Ranges)
+        Out += R + "\n";
+    return Out + "endcodespacerange\n";
+}
+
+void TPDFEmbeddedFont::UseEncodedGlyphs()
+{
+    ForEachUsedCode([&](uint16_t Code, const std::string&) {
+        const char32_t C = ByteEncoding_->Characters(Code);
+        const uint16_t G = C ? Glyph(C) : 0;
+        Used_.emplace(G, G ? C : 0);
+    });
+}
+
+std::string TPDFEmbeddedFont::EncodingCMap(const std::string& CMapName) const
+{
+    // Every code used goes to the glyph of its character: the CID is the
+    // glyph number.
+    std::vector<std::string> Lines; // "<code> CID"
+    ForEachUsedCode([&](uint16_t Code, const std::string& Hex) {
+        const char32_t C = ByteEncoding_->Characters(Code);
+        Lines.push_back("<" + Hex + "> " + IntToStr(C ? Glyph(C) : 0));
+    });
+    return CMapText("/Registry (Adobe) /Ordering (Identity) /Supplement 0", CMapName, 1,
+                    CodeSpaceRanges(), "cidchar", Lines);
+}
+
+void TPDFEmbeddedFont::WriteObjects(TStream& Stream, TPDFObjMemManager& Table, int32_t First,
+                                    const std::string& Name)
+{
+    if (ByteEncoding_)
+        UseEncodedGlyphs();
+    const std::string BaseFont = SubsetTag() + "+" + PostScriptName_;
+    const std::string CMapName = "Qorva-" + PostScriptName_ + "-" + SubsetTag();
+    const std::string Encoding =
+        ByteEncoding_ ? IntToStr(First + 5) + " 0 R" : std::string("/Identity-H");
+    WriteReservedObject(Stream, Table, First,
+                        "<<\n/Type /Font\n/Name /" + Name + "\n/Subtype /Type0\n/BaseFont /"
+                            + BaseFont + "\n/Encoding " + Encoding + "\n/DescendantFonts ["
+                            + IntToStr(First + 1) + " 0 R]\n/ToUnicode " + IntToStr(First + 4)
+                            + " 0 R\n>>\n");
+    WriteReservedObject(Stream, Table, First + 1,
+                        "<<\n/Type /Font\n/Subtype /CIDFontType2\n/BaseFont /" + BaseFont
+                            + "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+                              "/Supplement 0 >>\n/FontDescriptor "
+                            + IntToStr(First + 2) + " 0 R\n/DW 1000\n" + WidthArray()
+                            + "/CIDToGIDMap /Identity\n>>\n");
+    const FT_Face F = Face_->Face;
+    const double Scale = 1000.0 / (F->units_per_EM > 0 ? F->units_per_EM : 1000);
+    const auto Scaled = [&](long V) { return IntToStr(std::lround(V * Scale)); };
+    long CapHeight = F->ascender;
+    if (const auto* Os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(F, FT_SFNT_OS2)))
+        if (Os2->version >= 2 && Os2->sCapHeight > 0)
+            CapHeight = Os2->sCapHeight;
+    const bool Fixed = FT_IS_FIXED_WIDTH(F);
+    WriteReservedObject(Stream, Table, First + 2,
+                        "<<\n/Type /FontDescriptor\n/FontName /" + BaseFont + "\n/Flags "
+                            + (Fixed ? "5" : "4") + "\n/FontBBox [ " + Scaled(F->bbox.xMin) + " "
+                            + Scaled(F->bbox.yMin) + " " + Scaled(F->bbox.xMax) + " "
+                            + Scaled(F->bbox.yMax) + " ]\n/ItalicAngle 0\n/Ascent "
+                            + Scaled(F->ascender) + "\n/Descent " + Scaled(F->descender)
+                            + "\n/CapHeight " + Scaled(CapHeight) + "\n/StemV 80\n/FontFile2 "
+                            + IntToStr(First + 3) + " 0 R\n>>\n");
+    const std::string Program = FontProgram();
+    WriteStreamObject(Stream, Table, First + 3, Program,
+                      " /Length1 " + IntToStr(static_cast<int64_t>(Program.size())));
+    WriteStreamObject(Stream, Table, First + 4, ToUnicodeMap(), "");
+    if (ByteEncoding_)
+        WriteStreamObject(Stream, Table, First + 5, EncodingCMap(CMapName),
+                          " /Type /CMap /CMapName /" + CMapName
+                              + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+                                "/Supplement 0 >>");
+}

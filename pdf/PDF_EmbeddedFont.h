@@ -1,0 +1,77 @@
+// A TrueType font embedded as a subset: a Type0 font whose CIDFontType2
+// descendant numbers its characters by the font's own glyph numbers, with
+// its widths, a ToUnicode map and the subset font program. The font file is
+// read when the font is opened; only the glyphs used and their characters
+// are kept until the document is saved, when the subset is made and written.
+#pragma once
+
+#include "pdf/PDF_Types.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TPDFEmbeddedFont {
+public:
+    // Face Index of the font file at Path; it must have TrueType outlines.
+    // Throws Exception when the file cannot be read as such a font.
+    TPDFEmbeddedFont(const std::string& Path, int Index);
+    ~TPDFEmbeddedFont();
+    TPDFEmbeddedFont(const TPDFEmbeddedFont&) = delete;
+    TPDFEmbeddedFont& operator=(const TPDFEmbeddedFont&) = delete;
+
+    // The glyph of C, 0 when the font has none.
+    uint16_t Glyph(char32_t C) const;
+    // The advance of a glyph in 1/1000 of the font size.
+    int Advance(uint16_t Glyph) const;
+    const std::string& PostScriptName() const { return PostScriptName_; }
+
+    // Identity-H: every character is the two-byte number of its glyph.
+    // Appends the code of C to Codes (glyph 0 when the font lacks it) and
+    // keeps the glyph for the subset and C for the ToUnicode map.
+    void AppendCode(char32_t C, std::string& Codes);
+
+    // A byte encoding instead of Identity-H, for text whose bytes are
+    // already those of a single- or double-byte code page: a byte for which
+    // LeadBytes holds true starts a two-byte code, every other byte is one
+    // code, and Characters gives the character of each code (0: none). The
+    // text is then written as it is; UseCodes records what it holds.
+    void SetByteEncoding(const std::array<bool, 256>& LeadBytes,
+                         std::function<char32_t(uint16_t Code)> Characters);
+    bool HasByteEncoding() const { return ByteEncoding_ != nullptr; }
+    // Records the codes of Text (byte encoding only).
+    void UseCodes(std::string_view Text);
+
+    // The objects this font takes: Type0 font, CID font, descriptor, font
+    // program, ToUnicode map, and with a byte encoding its CMap.
+    int ObjectCount() const { return ByteEncoding_ ? 6 : 5; }
+    // Writes them under the numbers First, First + 1, ... (reserved before),
+    // the Type0 font, named Name, first.
+    void WriteObjects(TStream& Stream, TPDFObjMemManager& Table, int32_t First,
+                      const std::string& Name);
+
+private:
+    struct TFace;
+    struct TByteEncoding;
+    // Adds the glyphs of the codes used to the glyph set (byte encoding).
+    void UseEncodedGlyphs();
+    std::string CodeSpaceRanges() const;
+    // Calls Visit with every code used so far and its hexadecimal digits.
+    void ForEachUsedCode(const std::function<void(uint16_t Code, const std::string& Hex)>& Visit) const;
+    std::string SubsetTag() const;
+    std::string FontProgram() const;
+    std::string WidthArray() const;
+    std::string ToUnicodeMap() const;
+    std::string EncodingCMap(const std::string& CMapName) const;
+
+    std::unique_ptr<TFace> Face_;
+    std::unique_ptr<TByteEncoding> ByteEncoding_;
+    std::string Path_;
+    int Index_;
+    std::string PostScriptName_;
+    std::map<uint16_t, char32_t> Used_; // glyph -> its character (0: none known)
+};

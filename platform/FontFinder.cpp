@@ -1,0 +1,126 @@
+#include "platform/FontFinder.h"
+
+#include <fontconfig/fontconfig.h>
+#include <unicode/uchar.h>
+
+#include <cstring>
+
+namespace {
+
+// The face of a pattern as a font file when it has TrueType outlines.
+bool TrueTypeFace(FcPattern* Font, TFontFile& File)
+{
+    FcChar8* Format = nullptr;
+    FcChar8* Path = nullptr;
+    FcBool Scalable = FcFalse;
+    if (FcPatternGetString(Font, FC_FONTFORMAT, 0, &Format) != FcResultMatch
+        || std::strcmp(reinterpret_cast<const char*>(Format), "TrueType") != 0
+        || FcPatternGetString(Font, FC_FILE, 0, &Path) != FcResultMatch
+        || FcPatternGetBool(Font, FC_SCALABLE, 0, &Scalable) != FcResultMatch || !Scalable)
+        return false;
+    FcBool Color = FcFalse;
+    if (FcPatternGetBool(Font, FC_COLOR, 0, &Color) == FcResultMatch && Color)
+        return false; // bitmap colour glyphs have no outlines
+    int Index = 0;
+    FcPatternGetInteger(Font, FC_INDEX, 0, &Index);
+    FcChar8* Family = nullptr;
+    File.Path = reinterpret_cast<const char*>(Path);
+    File.Index = Index;
+    File.Family = FcPatternGetString(Font, FC_FAMILY, 0, &Family) == FcResultMatch
+                      ? reinterpret_cast<const char*>(Family)
+                      : "";
+    return true;
+}
+
+// The pattern with the configuration's substitutions and defaults.
+FcPattern* PreparedPattern(const std::string& Pattern)
+{
+    FcInit();
+    FcPattern* P = FcNameParse(reinterpret_cast<const FcChar8*>(Pattern.c_str()));
+    if (!P)
+        return nullptr;
+    FcConfigSubstitute(nullptr, P, FcMatchPattern);
+    FcDefaultSubstitute(P);
+    return P;
+}
+
+} // namespace
+
+struct TFontFinder::TFonts {
+    std::vector<TFontFile> Files;
+    std::vector<FcCharSet*> CharSets;
+    ~TFonts()
+    {
+        for (FcCharSet* C : CharSets)
+            FcCharSetDestroy(C);
+    }
+};
+
+TFontFinder::TFontFinder(const std::string& Pattern) : Fonts_(std::make_unique<TFonts>())
+{
+    FcPattern* P = PreparedPattern(Pattern);
+    if (!P)
+        return;
+    FcResult Result = FcResultNoMatch;
+    FcFontSet* Set = FcFontSort(nullptr, P, FcFalse, nullptr, &Result);
+    FcPatternDestroy(P);
+    if (!Set)
+        return;
+    for (int I = 0; I < Set->nfont; ++I) {
+        TFontFile File;
+        FcCharSet* CharSet = nullptr;
+        if (!TrueTypeFace(Set->fonts[I], File)
+            || FcPatternGetCharSet(Set->fonts[I], FC_CHARSET, 0, &CharSet) != FcResultMatch)
+            continue;
+        Fonts_->Files.push_back(std::move(File));
+        Fonts_->CharSets.push_back(FcCharSetCopy(CharSet));
+    }
+    FcFontSetDestroy(Set);
+}
+
+TFontFinder::~TFontFinder() = default;
+
+const TFontFile* TFontFinder::FontFor(char32_t C)
+{
+    auto [It, Added] = Found_.emplace(C, -1);
+    if (Added) {
+        for (size_t I = 0; I < Fonts_->CharSets.size(); ++I) {
+            if (FcCharSetHasChar(Fonts_->CharSets[I], C)) {
+                It->second = static_cast<int>(I);
+                break;
+            }
+        }
+    }
+    return It->second < 0 ? nullptr : &Fonts_->Files[static_cast<size_t>(It->second)];
+}
+
+TFontFile TFontFinder::Match(const std::string& Pattern)
+{
+    TFontFile File;
+    FcPattern* P = PreparedPattern(Pattern);
+    if (!P)
+        return File;
+    FcResult Result = FcResultNoMatch;
+    FcPattern* Font = FcFontMatch(nullptr, P, &Result);
+    FcPatternDestroy(P);
+    if (Font) {
+        if (!TrueTypeFace(Font, File))
+            File = TFontFile();
+        FcPatternDestroy(Font);
+    }
+    return File;
+}
+
+int CharacterCells(char32_t C, bool AmbiguousWide)
+{
+    const UChar32 U = static_cast<UChar32>(C);
+    const int8_t Type = u_charType(U);
+    if (Type == U_NON_SPACING_MARK || Type == U_ENCLOSING_MARK || Type == U_FORMAT_CHAR)
+        return 0;
+    switch (u_getIntPropertyValue(U, UCHAR_EAST_ASIAN_WIDTH)) {
+    case U_EA_WIDE:
+    case U_EA_FULLWIDTH: return 2;
+    case U_EA_AMBIGUOUS: return AmbiguousWide && !u_isalpha(U) ? 2 : 1;
+    default: return 1;
+    }
+}

@@ -1,0 +1,45 @@
+// Finding installed fonts through fontconfig: the fonts that draw characters
+// the PDF's own fonts cannot, and the font files that stand for the PDF's
+// named fonts when they are embedded.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// A face in a font file.
+struct TFontFile {
+    std::string Path;
+    int Index = 0;
+    std::string Family;
+};
+
+// The installed fonts with TrueType outlines in fontconfig's order for a
+// pattern such as "sans-serif:lang=ja", asked which of them has a character.
+class TFontFinder {
+public:
+    explicit TFontFinder(const std::string& Pattern);
+    ~TFontFinder();
+    TFontFinder(const TFontFinder&) = delete;
+    TFontFinder& operator=(const TFontFinder&) = delete;
+
+    // The first font of the list that has C, or nullptr when none has it.
+    const TFontFile* FontFor(char32_t C);
+
+    // The font that fontconfig matches best for Pattern when it has TrueType
+    // outlines; an empty path otherwise.
+    static TFontFile Match(const std::string& Pattern);
+
+private:
+    struct TFonts;
+    std::unique_ptr<TFonts> Fonts_;
+    std::unordered_map<char32_t, int> Found_; // character -> font (-1: none)
+};
+
+// How many cells of a monospaced grid C takes: 2 for East Asian wide and
+// full-width characters (and ambiguous ones other than letters, such as box
+// drawing and symbols, when AmbiguousWide), 0 for
+// combining marks and other characters without width, 1 otherwise.
+int CharacterCells(char32_t C, bool AmbiguousWide);

@@ -1,0 +1,164 @@
+// Embedded TrueType subsets: the objects, the widths, the ToUnicode map, the
+// byte encoding's CMap, and a font program that FreeType reads back.
+#include "pdf/PDF_Canvas.h"
+#include "pdf/PDF_Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Fixture {
+    TMemoryStream Stream;
+    TPDFObjMemManager Table{10000, 1000};
+    TPDFFontManager Fonts{&Stream, &Table};
+};
+
+// The decompressed data of the stream object Number in Pdf.
+std::string StreamOf(std::string_view Pdf, int Number)
+{
+    const size_t Obj = Pdf.find("\n" + std::to_string(Number) + " 0 obj\n");
+    const size_t Begin = Pdf.find("stream\n", Obj) + 7;
+    const size_t End = Pdf.find("\nendstream", Begin);
+    return DecompressStream(Pdf.substr(Begin, End - Begin));
+}
+
+// Glyphs with outlines in a font program, by FreeType.
+bool HasOutline(const std::string& Program, unsigned Glyph)
+{
+    FT_Library Library;
+    FT_Init_FreeType(&Library);
+    FT_Face Face;
+    bool Result = false;
+    if (FT_New_Memory_Face(Library, reinterpret_cast<const FT_Byte*>(Program.data()),
+                           static_cast<FT_Long>(Program.size()), 0, &Face)
+        == 0) {
+        Result = FT_Load_Glyph(Face, Glyph, FT_LOAD_NO_SCALE) == 0
+                 && Face->glyph->outline.n_points > 0;
+        FT_Done_Face(Face);
+    }
+    FT_Done_FreeType(Library);
+    return Result;
+}
+
+} // namespace
+
+TEST(EmbeddedFont, IdentityCodesWidthsToUnicodeAndSubset)
+{
+    if (!std::filesystem::exists(kDejaVu))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    Fixture F;
+    F.Table.Count = 2;
+    auto Font = std::make_unique<TPDFEmbeddedFont>(kDejaVu, 0);
+    TPDFEmbeddedFont& Embedded = *Font;
+    const uint16_t Omega = Embedded.Glyph(U'Ω'), Smile = Embedded.Glyph(U'😀');
+    ASSERT_NE(Omega, 0);
+    ASSERT_NE(Smile, 0);
+    EXPECT_EQ(Embedded.Glyph(U'\U0010FFFD'), 0);
+    PPDFFontEntry Entry = F.Fonts.AddEmbeddedFont(std::move(Font));
+    // The numbers are taken now, nothing is written before the save.
+    EXPECT_EQ(Entry->Reference, "3 0 R");
+    EXPECT_EQ(Entry->Name, "F0");
+    EXPECT_EQ(F.Table.Count, 7);
+    EXPECT_EQ(F.Stream.Size(), 0);
+
+    std::string Codes;
+    Embedded.AppendCode(U'Ω', Codes);
+    Embedded.AppendCode(U'😀', Codes);
+    EXPECT_EQ(Codes, std::string({char(Omega >> 8), char(Omega & 0xFF), char(Smile >> 8),
+                                  char(Smile & 0xFF)}));
+    F.Stream.WriteText("%PDF-1.3\n");
+    F.Fonts.WriteEmbeddedFonts();
+    const std::string Pdf(F.Stream.View());
+    for (int N = 3; N <= 7; ++N)
+        EXPECT_EQ(Pdf.substr(static_cast<size_t>(F.Table.Items[N - 1]), 2 + (N > 9)),
+                  std::to_string(N) + " ") << N;
+    EXPECT_NE(Pdf.find("/Subtype /Type0\n"), std::string::npos);
+    EXPECT_NE(Pdf.find("/Encoding /Identity-H\n/DescendantFonts [4 0 R]\n/ToUnicode 7 0 R\n"),
+              std::string::npos);
+    EXPECT_NE(Pdf.find("/CIDToGIDMap /Identity"), std::string::npos);
+    EXPECT_NE(Pdf.find("/W [\n" + std::to_string(std::min(Omega, Smile)) + " ["),
+              std::string::npos);
+    EXPECT_NE(Pdf.find(std::to_string(Omega) + " [" + std::to_string(Embedded.Advance(Omega))),
+              std::string::npos);
+    const size_t Name = Pdf.find("/FontName /");
+    ASSERT_NE(Name, std::string::npos);
+    EXPECT_EQ(Pdf.substr(Name + 17, 12), "+DejaVuSans\n");
+    const std::string ToUnicode = StreamOf(Pdf, 7);
+    char Line[64];
+    std::snprintf(Line, sizeof Line, "<%04X> <03A9>\n", Omega);
+    EXPECT_NE(ToUnicode.find(Line), std::string::npos) << ToUnicode;
+    std::snprintf(Line, sizeof Line, "<%04X> <D83DDE00>\n", Smile);
+    EXPECT_NE(ToUnicode.find(Line), std::string::npos) << ToUnicode;
+    const std::string Program = StreamOf(Pdf, 6);
+    EXPECT_LT(Program.size(), std::filesystem::file_size(kDejaVu) / 4);
+    EXPECT_TRUE(HasOutline(Program, Omega));
+    EXPECT_FALSE(HasOutline(Program, Embedded.Glyph(U'A'))); // not used: not kept
+}
+
+TEST(EmbeddedFont, ByteEncodingKeepsTheTextAndMapsItsCodes)
+{
+    if (!std::filesystem::exists(kDejaVu))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    Fixture F;
+    auto Font = std::make_unique<TPDFEmbeddedFont>(kDejaVu, 0);
+    TPDFEmbeddedFont& Embedded = *Font;
+    // A made-up code page: 0x81 starts two-byte codes, 0x8141 is Omega.
+    std::array<bool, 256> Lead{};
+    Lead[0x81] = true;
+    Embedded.SetByteEncoding(Lead, [](uint16_t Code) -> char32_t {
+        return Code == 0x8141 ? U'Ω' : Code < 0x80 ? Code : 0;
+    });
+    PPDFFontEntry Entry = F.Fonts.AddEmbeddedFont(std::move(Font));
+    EXPECT_EQ(F.Table.Count, 6);
+    TPDFCanvas Canvas(100, 100);
+    Canvas.TextOut(0, 0, "A\\\x81\x41", Entry);
+    EXPECT_NE(Canvas.Content().find("<415C8141> Tj"), std::string::npos) << Canvas.Content();
+    F.Fonts.WriteEmbeddedFonts();
+    const std::string Pdf(F.Stream.View());
+    EXPECT_NE(Pdf.find("/Encoding 6 0 R\n"), std::string::npos);
+    const std::string CMap = StreamOf(Pdf, 6);
+    EXPECT_NE(CMap.find("<00> <80>\n<8100> <81FF>\n<82> <FF>\n"), std::string::npos) << CMap;
+    EXPECT_NE(CMap.find("<41> " + std::to_string(Embedded.Glyph(U'A')) + "\n"), std::string::npos);
+    EXPECT_NE(CMap.find("<8141> " + std::to_string(Embedded.Glyph(U'Ω')) + "\n"),
+              std::string::npos);
+    const std::string ToUnicode = StreamOf(Pdf, 5);
+    for (const char* Pair : {"<41> <0041>", "<5C> <005C>", "<8141> <03A9>"})
+        EXPECT_NE(ToUnicode.find(Pair), std::string::npos) << Pair;
+}
+
+TEST(EmbeddedFont, FilesThatAreNoTrueTypeFontAreRefused)
+{
+    EXPECT_THROW(TPDFEmbeddedFont("/nonexistent/font.ttf", 0), Exception);
+    EXPECT_THROW(TPDFEmbeddedFont("/etc/hostname", 0), Exception);
+    const char* Cff = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+    if (std::filesystem::exists(Cff)) {
+        EXPECT_THROW(TPDFEmbeddedFont(Cff, 0), Exception);
+    }
+}
+
+TEST(Canvas, RunsShareOneTextObject)
+{
+    TPDFFontEntry Main{"3 0 R", "F0", ftCourier};
+    TPDFFontEntry Other{"8 0 R", "F1", ftGothic};
+    TPDFCanvas Canvas(100, 200);
+    Canvas.Font().Size = 10;
+    Canvas.TextOut(5, 10, {{&Main, "ab", 100}, {&Other, "\x12\x34", 100}, {&Other, "\x56\x78", 150},
+                           {&Main, "(c)", 100}});
+    EXPECT_EQ(Canvas.Content(), "BT\n/F0 10 Tf\n0 0 0 rg 5 181.30 Td (ab) Tj /F1 10 Tf (\x12\x34) Tj "
+                                "150.00 Tz (Vx) Tj /F0 10 Tf 100.00 Tz (\\(c\\)) Tj\nET\n");
+    // A scaling still set at the end is taken back before the text ends.
+    TPDFCanvas Scaled(100, 200);
+    Scaled.TextOut(0, 0, {{&Main, "a", 100}, {&Other, "b", 50}});
+    EXPECT_NE(Scaled.Content().find("50.00 Tz (b) Tj 100 Tz\nET\n"), std::string::npos);
+    // Text without runs of other fonts is written as TextOut writes it.
+    TPDFCanvas Plain(100, 200), Single(100, 200);
+    Plain.TextOut(5, 10, "ab", &Main);
+    Single.TextOut(5, 10, {{&Main, "ab", 100}});
+    EXPECT_EQ(Plain.Content(), Single.Content());
+}
