@@ -26,7 +26,7 @@ std::string FallbackPattern(TPDFFontType FontType)
 TFallbackFonts::TFallbackFonts(TPDFFontType FontType, TPDFVellumark& Document)
     : Document_(Document), Monospaced_(FontType <= ftCourierOblique),
       AmbiguousWide_(FontType <= ftMinchoBoldItalic),
-      CellUnits_(FontType <= ftMinchoBoldItalic ? 500 : 600), Finder_(FallbackPattern(FontType))
+      CellUnits_(FontType <= ftMinchoBoldItalic ? 500 : 600), Pattern_(FallbackPattern(FontType))
 {
     Escape = FallbackEscape(FontType <= ftMinchoBoldItalic ? fcCp932 : fcWindows1252);
 }
@@ -35,7 +35,9 @@ TFallbackFonts::~TFallbackFonts() = default;
 
 TFallbackFonts::TFallback* TFallbackFonts::FallbackFor(char32_t C) const
 {
-    const TFontFile* File = Finder_.FontFor(C);
+    if (!Finder_)
+        Finder_ = std::make_unique<TFontFinder>(Pattern_);
+    const TFontFile* File = Finder_->FontFor(C);
     if (!File)
         return nullptr;
     const std::string Key = File->Path + '\n' + IntToStr(File->Index);

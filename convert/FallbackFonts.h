@@ -46,7 +46,10 @@ private:
     const bool Monospaced_;
     const bool AmbiguousWide_;
     const int CellUnits_;
-    mutable TFontFinder Finder_;
+    const std::string Pattern_;                   // of the fonts to fall back on
+    mutable std::unique_ptr<TFontFinder> Finder_; // made when first asked: fontconfig
+                                                  // costs time a text without such
+                                                  // characters never pays
     mutable std::map<std::string, TFallback> Fonts_; // by path and index
     const TPDFPage* Page_ = nullptr;                 // the page the fonts below are used on
     std::vector<const TPDFFontEntry*> PageFonts_;
