@@ -13,6 +13,13 @@
 #include <string_view>
 #include <vector>
 
+// A file whose pages wait for fields that need the document's page count.
+struct TFileRecord {
+    TPageValues Values; // its names
+    int FirstPage = 0;  // index in the document
+    int PageCount = 0;
+};
+
 // Everything one call of ConvertFiles works with.
 struct TConversionState {
     TConvertSettings Settings;
@@ -40,6 +47,9 @@ struct TConversionState {
     std::string SettingsFile; // named in messages about its values
     // Draws what the font's code page lacks; made with the document's font.
     std::unique_ptr<TFallbackFonts> Fallback;
+    TPageValues FileValues;  // the current file's names for the templates
+    uint8_t Deferred = dcNone; // the counts the templates wait for
+    std::vector<TFileRecord> Files; // whose fields wait for the document's end
 };
 
 // The bytes before the first zero byte (all of them when there is none).
@@ -179,6 +189,13 @@ int WrapLine(std::string_view Line, TStringList& Segments, const TMeasureFont& F
 
 // Draws frame, rule, header, page number and date on Page.
 void DecoratePage(TConversionState& State, TPDFPage& Page);
+// Notes which page counts the header and footer templates need.
+void SetUpPageFields(TConversionState& State);
+// Draws the fields that need the file's page count on the file's pages, or
+// keeps the file for EndDocumentFields when they need the document's.
+void EndFileFields(TConversionState& State);
+// Draws the fields that need the document's page count on every page.
+void EndDocumentFields(TConversionState& State);
 // Adds and decorates the page that follows OldPage in the same file.
 TPDFPage* NextPage(TConversionState& State, TPDFPage& OldPage);
 

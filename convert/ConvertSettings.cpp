@@ -81,6 +81,13 @@ void ReadPageSetup(const ProfileFile& Ini, TConvertSettings& S)
     S.MarginOutside = Length("MarginOutside");
     S.Columns = Ini.ReadInteger(kPageSetupSection, "Columns", 1);
     S.ColumnGap = Length("ColumnGap");
+    // An absent field keeps today's; one present but empty is blank.
+    constexpr const char* kAbsent = "\x01";
+    for (int F = 0; F < kPageFieldCount; ++F) {
+        std::string Text = Ini.ReadString(kPageSetupSection, kPageFieldKeys[F], kAbsent, 500);
+        if (Text != kAbsent)
+            S.PageFields[F] = std::move(Text);
+    }
 }
 
 } // namespace

@@ -1,11 +1,111 @@
-// Frame, rule, header, date and page number of a page, and the page break
-// inside a file.
+// Frame, rule, header and footer fields of a page, the fields drawn once
+// the page counts are known, and the page break inside a file.
 #include "convert/ConversionState.h"
+
+#include "pdf/PDF_Overlay.h"
 
 namespace {
 // The decorations are written in the body font at this size.
 constexpr int kDecorationSize = 8;
+
+bool IsHeader(int Field)
+{
+    return Field == pfHeaderLeft || Field == pfHeaderCenter || Field == pfHeaderRight;
+}
+
+// Draws a template field's text: left fields at the text's left margin,
+// centred ones about the middle of the page, right ones ending 5 points
+// left of the right margin as today's date does. MeasureFont has the
+// decoration size.
+void DrawField(const TConversionState& State, TPDFCanvas& Canvas, const TMeasureFont& MeasureFont,
+               int Field, const std::string& Text)
+{
+    if (Text.empty())
+        return;
+    const int Width = Canvas.Width();
+    const int Y =
+        IsHeader(Field) ? State.TopMargin / 2 - 3 : Canvas.Height() - State.BottomMargin / 2 - 3;
+    int X = State.LeftMargin;
+    if (Field == pfHeaderCenter || Field == pfFooterCenter)
+        X = Width / 2 - TextWidth(MeasureFont, Text) / 2;
+    else if (Field == pfHeaderRight || Field == pfFooterRight)
+        X = Width - TextWidth(MeasureFont, Text) - State.RightMargin - 5;
+    Canvas.TextOut(X, Y, Text, State.FontEntry);
+}
+
+// Today's header text, page number and date, where no template replaces them.
+void DrawDefaultField(const TConversionState& State, TPDFPage& Page, int Field)
+{
+    const TConvertSettings& S = State.Settings;
+    TPDFCanvas& Canvas = Page.Canvas();
+    const int HeaderY = State.TopMargin / 2 - 3;
+    if (Field == pfHeaderLeft && S.PrintHeader) {
+        if (State.HeaderEscaped && State.Fallback)
+            State.Fallback->TextOut(Page, State.LeftMargin, HeaderY, State.HeaderText,
+                                    State.FontEntry);
+        else
+            Canvas.TextOut(State.LeftMargin, HeaderY, State.HeaderText, State.FontEntry);
+    } else if (Field == pfFooterCenter && S.PrintPageNumber) {
+        // The text ends at the middle of the page.
+        const std::string Text = "- " + IntToStr(State.PageNumber) + " -";
+        const int W = TextWidth(State.MeasureFont, Text);
+        Canvas.TextOut(Page.Width() / 2 - W, Page.Height() - State.BottomMargin / 2 - 3, Text,
+                       State.FontEntry);
+    } else if (Field == pfHeaderRight && S.PrintDate) {
+        const std::string Text = FormatDateTime();
+        const int W = TextWidth(State.MeasureFont, Text);
+        Canvas.TextOut(Page.Width() - W - State.RightMargin - 5, HeaderY, Text, State.FontEntry);
+    }
+}
+
+// The variables' values on the page being decorated.
+TPageValues CurrentValues(const TConversionState& State)
+{
+    TPageValues V = State.FileValues;
+    V.Header = State.HeaderText;
+    V.Page = State.PagesInFile + 1;
+    V.DocPage = State.PageNumber;
+    return V;
+}
+
+// Draws the deferred fields of one finished page with Values complete.
+void DrawDeferredFields(TConversionState& State, TPDFPage& Page, const TPageValues& Values)
+{
+    TPDFOverlay Overlay(Page);
+    Overlay.Canvas().Font().Size = kDecorationSize;
+    TMeasureFont MeasureFont = State.MeasureFont;
+    MeasureFont.Height = -kDecorationSize;
+    const TConvertSettings& S = State.Settings;
+    for (int F = 0; F < kPageFieldCount; ++F)
+        if (S.PageFields[F] && DeferredCounts(*S.PageFields[F]) != dcNone)
+            DrawField(State, Overlay.Canvas(), MeasureFont, F,
+                      ExpandTemplate(*S.PageFields[F], Values));
+    Overlay.Write();
+}
+
+// Draws the deferred fields on every page of a file.
+void DrawFileDeferredFields(TConversionState& State, const TFileRecord& File, int64_t DocPages)
+{
+    TPDFPageManager& Pages = State.Document->Page();
+    TPageValues Values = File.Values;
+    Values.Pages = File.PageCount;
+    Values.DocPages = DocPages;
+    for (int K = 0; K < File.PageCount; ++K) {
+        Values.Page = K + 1;
+        Values.DocPage = File.FirstPage + K + 1;
+        DrawDeferredFields(State, *Pages.GetPage(File.FirstPage + K), Values);
+    }
+}
+
 } // namespace
+
+void SetUpPageFields(TConversionState& State)
+{
+    State.Deferred = dcNone;
+    for (const auto& Field : State.Settings.PageFields)
+        if (Field)
+            State.Deferred |= DeferredCounts(*Field);
+}
 
 void DecoratePage(TConversionState& State, TPDFPage& Page)
 {
@@ -28,31 +128,38 @@ void DecoratePage(TConversionState& State, TPDFPage& Page)
     Canvas.Font().Size = kDecorationSize;
     State.MeasureFont.Height = -kDecorationSize;
 
-    const int HeaderY = State.TopMargin / 2 - 3;
-    if (S.PrintHeader) {
-        if (State.HeaderEscaped && State.Fallback)
-            State.Fallback->TextOut(Page, State.LeftMargin, HeaderY, State.HeaderText,
-                                    State.FontEntry);
-        else
-            Canvas.TextOut(State.LeftMargin, HeaderY, State.HeaderText, State.FontEntry);
-    }
-
-    if (S.PrintPageNumber) {
-        // The text ends at the middle of the page.
-        const std::string Text = "- " + IntToStr(State.PageNumber) + " -";
-        const int W = TextWidth(State.MeasureFont, Text);
-        Canvas.TextOut(Page.Width() / 2 - W, Page.Height() - State.BottomMargin / 2 - 3, Text,
-                       State.FontEntry);
-    }
-
-    if (S.PrintDate) {
-        const std::string Text = FormatDateTime();
-        const int W = TextWidth(State.MeasureFont, Text);
-        Canvas.TextOut(Page.Width() - W - State.RightMargin - 5, HeaderY, Text, State.FontEntry);
+    for (int F = 0; F < kPageFieldCount; ++F) {
+        const std::optional<std::string>& Template = S.PageFields[F];
+        if (!Template)
+            DrawDefaultField(State, Page, F);
+        else if (DeferredCounts(*Template) == dcNone) // the others once the counts are known
+            DrawField(State, Canvas, State.MeasureFont, F,
+                      ExpandTemplate(*Template, CurrentValues(State)));
     }
 
     Canvas.Font().Assign(&SavedFont);
     State.MeasureFont = SavedMeasureFont;
+}
+
+void EndFileFields(TConversionState& State)
+{
+    if (State.Deferred == dcNone)
+        return;
+    TFileRecord File{State.FileValues, State.FirstPageIndex, State.PagesInFile};
+    if (State.Deferred & dcDocumentPages)
+        State.Files.push_back(std::move(File)); // drawn when the document ends
+    else
+        DrawFileDeferredFields(State, File, 0);
+}
+
+void EndDocumentFields(TConversionState& State)
+{
+    if (!(State.Deferred & dcDocumentPages))
+        return;
+    const int64_t DocPages = State.Document->Page().Count();
+    for (const TFileRecord& File : State.Files)
+        DrawFileDeferredFields(State, File, DocPages);
+    State.Files.clear();
 }
 
 TPDFPage* NextPage(TConversionState& State, TPDFPage& OldPage)

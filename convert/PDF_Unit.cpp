@@ -8,6 +8,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/TempFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -180,12 +181,32 @@ void SetUpTextArea(TConversionState& State, const TPDFPage& Page)
                                 "] 余白が大きすぎて、本文が入りません。");
 }
 
+// The names of the file that its header and footer fields may show.
+void SetFileValues(TConversionState& State, const std::string& Path)
+{
+    const bool Used = std::any_of(State.Settings.PageFields.begin(), State.Settings.PageFields.end(),
+                                  [](const auto& Field) { return Field.has_value(); });
+    if (!Used)
+        return;
+    const std::string Shown = InputDisplayName(Path);
+    const size_t Slash = Shown.rfind('/');
+    TPageValues& V = State.FileValues;
+    V.FileName = AnsiFromNative(ExtractFileName(Shown));
+    V.Path = AnsiFromNative(Shown);
+    V.Folder = Slash == std::string::npos ? std::string() : AnsiFromNative(Shown.substr(0, Slash));
+    V.Title = State.Settings.Title;
+}
+
 // Begins a file on a new decorated page, with its outline item. The first
 // file also registers the document's one font and sets up the text area.
 void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
 {
     const TConvertSettings& S = State.Settings;
     TPDFVellumark& Document = *State.Document;
+    if (FirstFile)
+        SetUpPageFields(State);
+    SetFileValues(State, Path);
+
     State.LineOnPage = 0;
     State.Column = 0;
     if (State.Page)
@@ -417,8 +438,10 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, const TRead
 
 
 // Gives the file's outline item one child per page: "1/3", "2/3", "3/3".
+// Fields that wait for the file's page count are drawn now.
 void AddPageItems(TConversionState& State)
 {
+    EndFileFields(State);
     if (State.Settings.MakeOutline) {
         TPDFPageManager& Pages = State.Document->Page();
         for (int K = 0; K < State.PagesInFile; ++K) {
@@ -520,6 +543,7 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName, const Profil
     try {
         Converted = ConvertEveryFile(State, Files, Read);
         if (Converted) {
+            TellingOutOfMemory(OutputShown, [&] { EndDocumentFields(State); });
             Progress.SetCaption(kCaptionJoining);
             TellingOutOfMemory(OutputShown, [&] { State.Document->SaveToFile(*Output); });
         }

@@ -2,6 +2,7 @@
 // decoration, the conversion driver, folder collection, progress and cancel.
 #pragma once
 
+#include "convert/PageTemplate.h"
 #include "pdf/PDFVellumark.h"
 #include "platform/Cancel.h"
 
@@ -70,6 +71,7 @@ struct TConvertSettings {
     double MarginInside = kLengthUnset, MarginOutside = kLengthUnset;
     int Columns = 1;                   // "Columns", 1 to 4 text columns per page
     double ColumnGap = kLengthUnset;   // "ColumnGap", between the columns (18 points)
+    TPageTemplates PageFields;         // "HeaderLeft" ... "FooterRight" (ANSI)
 };
 
 // Reads the conversion's options from the settings file at SettingsFile

@@ -78,7 +78,10 @@ void TPDFPage::WritePage(std::string_view ParentRef)
     obj += "/ProcSet [ ";
     obj += procSet;
     obj += " ]\n>>\n/MediaBox [ 0 0 " + IntToStr(Width_) + " " + IntToStr(Height_) + " ]\n";
-    obj += "/Contents " + IntToStr(ID_ + 2) + " 0 R\n>>\n";
+    if (Overlay_ != 0)
+        obj += "/Contents [ " + IntToStr(ID_ + 2) + " 0 R " + IntToStr(Overlay_) + " 0 R ]\n>>\n";
+    else
+        obj += "/Contents " + IntToStr(ID_ + 2) + " 0 R\n>>\n";
     TStream* ObjStream = PageManager->ObjStream;
     TPDFObjMemManager* ObjTable = PageManager->ObjTable;
     ObjTable->Items[ID_] = static_cast<int32_t>(ObjStream->Position());

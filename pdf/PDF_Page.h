@@ -41,6 +41,7 @@ public:
 
 private:
     friend class TPDFPageManager;
+    friend class TPDFOverlay;
     void TakeBackContent(std::string& Content) override;
     TPDFCanvas& RemakeCanvas();
     // Hands the content over at the manager's current CompressType, taking
@@ -55,6 +56,7 @@ private:
     int32_t ID_;
     int32_t Width_;
     int32_t Height_;
+    int32_t Overlay_ = 0; // object number of a second content stream, or 0
     // Shared by all pages with the same fonts (kept by the manager).
     const std::vector<std::string>* FontResources_;
     TPDFContentSlot Slot_;
@@ -100,6 +102,7 @@ public:
 
 private:
     friend class TPDFPage;
+    friend class TPDFOverlay;
     // The font resource list that is List with Resource added (or List with
     // none added when Resource is empty), held once for all pages.
     const std::vector<std::string>* FontResourceList(const std::vector<std::string>& List,

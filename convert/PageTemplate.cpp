@@ -1,0 +1,118 @@
+// Expanding header and footer templates.
+#include "convert/PageTemplate.h"
+
+#include "convert/ConversionState.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+
+#include <ctime>
+
+namespace {
+
+// Walks Template, handing literal text to OnText and each {name} or
+// {name:argument} to OnVariable, which answers false for a name it does not
+// know (the variable then stays as written).
+template <class TText, class TVariable>
+void ScanTemplate(std::string_view Template, TText&& OnText, TVariable&& OnVariable)
+{
+    size_t I = 0;
+    while (I < Template.size()) {
+        const char C = Template[I];
+        if ((C == '{' || C == '}') && I + 1 < Template.size() && Template[I + 1] == C) {
+            OnText(Template.substr(I, 1));
+            I += 2;
+            continue;
+        }
+        const size_t Close = C == '{' ? Template.find('}', I) : std::string_view::npos;
+        if (Close != std::string_view::npos) {
+            const std::string_view Inside = Template.substr(I + 1, Close - I - 1);
+            const size_t Colon = Inside.find(':');
+            const std::string_view Name = Inside.substr(0, Colon);
+            const std::string_view Argument =
+                Colon == std::string_view::npos ? std::string_view() : Inside.substr(Colon + 1);
+            if (OnVariable(Name, Argument, Colon != std::string_view::npos)) {
+                I = Close + 1;
+                continue;
+            }
+        }
+        // Literal text up to the next brace that starts a character (a
+        // double-byte character's second byte may be a brace).
+        size_t End = I;
+        do {
+            End +=
+                IsLeadByte(static_cast<unsigned char>(Template[End])) && End + 1 < Template.size()
+                    ? 2
+                    : 1;
+        } while (End < Template.size() && Template[End] != '{' && Template[End] != '}');
+        OnText(Template.substr(I, End - I));
+        I = End;
+    }
+}
+
+// The document's date and time in a strftime pattern, in ANSI.
+std::string FormatDate(std::string_view Pattern)
+{
+    if (Pattern.empty())
+        return {};
+    const std::tm Local = DocumentLocalTime();
+    const std::string Format(Pattern);
+    char Buffer[512];
+    const size_t Length = std::strftime(Buffer, sizeof Buffer, Format.c_str(), &Local);
+    return AnsiFromNative(std::string_view(Buffer, Length));
+}
+
+} // namespace
+
+uint8_t DeferredCounts(std::string_view Template)
+{
+    uint8_t Counts = dcNone;
+    ScanTemplate(
+        Template, [](std::string_view) {},
+        [&](std::string_view Name, std::string_view, bool HasArgument) {
+            if (HasArgument)
+                return false;
+            if (Name == "pages")
+                Counts |= dcFilePages;
+            else if (Name == "docpages")
+                Counts |= dcDocumentPages;
+            return true;
+        });
+    return Counts;
+}
+
+std::string ExpandTemplate(std::string_view Template, const TPageValues& Values)
+{
+    std::string Out;
+    ScanTemplate(
+        Template, [&](std::string_view Text) { Out.append(Text); },
+        [&](std::string_view Name, std::string_view Argument, bool HasArgument) {
+            if (Name == "date") {
+                Out += HasArgument ? FormatDate(Argument) : FormatDateTime();
+                return true;
+            }
+            if (HasArgument)
+                return false;
+            const std::pair<std::string_view, const std::string*> Texts[] = {
+                {"file", &Values.FileName}, {"path", &Values.Path},   {"folder", &Values.Folder},
+                {"header", &Values.Header}, {"title", &Values.Title},
+            };
+            for (const auto& [Key, Text] : Texts)
+                if (Name == Key) {
+                    Out += *Text;
+                    return true;
+                }
+            const std::pair<std::string_view, int64_t> Numbers[] = {
+                {"page", Values.Page},
+                {"pages", Values.Pages},
+                {"docpage", Values.DocPage},
+                {"docpages", Values.DocPages},
+            };
+            for (const auto& [Key, Number] : Numbers)
+                if (Name == Key) {
+                    Out += std::to_string(Number);
+                    return true;
+                }
+            return false;
+        });
+    return Out;
+}
