@@ -7,6 +7,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,10 @@ struct TConversionState {
     TPageValues FileValues;  // the current file's names for the templates
     uint8_t Deferred = dcNone; // the counts the templates wait for
     std::vector<TFileRecord> Files; // whose fields wait for the document's end
+    std::string WrapMark;       // in the font's bytes; empty: no mark
+    int WrapMarkWidth = 0;
+    std::string HeldSegment;    // with a mark: the last segment, until it is known
+    bool HasHeldSegment = false; // whether the line goes on after it
 };
 
 // The bytes before the first zero byte (all of them when there is none).
@@ -139,21 +144,32 @@ int DecimalDigits(int64_t Count);
 // Line, as the format "%0.<Digits>d: %s" does.
 void FormatNumberedLine(int64_t Number, int Digits, std::string_view Line, std::string& Out);
 
+// Cuts a line that may arrive in parts into segments; each full segment goes
+// to its receiver as soon as it is known.
+class TLineBreaker {
+public:
+    using TOnSegment = std::function<void(std::string_view Segment)>;
+    virtual ~TLineBreaker() = default;
+    virtual void Feed(std::string_view Bytes) = 0;
+    // The end of the line: the last segment.
+    virtual void Finish() = 0;
+};
+
 // Cuts a line that may arrive in parts into segments no wider than MaxWidth
 // less the width of "AA", as WrapLine does; each full segment goes to
 // OnSegment as soon as it is known.
-class TLineWrapper {
+class TLineWrapper : public TLineBreaker {
 public:
     using TOnSegment = std::function<void(std::string_view Segment)>;
     TLineWrapper(const TMeasureFont& Font, int MaxWidth, std::string_view Prefix,
                  TOnSegment OnSegment);
-    ~TLineWrapper();
+    ~TLineWrapper() override;
     TLineWrapper(const TLineWrapper&) = delete;
     TLineWrapper& operator=(const TLineWrapper&) = delete;
 
-    void Feed(std::string_view Bytes);
+    void Feed(std::string_view Bytes) override;
     // The end of the line: the last segment, a lone lead byte alone.
-    void Finish();
+    void Finish() override;
 
 private:
     void Add(std::string_view Character);
@@ -179,6 +195,90 @@ private:
     bool HasCharacter_ = false;
     int Escape_ = -1;   // the escape byte of fallback characters, if any
     std::string Held_;  // the start of a character that the last part cut
+};
+
+// Widths of texts summed character by character, exactly as TextWidth
+// measures the whole text (for a font with a negative height).
+class TWidthMeter {
+public:
+    explicit TWidthMeter(const TMeasureFont& Font);
+    // The width units (1/1000 of the height) of one character.
+    int64_t Units(std::string_view Character);
+    // The width in points of a text whose characters' units sum to Units.
+    int Width(int64_t Units) const;
+
+private:
+    TMeasureFont Font_;
+    TMeasureFont UnitFont_;
+    std::array<int, 256> ByteUnits_;
+};
+
+// Hands on the characters of text that arrives in parts, a two-byte
+// character whole even when a part ends between its bytes.
+class TCharacterFeeder {
+public:
+    explicit TCharacterFeeder(std::function<void(std::string_view)> OnCharacter);
+    void Feed(std::string_view Bytes);
+    // A lead byte left at the end goes on alone.
+    void Finish();
+
+private:
+    std::function<void(std::string_view)> OnCharacter_;
+    bool HeldLead_ = false;
+    char Lead_ = 0;
+};
+
+// Cuts a line into segments no wider than MaxWidth at the last break
+// opportunity before the margin, as ICU's line breaker finds them (Japanese
+// rules included: no 。 or 」 starts a segment). Blanks may hang past the
+// margin and are not drawn; a word wider than the whole width is cut at the
+// character. Segments after the first start with Prefix, and the first
+// Prefix.size() bytes (the line number) are never a segment of their own.
+class TWordWrapper : public TLineBreaker {
+public:
+    TWordWrapper(const TMeasureFont& Font, int MaxWidth, std::string_view Prefix,
+                 TFontCharset Charset, TOnSegment OnSegment);
+    void Feed(std::string_view Bytes) override;
+    void Finish() override;
+
+private:
+    void Add(std::string_view Character);
+    void Break();
+
+    struct TCharacter {
+        size_t End;    // byte offset after it in Buffer_
+        int64_t Units; // units of Buffer_ up to its end
+    };
+    TWidthMeter Meter_;
+    int MaxWidth_;
+    std::string Prefix_;
+    int64_t PrefixUnits_ = 0;
+    TFontCharset Charset_;
+    TOnSegment OnSegment_;
+    TCharacterFeeder Feeder_;
+    std::string Buffer_; // the segment under way: at most one segment and a character
+    std::vector<TCharacter> Characters_;
+    bool SkipBlanks_ = false; // after a break, until the next character
+};
+
+// Keeps what fits of a line with Marker after it, and drops the rest.
+class TCutWrapper : public TLineBreaker {
+public:
+    TCutWrapper(const TMeasureFont& Font, int MaxWidth, std::string Marker, TOnSegment OnSegment);
+    void Feed(std::string_view Bytes) override;
+    void Finish() override;
+
+private:
+    void Add(std::string_view Character);
+
+    TWidthMeter Meter_;
+    std::string Marker_;
+    int Limit_ = 0;
+    TOnSegment OnSegment_;
+    TCharacterFeeder Feeder_;
+    std::string Segment_;
+    int64_t Units_ = 0;
+    bool Cut_ = false;
 };
 
 // Cuts Line into segments no wider than MaxWidth less the width of "AA";

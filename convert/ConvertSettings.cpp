@@ -81,6 +81,8 @@ void ReadPageSetup(const ProfileFile& Ini, TConvertSettings& S)
     S.MarginOutside = Length("MarginOutside");
     S.Columns = Ini.ReadInteger(kPageSetupSection, "Columns", 1);
     S.ColumnGap = Length("ColumnGap");
+    S.Wrap = Ini.ReadInteger(kPageSetupSection, "Wrap", wmCharacter);
+    S.WrapMark = Ini.ReadInteger(kPageSetupSection, "WrapMark", 0) != 0;
     // An absent field keeps today's; one present but empty is blank.
     constexpr const char* kAbsent = "\x01";
     for (int F = 0; F < kPageFieldCount; ++F) {

@@ -75,7 +75,7 @@ struct TFileText {
     std::string Numbered; // a line with its number
     std::string Prefix;   // what wrapped segments start with
     std::string Long;     // the parts so far of a line longer than a piece
-    std::unique_ptr<TLineWrapper> Wrapper; // wraps such a line once it is too wide
+    std::unique_ptr<TLineBreaker> Wrapper; // wraps such a line once it is too wide
     // A source line is placed as one line, or with form feeds as several:
     bool LineStarts = true;   // the next part begins one of them
     bool LineHasText = false; // the one under way has text
@@ -151,6 +151,20 @@ void SetUpColumns(TConversionState& State, int Pad)
     State.TextAreaWidth = Width - 2 * Pad;
 }
 
+// The wrapping mode, and the mark that ends a segment the line goes on
+// after (or a line cut off): an arrow in the font's bytes.
+void SetUpWrapping(TConversionState& State)
+{
+    const TConvertSettings& S = State.Settings;
+    if (S.Wrap < wmCharacter || S.Wrap > wmCut)
+        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection +
+                                "] Wrap: 0 (文字), 1 (単語) または 2 (切り捨て) です。");
+    if (S.WrapMark || S.Wrap == wmCut) {
+        State.WrapMark = FontCharset(S.FontType) == fcCp932 ? "\x81\xA8" /* → */ : "\xBB" /* » */;
+        State.WrapMarkWidth = TextWidth(State.MeasureFont, State.WrapMark);
+    }
+}
+
 // Sets up measuring and the text area from the first page of the document.
 // The margins reach to the frame; the text keeps 5 points from it when a
 // frame or rule is drawn. The inside margin is on the binding's side.
@@ -175,6 +189,7 @@ void SetUpTextArea(TConversionState& State, const TPDFPage& Page)
     State.BottomMargin = Bottom + Pad;
     SetUpColumns(State, Pad);
     State.TextAreaHeight = State.FrameRect.Height - 2 * Pad;
+    SetUpWrapping(State);
     // At least one line of two wide characters must fit.
     if (State.TextAreaWidth < 2 * S.FontSize || State.TextAreaHeight < S.FontSize)
         throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection +
@@ -257,8 +272,9 @@ void BeginNextPage(TConversionState& State)
 }
 
 // Writes one segment on the current page and begins the next page as soon
-// as a further line would no longer fit.
-void PlaceSegment(TConversionState& State, std::string_view Segment)
+// as a further line would no longer fit. A segment the line goes on after
+// gets the wrap mark at the column's right edge.
+void PlaceSegment(TConversionState& State, std::string_view Segment, bool GoesOn = false)
 {
     CheckCancel(); // also every segment of a line that never seems to end
     TPDFCanvas& Canvas = State.Page->Canvas();
@@ -269,6 +285,9 @@ void PlaceSegment(TConversionState& State, std::string_view Segment)
         State.Fallback->TextOut(*State.Page, X, Y, Segment, State.FontEntry);
     else
         Canvas.TextOut(X, Y, Segment, State.FontEntry);
+    if (GoesOn)
+        State.Page->Canvas().TextOut(X + State.TextAreaWidth - State.WrapMarkWidth, Y,
+                                     State.WrapMark, State.FontEntry);
     ++State.LineOnPage;
     if (static_cast<int64_t>(Size) * (State.LineOnPage + 1) < State.TextAreaHeight)
         return;
@@ -280,12 +299,45 @@ void PlaceSegment(TConversionState& State, std::string_view Segment)
     }
 }
 
-// A wrapper that places the segments of a line as they come.
-std::unique_ptr<TLineWrapper> MakeWrapper(TConversionState& State, std::string_view Prefix)
+// With the wrap mark, a segment is placed once the next one comes (it then
+// gets the mark) or the line ends.
+void PlaceMarkedSegment(TConversionState& State, std::string_view Segment)
 {
-    return std::make_unique<TLineWrapper>(
-        State.MeasureFont, State.TextAreaWidth, Prefix,
-        [&State](std::string_view Segment) { PlaceSegment(State, Segment); });
+    if (State.HasHeldSegment)
+        PlaceSegment(State, State.HeldSegment, true);
+    State.HeldSegment.assign(Segment);
+    State.HasHeldSegment = true;
+}
+
+// A wrapper of the settings' kind that places the segments of a line as
+// they come. The wrap mark takes its width from the text's.
+std::unique_ptr<TLineBreaker> MakeWrapper(TConversionState& State, std::string_view Prefix)
+{
+    const TConvertSettings& S = State.Settings;
+    TLineBreaker::TOnSegment Place = [&State](std::string_view Segment) { PlaceSegment(State, Segment); };
+    if (S.WrapMark && S.Wrap != wmCut)
+        Place = [&State](std::string_view Segment) { PlaceMarkedSegment(State, Segment); };
+    const int Width = State.TextAreaWidth - (S.WrapMark && S.Wrap != wmCut ? State.WrapMarkWidth : 0);
+    switch (S.Wrap) {
+    case wmWord:
+        return std::make_unique<TWordWrapper>(State.MeasureFont, Width, Prefix,
+                                              FontCharset(S.FontType), std::move(Place));
+    case wmCut:
+        return std::make_unique<TCutWrapper>(State.MeasureFont, Width, State.WrapMark,
+                                             std::move(Place));
+    default:
+        return std::make_unique<TLineWrapper>(State.MeasureFont, Width, Prefix, std::move(Place));
+    }
+}
+
+// Ends a wrapped line: its last segment, without a mark.
+void FinishWrapper(TConversionState& State, TLineBreaker& Wrapper)
+{
+    Wrapper.Finish();
+    if (State.HasHeldSegment) {
+        State.HasHeldSegment = false;
+        PlaceSegment(State, State.HeldSegment);
+    }
 }
 
 // Places one source line (numbered already), wrapped when it is too wide.
@@ -297,7 +349,7 @@ void PlaceLine(TConversionState& State, std::string_view Line, std::string_view 
     }
     const auto Wrapper = MakeWrapper(State, Prefix);
     Wrapper->Feed(Line);
-    Wrapper->Finish();
+    FinishWrapper(State, *Wrapper);
 }
 
 // Expands the tabs of a line or a part of one and, for the first part of
@@ -347,7 +399,7 @@ void PlaceLinePart(TConversionState& State, TFileText& Text, std::string_view Pa
         Text.Long.clear();
     }
     if (Ends && Text.Wrapper) {
-        Text.Wrapper->Finish();
+        FinishWrapper(State, *Text.Wrapper);
         Text.Wrapper.reset();
     }
 }

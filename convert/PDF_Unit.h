@@ -72,6 +72,8 @@ struct TConvertSettings {
     int Columns = 1;                   // "Columns", 1 to 4 text columns per page
     double ColumnGap = kLengthUnset;   // "ColumnGap", between the columns (18 points)
     TPageTemplates PageFields;         // "HeaderLeft" ... "FooterRight" (ANSI)
+    int Wrap = wmCharacter;            // "Wrap": a TWrapMode, checked when converting
+    bool WrapMark = false;             // "WrapMark": a mark at the end of a line that goes on
 };
 
 // Reads the conversion's options from the settings file at SettingsFile

@@ -36,6 +36,7 @@ constexpr TSettingChoice kZooms[] = {
 constexpr TSettingChoice kPageLayouts[] = {
     {"default", 0}, {"single-page", 1}, {"continuous", 2}, {"facing", 3}};
 constexpr TSettingChoice kBindings[] = {{"left", 0}, {"right", 1}};
+constexpr TSettingChoice kWrapModes[] = {{"character", 0}, {"word", 1}, {"cut", 2}};
 
 // An empty value stands for the default of a page setup length or size.
 bool IsLength(std::string_view Value)
@@ -137,6 +138,25 @@ const TSettingRow kSettings[] = {
     Text("keywords", "GroupBox8", "Edit5", 254, "the document's keywords"),
     Choice("binding", "GroupBox8", "ComboBox6", "0", kBindings, 1,
            "the side the pages are bound on"),
+    Text("custom-paper", "PageSetup", "CustomPaper", 63,
+         "the custom paper's size: WIDTHxHEIGHT in mm, or with in, cm or pt (100x150mm)"),
+    Text("margin-top", "PageSetup", "MarginTop", 63, "top margin in mm (empty: 6.35 mm)"),
+    Text("margin-bottom", "PageSetup", "MarginBottom", 63, "bottom margin in mm (empty: 6.35 mm)"),
+    Text("margin-inside", "PageSetup", "MarginInside", 63,
+         "margin on the binding's side in mm (empty: 6.35 mm)"),
+    Text("margin-outside", "PageSetup", "MarginOutside", 63,
+         "margin away from the binding in mm (empty: 6.35 mm)"),
+    {"columns", "PageSetup", "Columns", skNumber, "1", {}, 1, 4, -1, false,
+     "text columns per page"},
+    Text("column-gap", "PageSetup", "ColumnGap", 63, "space between columns in mm (empty: 6.35 mm)"),
+    Text("header-left", "PageSetup", "HeaderLeft", 499, "header field template, left"),
+    Text("header-center", "PageSetup", "HeaderCenter", 499, "header field template, centre"),
+    Text("header-right", "PageSetup", "HeaderRight", 499, "header field template, right"),
+    Text("footer-left", "PageSetup", "FooterLeft", 499, "footer field template, left"),
+    Text("footer-center", "PageSetup", "FooterCenter", 499, "footer field template, centre"),
+    Text("footer-right", "PageSetup", "FooterRight", 499, "footer field template, right"),
+    Choice("wrap", "PageSetup", "Wrap", "0", kWrapModes, -1, "how a line wider than its column is wrapped"),
+    Flag("wrap-mark", "PageSetup", "WrapMark", "0", "an arrow at the end of each wrapped part"),
     Flag("open-pdf", "TabSheet4", "CheckBox20", "1", "open the finished PDF in a viewer"),
     Flag("ask-output-name", "TabSheet4", "CheckBox15", "0", "ask where to save the PDF"),
     Flag("confirm-overwrite", "TabSheet4", "CheckBox16", "1",

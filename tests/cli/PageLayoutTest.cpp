@@ -2,6 +2,7 @@
 // footer fields, and the reading order of columns.
 #include "CliTestSupport.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +71,35 @@ TEST_F(PageLayout, ColumnsReadInOrder)
     for (int I = 1; I <= 130; ++I) {
         const size_t Next = Pages[0].find("row " + std::to_string(I) + "\n", At);
         ASSERT_NE(Next, std::string::npos) << I << "\n" << Pages[0];
+        At = Next;
+    }
+}
+
+// The two-column golden file reads column after column: the numbers of the
+// source lines (01: to 51:) come in order, and so do the wrapped parts.
+TEST_F(PageLayout, TwoColumnGoldenReadsInOrder)
+{
+    const std::vector<std::string> Pages =
+        PdfToTextPages(std::string(QORVA_GOLDEN) + "/columns.pdf", Folder.Path());
+    ASSERT_GE(Pages.size(), 2u);
+    std::string Text;
+    for (const std::string& Page : Pages)
+        Text += Page;
+    const size_t Ring = Text.find("ring_buffer.c");
+    ASSERT_NE(Ring, std::string::npos);
+    size_t At = Ring;
+    for (int I = 1; I <= 51; ++I) {
+        char Number[8];
+        std::snprintf(Number, sizeof Number, "%02d: ", I);
+        const size_t Next = Text.find(Number, At);
+        ASSERT_NE(Next, std::string::npos) << Number;
+        At = Next;
+    }
+    // A long comment wrapped at its spaces keeps its words whole and in order.
+    At = Ring;
+    for (const char* Word : {"Copies", "caller", "retry", "draining", "overwrites", "unread"}) {
+        const size_t Next = Text.find(Word, At);
+        ASSERT_NE(Next, std::string::npos) << Word;
         At = Next;
     }
 }

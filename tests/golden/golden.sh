@@ -45,6 +45,8 @@ write_case() {
         "$bin/qorva-cli" -q -f -s tests/golden/examples.ini -o "$out" examples >/dev/null ;;
     landscape) # one landscape page with every decoration and the information
         "$bin/qorva-cli" -q -f -s tests/golden/landscape.ini -o "$out" tests/golden/landscape.txt >/dev/null ;;
+    columns)   # landscape, two columns, line numbers, word wrap with its mark
+        "$bin/qorva-cli" -q -f -s tests/golden/columns.ini -o "$out" examples/ring_buffer.c examples/haru_no_ogawa_sjis.txt >/dev/null ;;
     letter)    # Letter, margins, header and footer templates with "page X of Y"
         "$bin/qorva-cli" -q -f -s tests/golden/letter.ini -o "$out" tests/golden/letter.txt examples/mixed_line_ends.txt >/dev/null ;;
     pdfdemo)   # the library's example document
@@ -54,7 +56,7 @@ write_case() {
 }
 
 status=0
-for name in examples landscape letter pdfdemo; do
+for name in examples landscape columns letter pdfdemo; do
     [[ -n $only && $only != "$name" ]] && continue
     write_case "$name" "$work/$name.pdf"
     golden=$here/$name.pdf
