@@ -17,8 +17,9 @@ _qorva_cli_values()
         binding) echo left right ;;
         encoding) echo auto utf-8 utf-16 cp932 ;;
         columns) echo 1 2 3 4 ;;
+        wrap) echo character word cut ;;
         # Texts, lengths and sizes: nothing to offer.
-        header-text | title | subject | author | keywords | custom-paper | margin-* | column-gap) ;;
+        header-text | title | subject | author | keywords | custom-paper | margin-* | column-gap | header-* | footer-*) ;;
         *) echo on off ;;
     esac
 }
