@@ -38,6 +38,8 @@ int Usage(TOptions&, const char*);
 int SetSetting(TOptions& Options, const char* Value);
 int PaperOption(TOptions& Options, const char* Value);
 int MarginsOption(TOptions& Options, const char* Value);
+int HeaderOption(TOptions& Options, const char* Value);
+int FooterOption(TOptions& Options, const char* Value);
 
 // Every option of qorva-cli, in the order --help lists them. Add a row here
 // for a new option: a setting option needs only its row (and a row in the
@@ -112,6 +114,17 @@ const TCliOption kOptions[] = {
     {"tab-width", 0, "N", nullptr, nullptr, "tab-width", nullptr, "spaces per tab stop"},
     {"line-numbers", 0, nullptr, nullptr, nullptr, "line-numbers=on", "no-line-numbers",
      "number every line of the text (or not)"},
+    {"wrap", 0, "MODE", nullptr, nullptr, "wrap",
+     nullptr, "how a line wider than its column goes on: at the character, at the last space or "
+     "other break before the margin (word), or cut off with a mark (cut)"},
+    {"wrap-mark", 0, nullptr, nullptr, nullptr, "wrap-mark=on", "no-wrap-mark",
+     "an arrow at the end of each wrapped part (or none)"},
+    {"header", 0, "TEMPLATE", "a template", HeaderOption, nullptr, nullptr,
+     "the header's fields: LEFT|CENTER|RIGHT, each a text with {file}, {path}, {folder}, "
+     "{page}, {pages}, {docpage}, {docpages}, {header}, {title}, {date} or {date:FORMAT} "
+     "(strftime); a field left out is blank"},
+    {"footer", 0, "TEMPLATE", "a template", FooterOption, nullptr, nullptr,
+     "the footer's fields, as for --header (\"|{page} of {pages}|\")"},
     {"no-header", 0, nullptr, nullptr, nullptr, "header=off", nullptr,
      "no header line (--set header=on brings it back)"},
     {"header-text", 0, "TEXT", nullptr, nullptr, "header-text", nullptr,
@@ -186,6 +199,18 @@ std::string_view Before(std::string_view Text, char Separator)
     return Text.substr(0, Text.find(Separator));
 }
 
+// The parts of Text between the separators (one part without any).
+std::vector<std::string> Split(std::string_view Text, char Separator)
+{
+    std::vector<std::string> Parts;
+    for (;;) {
+        Parts.emplace_back(Before(Text, Separator));
+        if (Text.find(Separator) == std::string_view::npos)
+            return Parts;
+        Text.remove_prefix(Text.find(Separator) + 1);
+    }
+}
+
 // The row of the setting an option names, or nullptr.
 const TSettingRow* OptionSetting(const TCliOption& Option)
 {
@@ -256,13 +281,7 @@ int PaperOption(TOptions& Options, const char* Value)
 // One, two or four lengths, as --help tells.
 int MarginsOption(TOptions& Options, const char* Value)
 {
-    std::vector<std::string> Lengths;
-    for (std::string_view Rest = Value;;) {
-        Lengths.emplace_back(Before(Rest, ','));
-        if (Rest.find(',') == std::string_view::npos)
-            break;
-        Rest.remove_prefix(Rest.find(',') + 1);
-    }
+    std::vector<std::string> Lengths = Split(Value, ',');
     if (Lengths.size() == 1)
         Lengths = {Lengths[0], Lengths[0], Lengths[0], Lengths[0]};
     else if (Lengths.size() == 2)
@@ -285,6 +304,33 @@ int MarginsOption(TOptions& Options, const char* Value)
     return kGoOn;
 }
 
+// LEFT|CENTER|RIGHT into the three fields of Line ("header" or "footer").
+int FieldsOption(TOptions& Options, const char* Value, const std::string& Line)
+{
+    std::vector<std::string> Fields = Split(Value, '|');
+    if (Fields.size() > 3) {
+        PrintError("option --" + Line + " takes at most three fields (LEFT|CENTER|RIGHT)");
+        return ecUsage;
+    }
+    Fields.resize(3);
+    const char* const Sides[] = {"-left", "-center", "-right"};
+    for (size_t I = 0; I < 3; ++I)
+        if (const int Code = AddOptionSetting(Options, Line + Sides[I], Fields[I], "--" + Line);
+            Code != kGoOn)
+            return Code;
+    return kGoOn;
+}
+
+int HeaderOption(TOptions& Options, const char* Value)
+{
+    return FieldsOption(Options, Value, "header");
+}
+
+int FooterOption(TOptions& Options, const char* Value)
+{
+    return FieldsOption(Options, Value, "footer");
+}
+
 // An option that names a setting; Opposite: it was given by its other name.
 int ApplySettingOption(TOptions& Options, const TCliOption& Option, const char* Value,
                        bool Opposite)
@@ -292,12 +338,13 @@ int ApplySettingOption(TOptions& Options, const TCliOption& Option, const char* 
     const TSettingRow& Row = *OptionSetting(Option);
     const std::string_view Setting = Option.Setting;
     const std::string Name = std::string("--") + (Opposite ? Option.Opposite : Option.Long);
-    if (Setting.find('=') == std::string_view::npos)
-        return AddSetting(Options, TCommandSetting::rkOption, Row, Value, Name, "option " + Name);
-    std::string_view Fixed = Setting.substr(Setting.find('=') + 1);
-    if (Opposite)
-        Fixed = Fixed == "on" ? "off" : "on";
-    return AddSetting(Options, TCommandSetting::rkOption, Row, Fixed, Name, "option " + Name);
+    std::string_view Given = Value ? Value : "";
+    if (const size_t Equals = Setting.find('='); Equals != std::string_view::npos) {
+        Given = Setting.substr(Equals + 1);
+        if (Opposite)
+            Given = Given == "on" ? "off" : "on";
+    }
+    return AddSetting(Options, TCommandSetting::rkOption, Row, Given, Name, "option " + Name);
 }
 
 // Prints Text as the help's description column, after Left.

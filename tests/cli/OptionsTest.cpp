@@ -58,6 +58,14 @@ TEST_F(CliOptions, EachOptionSetsItsSetting)
         {{"--margins", "1,2,3,4cm"}, "margin-outside", "4cm", "--margins"},
         {{"--set", "margin-top=0.5in"}, "margin-top", "0.5in", "--set"},
         {{"--columns", "3"}, "columns", "3", "--columns"},
+        {{"--wrap", "word"}, "wrap", "word", "--wrap"},
+        {{"--wrap-mark"}, "wrap-mark", "on", "--wrap-mark"},
+        {{"--header", "{file}||{date:%Y}"}, "header-left", "{file}", "--header"},
+        {{"--header", "{file}||{date:%Y}"}, "header-center", "", "--header"},
+        {{"--header", "{file}||{date:%Y}"}, "header-right", "{date:%Y}", "--header"},
+        {{"--footer", "|{page} of {pages}"}, "footer-center", "{page} of {pages}", "--footer"},
+        {{"--footer", "|{page} of {pages}"}, "footer-right", "", "--footer"},
+        {{"--set", "footer-left={path}"}, "footer-left", "{path}", "--set"},
         {{"--column-gap=6"}, "column-gap", "6", "--column-gap"},
         {{"--font", "mincho"}, "font", "mincho", "--font"},
         {{"--set", "font=Courier"}, "font", "courier", "--set"},
@@ -104,7 +112,10 @@ TEST_F(CliOptions, EachOptionSetsItsSetting)
 // The options give the bytes the same choices give from the settings file.
 TEST_F(CliOptions, OptionsGiveTheBytesOfTheStoredKeys)
 {
-    Folder.Write("a.txt", "first\tline\nsecond line\n");
+    std::string Long;
+    for (int I = 0; I < 40; ++I)
+        Long += "word" + std::to_string(I) + " ";
+    Folder.Write("a.txt", "first\tline\nsecond line\n" + Long + "\n");
     struct {
         std::vector<std::string> Args;
         const char* Ini;
@@ -121,6 +132,11 @@ TEST_F(CliOptions, OptionsGiveTheBytesOfTheStoredKeys)
         {{"--paper", "100x150mm", "--margins", "1,2,3,4"},
          "[PageSetup]\nCustomPaper=100x150mm\nMarginTop=1\nMarginBottom=2\nMarginInside=3\n"
          "MarginOutside=4\n[GroupBox1]\nComboBox1=10\n"},
+        {{"--header", "{file}||{date:%Y-%m-%d}", "--footer", "|{page} of {pages}|"},
+         "[PageSetup]\nHeaderLeft={file}\nHeaderCenter=\nHeaderRight={date:%Y-%m-%d}\nFooterLeft=\n"
+         "FooterCenter={page} of {pages}\nFooterRight=\n"},
+        {{"--wrap", "word", "--wrap-mark"}, "[PageSetup]\nWrap=1\nWrapMark=1\n"},
+        {{"--wrap=cut"}, "[PageSetup]\nWrap=2\n"},
         {{"--no-header", "--no-date", "--no-page-numbers", "--no-outline", "--no-compress"},
          "[GroupBox3]\nCheckBox3=0\nCheckBox5=0\nCheckBox4=0\nCheckBox2=0\nCheckBox1=0\n"},
         {{"--header-text", "Report", "--title", "T", "--author", "A", "--subject", "S",
@@ -188,6 +204,7 @@ TEST_F(CliOptions, WrongUsageIsTold)
         {{"--margins", "1,2,3", "a.txt"}, "option --margins takes one, two or four lengths"},
         {{"--margins", "1,wide", "a.txt"}, "option --margins takes a length in mm"},
         {{"--columns", "5", "a.txt"}, "option --columns takes 1 to 4, not \"5\""},
+        {{"--header", "a|b|c|d", "a.txt"}, "option --header takes at most three fields"},
         {{"--set", "papr=a4", "a.txt"}, "unknown setting papr (see --show-settings)"},
         {{"--set", "paper", "a.txt"}, "option --set needs NAME=VALUE, not \"paper\""},
         {{"--set", "bold=maybe", "a.txt"}, "setting bold takes on or off, not \"maybe\""},
