@@ -75,8 +75,8 @@ const TCliOption kOptions[] = {
     {"encoding", 0, "ENC", "an encoding",
      [](TOptions& O, const char* V) { O.Encoding = V; return kGoOn; }, nullptr, nullptr,
      "read every file as ENC: auto (the default, decided per file as above), utf-8, utf-16 "
-     "(little-endian without a byte-order mark) or cp932. Bytes invalid in UTF-8 or UTF-16 are "
-     "printed as \"?\""},
+     "(little-endian without a byte-order mark), cp932 (Shift-JIS), euc-jp, iso-2022-jp or "
+     "windows-1252 (Latin-1). Bytes invalid in ENC are printed as \"?\""},
     {"form-feed", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.FormFeed = true; return kGoOn; }, nullptr, nullptr,
      "a form feed (0x0C) ends the page; the rest of its line starts the next page"},
@@ -423,7 +423,10 @@ int Usage(TOptions&, const char*)
         "\n"
         "Each file's encoding is decided on its own: a byte-order mark (UTF-8,\n"
         "UTF-16) decides; else valid UTF-8 with non-ASCII bytes is UTF-8; else\n"
-        "the bytes are Shift-JIS (code page 932). The Japanese fonts show code\n"
+        "the detector uchardet reads the start of the text and may find EUC-JP,\n"
+        "ISO-2022-JP or Windows-1252 (Latin-1), but text that reads as Japanese\n"
+        "in Shift-JIS stays Shift-JIS; anything else is Shift-JIS (code page\n"
+        "932), the bytes as they are. The Japanese fonts show code\n"
         "page 932, Courier New, Arial and Times New Roman Windows-1252; any other\n"
         "character is printed as \"?\" and counted in a message per file.\n"
         "\n"

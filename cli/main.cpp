@@ -34,7 +34,8 @@ namespace {
 int CheckStreamOptions(const TOptions& Options, bool Open, TReadOptions& Read)
 {
     if (!Options.Encoding.empty() && !ParseTextEncoding(Options.Encoding, Read.Encoding)) {
-        PrintError("unknown encoding " + Options.Encoding + " (auto, utf-8, utf-16 or cp932)");
+        PrintError("unknown encoding " + Options.Encoding
+                   + " (auto, utf-8, utf-16, cp932, euc-jp, iso-2022-jp or windows-1252)");
         return ecUsage;
     }
     Read.FormFeed = Options.FormFeed;

@@ -53,31 +53,29 @@ TTextDecoding DetectWithoutFallback(TFileReader& Reader, TTextEncoding Choice,
         Reader.Rewind();
         return CountAlone();
     }
-    // Valid UTF-8 up to the first zero byte, read once: it may take the
+    // Read once, as far as the detector needs: valid UTF-8 may take the
     // whole file, but only one piece is held at a time. The lines are counted
-    // in the same reading: UTF-8 text has the line ends of its bytes, and
-    // CP932 text is the bytes as they are, both up to the first zero byte.
-    TUtf8Validator Validator;
+    // in the same reading: every encoding detected here has the line ends of
+    // its bytes, up to the first zero byte.
+    TEncodingDetector Detector;
     TLineCounter Counter;
     bool Ended = false; // a zero byte has ended the text
     const auto Take = [&](std::string_view Bytes) {
-        Validator.Feed(Bytes);
+        Detector.Feed(Bytes);
         if (LineCount && !Ended) {
             const std::string_view Text = TextBeforeZeroByte(Bytes);
             Ended = Text.size() < Bytes.size();
             Counter.Feed(Text);
         }
     };
-    const auto NeedsMore = [&] {
-        return (LineCount && !Ended) || (Validator.Valid() && !Validator.Ended());
-    };
+    const auto NeedsMore = [&] { return (LineCount && !Ended) || Detector.NeedsMore(); };
     Take(Start);
     Take(Piece);
     while (NeedsMore() && !(Piece = Reader.Next()).empty()) {
         CheckCancel();
         Take(Piece);
     }
-    Decoding.Detected.Encoding = Validator.IsUtf8Text() ? seUtf8 : seCp932;
+    Decoding.Detected = Detector.Result();
     if (LineCount)
         *LineCount = Counter.Count();
     Reader.Rewind();

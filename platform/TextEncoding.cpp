@@ -8,14 +8,20 @@
 #include <array>
 #include <utility>
 #include <cstring>
+#include <type_traits>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
+#include <uchardet/uchardet.h>
 
 namespace {
 
 // UTF-16 units between the source and the target converter.
 constexpr size_t kPivotSize = 4096;
+// Bytes of a text's start kept for the detector until it knows it needs them.
+constexpr size_t kHeldLimit = 64 * 1024;
+// The least uchardet is handed at a time, but for a text's end.
+constexpr size_t kChardetChunk = 4096;
 
 struct TConverterCloser {
     void operator()(UConverter* Converter) const { ucnv_close(Converter); }
@@ -31,12 +37,16 @@ TConverterPtr OpenConverter(const char* Name)
     return Converter;
 }
 
+// The ICU converter of a source encoding.
 const char* SourceName(TSourceEncoding Source)
 {
     switch (Source) {
     case seUtf8: return "UTF-8";
     case seUtf16LE: return "UTF-16LE";
     case seUtf16BE: return "UTF-16BE";
+    case seEucJp: return "EUC-JP";
+    case seIso2022Jp: return "ISO-2022-JP";
+    case seWindows1252: return "windows-1252";
     case seCp932: break;
     }
     return "windows-31j";
@@ -125,9 +135,23 @@ bool ParseTextEncoding(std::string_view Name, TTextEncoding& Encoding)
     static const struct {
         const char* Name;
         TTextEncoding Encoding;
-    } kNames[] = {{"auto", teAuto},       {"utf-8", teUtf8},     {"utf8", teUtf8},
-                  {"utf-16", teUtf16},    {"utf16", teUtf16},    {"cp932", teCp932},
-                  {"shift_jis", teCp932}, {"sjis", teCp932},     {"windows-31j", teCp932}};
+    } kNames[] = {{"auto", teAuto},
+                  {"utf-8", teUtf8},
+                  {"utf8", teUtf8},
+                  {"utf-16", teUtf16},
+                  {"utf16", teUtf16},
+                  {"cp932", teCp932},
+                  {"shift_jis", teCp932},
+                  {"sjis", teCp932},
+                  {"windows-31j", teCp932},
+                  {"euc-jp", teEucJp},
+                  {"eucjp", teEucJp},
+                  {"iso-2022-jp", teIso2022Jp},
+                  {"jis", teIso2022Jp},
+                  {"windows-1252", teWindows1252},
+                  {"cp1252", teWindows1252},
+                  {"latin1", teWindows1252},
+                  {"iso-8859-1", teWindows1252}};
     for (const auto& Entry : kNames) {
         if (EqualsIgnoringCase(Name, Entry.Name)) {
             Encoding = Entry.Encoding;
@@ -143,9 +167,26 @@ const char* TextEncodingName(TTextEncoding Encoding)
     case teUtf8: return "utf-8";
     case teUtf16: return "utf-16";
     case teCp932: return "cp932";
+    case teEucJp: return "euc-jp";
+    case teIso2022Jp: return "iso-2022-jp";
+    case teWindows1252: return "windows-1252";
     case teAuto: break;
     }
     return "auto";
+}
+
+const char* SourceEncodingName(TSourceEncoding Encoding)
+{
+    switch (Encoding) {
+    case seUtf8: return "UTF-8";
+    case seUtf16LE: return "UTF-16LE";
+    case seUtf16BE: return "UTF-16BE";
+    case seEucJp: return "EUC-JP";
+    case seIso2022Jp: return "ISO-2022-JP";
+    case seWindows1252: return "Windows-1252";
+    case seCp932: break;
+    }
+    return "Shift-JIS";
 }
 
 namespace {
@@ -241,12 +282,240 @@ TDetectedEncoding DetectByteOrderMark(std::string_view Bytes)
     return {seCp932, 0};
 }
 
-TDetectedEncoding DetectEncoding(std::string_view Bytes, TTextEncoding Choice)
+namespace {
+
+struct TChardetCloser {
+    void operator()(uchardet_t Detector) const { uchardet_delete(Detector); }
+};
+using TChardetPtr = std::unique_ptr<std::remove_pointer_t<uchardet_t>, TChardetCloser>;
+
+// The encoding of uchardet's verdict, for a text that is not UTF-8.
+// Cp932Text: every byte of the sample is a character of CP932.
+TSourceEncoding FromChardetVerdict(std::string_view Verdict, bool Cp932Text)
+{
+    if (EqualsIgnoringCase(Verdict, "EUC-JP"))
+        return seEucJp;
+    if (EqualsIgnoringCase(Verdict, "ISO-2022-JP"))
+        return seIso2022Jp;
+    for (const char* Western : {"WINDOWS-1252", "ISO-8859-1", "ISO-8859-15"})
+        if (EqualsIgnoringCase(Verdict, Western))
+            return Cp932Text ? seCp932 : seWindows1252;
+    return seCp932;
+}
+
+} // namespace
+
+namespace {
+
+// Keeps in Carry the start of a UTF-8 character cut by the end of the text
+// so far (its lead byte and what follows, at most three bytes), or nothing.
+void KeepCarry(std::string& Carry, std::string_view Piece)
+{
+    Carry.append(Piece.substr(Piece.size() - std::min<size_t>(Piece.size(), 3)));
+    Carry.erase(0, Carry.size() - std::min<size_t>(Carry.size(), 3));
+    for (size_t I = Carry.size(); I-- > 0;) {
+        const auto B = static_cast<unsigned char>(Carry[I]);
+        if (B < 0x80)
+            break;
+        if (B >= 0xC0) {
+            const size_t Length = B >= 0xF0 ? 4 : B >= 0xE0 ? 3 : 2;
+            if (Carry.size() - I < Length) {
+                Carry.erase(0, I);
+                return;
+            }
+            break;
+        }
+    }
+    Carry.clear();
+}
+
+} // namespace
+
+struct TEncodingDetector::TState {
+    size_t SampleLimit;
+    std::string Start; // the first bytes, for a byte-order mark
+    TDetectedEncoding Mark;
+    bool MarkKnown = false;
+    bool Ended = false; // a zero byte ended the text
+    TUtf8Validator Utf8;
+    // The text before the sample, so that uchardet reads a short text from
+    // its start whatever its pieces: all of it while it is short, else the
+    // start of a character that the sample's first piece completes.
+    std::string Held;
+    bool HeldAll = true;
+    TChardetPtr Chardet; // made when a sample begins
+    std::string Unread;  // sampled bytes not yet handed to uchardet
+    size_t Sampled = 0;
+    // Whether the sample reads as Japanese in CP932: ICU's converter, which
+    // stops at the first byte it cannot take, finds every byte a character
+    // outside the private use area, and most double-byte characters are
+    // kana, symbols and the common kanji (lead bytes 0x81 to 0x9F) rather than
+    // the rare ones and the extensions (0xE0 to 0xFC), where Western accented
+    // letters followed by a letter land.
+    TConverterPtr Cp932;
+    bool Cp932Text = true;
+    int64_t CommonLeads = 0, RareLeads = 0;
+    bool TrailNext = false; // the sample so far ends in a lead byte
+    UChar Scratch[kPivotSize];
+};
+
+TEncodingDetector::TEncodingDetector(size_t SampleLimit) : State_(std::make_unique<TState>())
+{
+    State_->SampleLimit = SampleLimit;
+}
+
+TEncodingDetector::~TEncodingDetector() = default;
+
+void TEncodingDetector::Feed(std::string_view Piece)
+{
+    TState& S = *State_;
+    if (S.Ended || S.Mark.MarkLength > 0 || Piece.empty())
+        return;
+    if (!S.MarkKnown) {
+        S.Start.append(Piece.substr(0, 3 - S.Start.size()));
+        S.Mark = DetectByteOrderMark(S.Start);
+        S.MarkKnown = S.Start.size() == 3 || S.Mark.Encoding == seUtf16LE
+                      || S.Mark.Encoding == seUtf16BE;
+        if (S.Mark.MarkLength > 0)
+            return;
+    }
+    if (const void* Zero = std::memchr(Piece.data(), 0, Piece.size())) {
+        Piece = Piece.substr(0, static_cast<size_t>(static_cast<const char*>(Zero) - Piece.data()));
+        S.Ended = true;
+    }
+    S.Utf8.Feed(Piece);
+    // ISO-2022-JP is seven-bit: its escapes are all that tells it from ASCII.
+    if (S.Sampled < S.SampleLimit
+        && (S.Chardet || !S.Utf8.Valid() || std::memchr(Piece.data(), 0x1B, Piece.size()))) {
+        Sample(Piece);
+    } else if (!S.Chardet) {
+        if (S.HeldAll && S.Held.size() + Piece.size() <= kHeldLimit) {
+            S.Held.append(Piece);
+        } else {
+            S.HeldAll = false;
+            KeepCarry(S.Held, Piece);
+        }
+    }
+}
+
+void TEncodingDetector::Sample(std::string_view Text)
+{
+    TState& S = *State_;
+    if (!S.Chardet) {
+        S.Chardet.reset(uchardet_new());
+        if (!S.Chardet)
+            throw EOutOfMemory(kOutOfMemoryText);
+        S.Cp932 = OpenConverter("windows-31j");
+        UErrorCode Error = U_ZERO_ERROR;
+        ucnv_setToUCallBack(S.Cp932.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &Error);
+    }
+    if (!S.Held.empty()) {
+        const std::string Held = std::move(S.Held);
+        S.Held.clear();
+        Sample(Held);
+    }
+    Text = Text.substr(0, S.SampleLimit - S.Sampled);
+    S.Sampled += Text.size();
+    // uchardet reads words across the ends of what it is handed less well,
+    // so small pieces are handed on together.
+    if (S.Unread.empty() && Text.size() >= kChardetChunk) {
+        HandToChardet(Text);
+    } else {
+        S.Unread.append(Text);
+        if (S.Unread.size() >= kChardetChunk) {
+            HandToChardet(S.Unread);
+            S.Unread.clear();
+        }
+    }
+    CountLeadBytes(Text);
+    const char* Source = Text.data();
+    const char* const End = Source + Text.size();
+    while (S.Cp932Text && Source < End) {
+        UChar* Target = S.Scratch;
+        UErrorCode Error = U_ZERO_ERROR;
+        ucnv_toUnicode(S.Cp932.get(), &Target, S.Scratch + kPivotSize, &Source, End, nullptr,
+                       false, &Error);
+        // User-defined characters (the private use area) are no Japanese.
+        const bool Private = std::any_of(S.Scratch, Target,
+                                         [](UChar U) { return U >= 0xE000 && U <= 0xF8FF; });
+        if ((U_FAILURE(Error) && Error != U_BUFFER_OVERFLOW_ERROR) || Private)
+            S.Cp932Text = false;
+    }
+}
+
+void TEncodingDetector::HandToChardet(std::string_view Text)
+{
+    if (uchardet_handle_data(State_->Chardet.get(), Text.data(), Text.size()) != 0)
+        throw EOutOfMemory(kOutOfMemoryText);
+}
+
+void TEncodingDetector::CountLeadBytes(std::string_view Text)
+{
+    TState& S = *State_;
+    for (const char C : Text) {
+        if (S.TrailNext) {
+            S.TrailNext = false;
+            continue;
+        }
+        const auto B = static_cast<unsigned char>(C);
+        if (B >= 0x81 && B <= 0x9F)
+            ++S.CommonLeads;
+        else if (B >= 0xE0 && B <= 0xFC)
+            ++S.RareLeads;
+        else
+            continue;
+        S.TrailNext = true;
+    }
+}
+
+bool TEncodingDetector::NeedsMore() const
+{
+    const TState& S = *State_;
+    if (S.Ended || S.Mark.MarkLength > 0)
+        return false;
+    return S.Utf8.Valid() || (S.Chardet && S.Sampled < S.SampleLimit);
+}
+
+TDetectedEncoding TEncodingDetector::Result(bool Complete)
+{
+    TState& S = *State_;
+    if (S.Mark.MarkLength > 0)
+        return S.Mark;
+    if (Complete ? S.Utf8.IsUtf8Text() : S.Utf8.IsUtf8Start())
+        return {seUtf8, 0};
+    if (!S.Chardet)
+        return {seCp932, 0};
+    // A character cut by the end of the text, not by the sample's limit,
+    // is not one of CP932.
+    if (Complete && S.Cp932Text && S.Sampled < S.SampleLimit) {
+        UChar* Target = S.Scratch;
+        const char Nothing = 0;
+        const char* Source = &Nothing;
+        UErrorCode Error = U_ZERO_ERROR;
+        ucnv_toUnicode(S.Cp932.get(), &Target, S.Scratch + kPivotSize, &Source, &Nothing, nullptr,
+                       true, &Error);
+        S.Cp932Text = U_SUCCESS(Error);
+    }
+    HandToChardet(S.Unread);
+    S.Unread.clear();
+    uchardet_data_end(S.Chardet.get());
+    const bool Japanese = S.Cp932Text && S.CommonLeads >= S.RareLeads;
+    return {FromChardetVerdict(uchardet_get_charset(S.Chardet.get()), Japanese), 0};
+}
+
+TDetectedEncoding DetectEncoding(std::string_view Bytes, TTextEncoding Choice, bool Complete)
 {
     const TDetectedEncoding Mark = DetectByteOrderMark(Bytes);
     switch (Choice) {
     case teCp932:
         return {seCp932, 0};
+    case teEucJp:
+        return {seEucJp, 0};
+    case teIso2022Jp:
+        return {seIso2022Jp, 0};
+    case teWindows1252:
+        return {seWindows1252, 0};
     case teUtf8:
         return {seUtf8, Mark.Encoding == seUtf8 ? Mark.MarkLength : 0};
     case teUtf16:
@@ -256,11 +525,9 @@ TDetectedEncoding DetectEncoding(std::string_view Bytes, TTextEncoding Choice)
     case teAuto:
         break;
     }
-    if (Mark.MarkLength > 0)
-        return Mark;
-    TUtf8Validator Validator;
-    Validator.Feed(Bytes);
-    return {Validator.IsUtf8Text() ? seUtf8 : seCp932, 0};
+    TEncodingDetector Detector;
+    Detector.Feed(Bytes);
+    return Detector.Result(Complete);
 }
 
 struct TTextDecoder::TState {

@@ -1,7 +1,6 @@
 // Text files as Linux keeps them: deciding each file's encoding, and turning
 // decoded text into the bytes the chosen font draws (CP932 or Windows-1252).
-// Files that are neither UTF-8 nor UTF-16 are taken as CP932 bytes as they
-// are, without any copy.
+// Files read as CP932 are taken as the bytes they are, without any copy.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +9,28 @@
 #include <string_view>
 
 // The encoding the user asks for: decided per file, or one for every file.
-enum TTextEncoding : uint8_t { teAuto, teUtf8, teUtf16, teCp932 };
+enum TTextEncoding : uint8_t {
+    teAuto, teUtf8, teUtf16, teCp932, teEucJp, teIso2022Jp, teWindows1252
+};
 
 // The encoding a file's bytes are read in.
-enum TSourceEncoding : uint8_t { seCp932, seUtf8, seUtf16LE, seUtf16BE };
+enum TSourceEncoding : uint8_t {
+    seCp932, seUtf8, seUtf16LE, seUtf16BE, seEucJp, seIso2022Jp, seWindows1252
+};
 
 // The single- or double-byte encoding a font draws.
 enum TFontCharset : uint8_t { fcCp932, fcWindows1252 };
 
-// "auto", "utf-8", "utf-16", "cp932" (any case; also "utf8", "utf16",
-// "shift_jis", "sjis", "windows-31j"). False for any other name.
+// "auto", "utf-8", "utf-16", "cp932", "euc-jp", "iso-2022-jp",
+// "windows-1252" (any case; also "utf8", "utf16", "shift_jis", "sjis",
+// "windows-31j", "eucjp", "jis", "cp1252", "latin1", "iso-8859-1"). False for
+// any other name.
 bool ParseTextEncoding(std::string_view Name, TTextEncoding& Encoding);
 
 // The name of an encoding as ParseTextEncoding takes it.
 const char* TextEncodingName(TTextEncoding Encoding);
+// The name of a source encoding for messages ("Shift-JIS", "EUC-JP" ...).
+const char* SourceEncodingName(TSourceEncoding Encoding);
 
 struct TDetectedEncoding {
     TSourceEncoding Encoding = seCp932;
@@ -41,6 +48,9 @@ public:
     bool IsUtf8Text() const { return Valid_ && Pending_ == 0 && NonAscii_; }
     // False once the bytes fed are not UTF-8.
     bool Valid() const { return Valid_; }
+    // True when the bytes fed are valid UTF-8 with a byte >= 0x80, maybe
+    // ending inside a character that the next piece would complete.
+    bool IsUtf8Start() const { return Valid_ && NonAscii_; }
     // True once a zero byte has ended the text.
     bool Ended() const { return Ended_; }
 
@@ -56,11 +66,51 @@ private:
 // The byte-order mark at the start of Bytes, if any (UTF-8, UTF-16 LE or BE).
 TDetectedEncoding DetectByteOrderMark(std::string_view Bytes);
 
-// Decides how a file's bytes are read. Auto: a byte-order mark decides;
-// otherwise valid UTF-8 (up to the first zero byte) with a byte >= 0x80 is
-// UTF-8, anything else CP932. An explicit UTF-8 or UTF-16 drops its own mark;
-// UTF-16 without a mark is little-endian. CP932 takes the bytes as they are.
-TDetectedEncoding DetectEncoding(std::string_view Bytes, TTextEncoding Choice);
+// Decides the encoding of a text that arrives in pieces, in bounded memory:
+//  1. a byte-order mark decides (UTF-8, UTF-16 LE or BE);
+//  2. valid UTF-8 up to the first zero byte, with a byte >= 0x80, is UTF-8;
+//  3. otherwise uchardet reads a sample of the text (from the first piece
+//     that is not UTF-8 or holds an ESC byte, at most SampleLimit bytes):
+//     EUC-JP and ISO-2022-JP are taken as it says; its Western verdicts
+//     (Windows-1252, ISO-8859-1, ISO-8859-15) give Windows-1252 unless the
+//     sample reads as Japanese in CP932 (every byte a CP932 character, no
+//     user-defined ones, mostly kana and common kanji), which keeps it CP932
+//     (uchardet takes short Japanese texts for Western ones);
+//  4. anything else (pure ASCII, Shift-JIS, unknown) is CP932, the bytes as
+//     they are.
+// A valid Shift-JIS text that uchardet reads as Japanese thus stays CP932.
+class TEncodingDetector {
+public:
+    static constexpr size_t kSampleLimit = 256 * 1024;
+    explicit TEncodingDetector(size_t SampleLimit = kSampleLimit);
+    ~TEncodingDetector();
+    TEncodingDetector(const TEncodingDetector&) = delete;
+    TEncodingDetector& operator=(const TEncodingDetector&) = delete;
+
+    // Feeds the next piece of the text.
+    void Feed(std::string_view Piece);
+    // False once further pieces cannot change the verdict (a mark, a zero
+    // byte, or a text that is not UTF-8 and whose sample is complete).
+    bool NeedsMore() const;
+    // The verdict on the pieces fed. Complete: they are the whole text (a
+    // UTF-8 character cut at the end of a first block is not held against
+    // the text when false).
+    TDetectedEncoding Result(bool Complete = true);
+
+private:
+    void Sample(std::string_view Text);
+    void CountLeadBytes(std::string_view Text);
+    void HandToChardet(std::string_view Text);
+    struct TState;
+    std::unique_ptr<TState> State_;
+};
+
+// Decides how a file's bytes are read. Auto: as TEncodingDetector on Bytes
+// (Complete: Bytes is the whole text, not only its first block). An explicit
+// encoding is taken as it is; UTF-8 and UTF-16 drop their own mark, UTF-16
+// without a mark is little-endian. CP932 takes the bytes as they are.
+TDetectedEncoding DetectEncoding(std::string_view Bytes, TTextEncoding Choice,
+                                 bool Complete = true);
 
 // A character outside the font's code page travels inside the font's bytes
 // as the escape byte of the code page followed by the character's UTF-8

@@ -459,6 +459,10 @@ TEST_F(Cli, EncodingsAndFontsEndToEnd)
         {"no font has it", "\U0010FFFD\U0010FFFC", Gothic, {}, {"??"}, "2 characters"},
         {"explicit UTF-16 without mark", "\xE5\x65"s, Gothic, {"--encoding", "utf-16"}, {"\x93\xFA"}, nullptr},
         {"explicit CP932 on UTF-8 bytes", "\xE6\x97\xA5", Gothic, {"--encoding=cp932"}, {"\xE6\x97\xA5"}, nullptr},
+        {"explicit EUC-JP", "\xC6\xFC\xCB\xDC\n", Gothic, {"--encoding", "euc-jp"}, {"\x93\xFA\x96\x7B"}, nullptr},
+        {"explicit ISO-2022-JP", "\x1B$BF|K\\\x1B(B\n", Gothic, {"--encoding=iso-2022-jp"}, {"\x93\xFA\x96\x7B"}, nullptr},
+        {"Latin-1 detected, Arial", "na\xEFve caf\xE9 cr\xE8me br\xFBl\xE9" "e\n", Arial, {}, {"na\xEFve caf\xE9 cr\xE8me br\xFBl\xE9" "e"}, nullptr},
+        {"explicit Latin-1 in a Japanese face", "caf\xE9\n", Gothic, {"--encoding=latin1"}, {"caf?"}, "1 character"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -477,7 +481,7 @@ TEST_F(Cli, EncodingsAndFontsEndToEnd)
         Args.insert(Args.begin(), "-q");
         EXPECT_EQ(RunCli(Args, Folder.Path()).Err, "");
     }
-    EXPECT_EQ(RunCli({"--encoding", "latin1", "in.txt"}, Folder.Path()).Exit, 2);
+    EXPECT_EQ(RunCli({"--encoding", "latin2", "in.txt"}, Folder.Path()).Exit, 2);
 }
 
 // Characters outside the font's code page are drawn from fallback fonts in

@@ -5,6 +5,7 @@
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucnv.h>
 
 namespace {
 
@@ -23,6 +24,18 @@ std::string Utf16(std::u16string_view Text, bool BigEndian, bool Mark)
     for (char16_t U : Text)
         Put(U);
     return Bytes;
+}
+
+// Text in the encoding Name (an ICU converter), from UTF-8.
+std::string Encoded(std::string_view Utf8, const char* Name)
+{
+    UErrorCode Error = U_ZERO_ERROR;
+    std::string Out(4 * Utf8.size() + 16, '\0');
+    Out.resize(static_cast<size_t>(ucnv_convert(Name, "UTF-8", Out.data(),
+                                                static_cast<int32_t>(Out.size()), Utf8.data(),
+                                                static_cast<int32_t>(Utf8.size()), &Error)));
+    EXPECT_TRUE(U_SUCCESS(Error)) << u_errorName(Error);
+    return Out;
 }
 
 struct TRead {
@@ -52,6 +65,14 @@ TRead ReadText(const std::string& Path, TTextEncoding Choice, TFontCharset Chars
 TEST(ReadTextPieces, EncodingsTimesFonts)
 {
     const std::string NihonSjis = "\x93\xFA\x96\x7B"; // 日本 in CP932
+    const std::string Soseki =
+        "吾輩は猫である。名前はまだ無い。\r\nどこで生れたかとんと見当がつかぬ。何でも薄暗いじめ"
+        "じめした所でニャーニャー泣いていた事だけは記憶している。\r\n吾輩はここで始めて人間と"
+        "いうものを見た。\n";
+    const std::string Western =
+        "Alle Menschen sind frei und gleich an Würde und Rechten geboren. Sie sind mit Vernunft "
+        "und Gewissen begabt und sollen einander im Geist der Brüderlichkeit begegnen.\r\nDie "
+        "Straße kostet 5 € – „gern“.\n";
     std::string Long = "\xEF\xBB\xBF" "a", LongSjis = "a";
     for (int I = 0; I < 3000; ++I) {
         Long += I % 7 == 0 ? "é\n" : "日";
@@ -107,12 +128,25 @@ TEST(ReadTextPieces, EncodingsTimesFonts)
          "日\n\xFF\r\n語\rx", 0},
         {"zero byte ends ASCII text and its lines", "a\nb\0\nc\n"s, teAuto, fcCp932, seCp932,
          "a\nb", 0},
-        {"zero byte after invalid UTF-8", "\xFF\n\n\0\n\n"s, teAuto, fcCp932, seCp932,
+        {"zero byte after invalid UTF-8", "\x82\xA0\n\n\0\n\n"s, teAuto, fcCp932, seCp932,
+         "\x82\xA0\n\n", 0},
+        {"zero byte after Latin-1", "\xFF\n\n\0\n\n"s, teAuto, fcWindows1252, seWindows1252,
          "\xFF\n\n", 0},
         {"explicit CP932, lines", "a\r\nb\n", teCp932, fcCp932, seCp932, "a\r\nb\n", 0},
         {"empty file", "", teAuto, fcCp932, seCp932, "", 0},
         {"UTF-8 mark only", "\xEF\xBB\xBF", teAuto, fcCp932, seUtf8, "", 0},
         {"long UTF-8 with mark", Long, teAuto, fcCp932, seUtf8, LongSjis, 429},
+        {"EUC-JP, Japanese face", Encoded(Soseki, "EUC-JP"), teAuto, fcCp932, seEucJp,
+         Encoded(Soseki, "windows-31j"), 0},
+        {"ISO-2022-JP, Japanese face", Encoded(Soseki, "ISO-2022-JP"), teAuto, fcCp932,
+         seIso2022Jp, Encoded(Soseki, "windows-31j"), 0},
+        {"Shift-JIS stays as it is", Encoded(Soseki, "windows-31j"), teAuto, fcCp932, seCp932,
+         Encoded(Soseki, "windows-31j"), 0},
+        {"Windows-1252, WinAnsi font", Encoded(Western, "windows-1252"), teAuto, fcWindows1252,
+         seWindows1252, Encoded(Western, "windows-1252"), 0},
+        {"explicit EUC-JP", Encoded("日本", "EUC-JP"), teEucJp, fcCp932, seEucJp, NihonSjis, 0},
+        {"explicit Windows-1252, Japanese face", "caf\xE9\n", teWindows1252, fcCp932,
+         seWindows1252, "caf?\n", 1},
     };
     TTestFolder Folder;
     for (const auto& Case : Cases) {
