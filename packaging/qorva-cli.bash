@@ -15,7 +15,7 @@ _qorva_cli_values()
         zoom) echo default fit-page fit-width actual-size ;;
         page-layout) echo default single-page continuous facing ;;
         binding) echo left right ;;
-        encoding) echo auto utf-8 utf-16 cp932 ;;
+        encoding) echo auto utf-8 utf-16 cp932 euc-jp iso-2022-jp windows-1252 ;;
         columns) echo 1 2 3 4 ;;
         wrap) echo character word cut ;;
         # Texts, lengths and sizes: nothing to offer.

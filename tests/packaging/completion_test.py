@@ -82,7 +82,8 @@ class CompletionTest(unittest.TestCase):
                 Checked += 1
         self.assertGreater(Checked, 5)
         self.assertEqual(Complete("qorva-cli --encoding "),
-                         ["auto", "cp932", "utf-16", "utf-8"])
+                         ["auto", "cp932", "euc-jp", "iso-2022-jp", "utf-16", "utf-8",
+                          "windows-1252"])
         self.assertEqual(Complete("qorva-cli --paper=a"), ["a3", "a4", "a5", "a6"])
 
     def testSetOffersNamesThenValues(self):
