@@ -263,7 +263,9 @@ int RunConversion(const TOptions& Options, TBatchOptions& Batch)
 
 } // namespace
 
-int main(int argc, char** argv)
+// The whole run; main only adds the message for memory that runs out
+// before the conversion reports it itself.
+int Run(int argc, char** argv)
 {
     // The user's locale, as the desktop program has it: messages of the C
     // library follow it, the numbers written into the PDF never do.
@@ -300,4 +302,14 @@ int main(int argc, char** argv)
     Batch.AskSaveLocation = false;
     Batch.ChooseOrder = false;
     return RunConversion(Options, Batch);
+}
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        PrintError(std::string(kOutOfMemoryText) + "(out of memory)");
+        return ecFailure;
+    }
 }
