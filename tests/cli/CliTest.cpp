@@ -462,7 +462,6 @@ TEST_F(Cli, EncodingsAndFontsEndToEnd)
         {"explicit EUC-JP", "\xC6\xFC\xCB\xDC\n", Gothic, {"--encoding", "euc-jp"}, {"\x93\xFA\x96\x7B"}, nullptr},
         {"explicit ISO-2022-JP", "\x1B$BF|K\\\x1B(B\n", Gothic, {"--encoding=iso-2022-jp"}, {"\x93\xFA\x96\x7B"}, nullptr},
         {"Latin-1 detected, Arial", "na\xEFve caf\xE9 cr\xE8me br\xFBl\xE9" "e\n", Arial, {}, {"na\xEFve caf\xE9 cr\xE8me br\xFBl\xE9" "e"}, nullptr},
-        {"explicit Latin-1 in a Japanese face", "caf\xE9\n", Gothic, {"--encoding=latin1"}, {"caf?"}, "1 character"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);

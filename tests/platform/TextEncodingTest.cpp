@@ -182,6 +182,7 @@ TEST(TextEncoding, FallbackEscapesWhatTheCodePageCannotGiveBack)
     std::string Out;
     Plain.Convert("—é", true, Out);
     EXPECT_EQ(Out, "\x81\x5C?");
+}
 
 // Real texts saved in the encodings of Japanese and Western archives, cut to
 // a few hundred bytes; each is told by uchardet, whole and in small pieces.
