@@ -2,6 +2,7 @@
 // and ends; without, it shows the settings window until that is closed.
 #include "ui/BatchWindows.h"
 #include "platform/Cancel.h"
+#include "platform/FileSystem.h"
 #include "platform/SettingsLocation.h"
 #include "ui/CancelSignals.h"
 #include "ui/frm_Main.h"
@@ -81,6 +82,8 @@ bool DisplayAvailable(int optionsEnd, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A closed standard stream must not lend its number to a file opened later.
+    OpenClosedStandardStreams();
     const int optionsEnd = OptionsEnd(argc, argv);
     const int answered = AnswerInformationOption(optionsEnd, argv);
     if (answered >= 0)

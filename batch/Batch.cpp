@@ -4,17 +4,58 @@
 #include "platform/AsciiCase.h"
 #include "platform/Cancel.h"
 #include "platform/Collation.h"
+#include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/OutputFile.h"
 #include "platform/ProfileFile.h"
 
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
+
+// Why Path is neither a regular file nor a folder, in the words of the cause.
+std::string WhyNotFileOrFolder(const std::string& Path)
+{
+    struct stat St {};
+    if (!Path.empty() && ::stat(Path.c_str(), &St) == 0)
+        return "neither a file nor a folder (a FIFO, a device or a socket)";
+    switch (Path.empty() ? ENOENT : errno) {
+    case ENOENT: return "no such file or folder";
+    case ENAMETOOLONG: return "the path or a name in it is too long";
+    case EACCES: return "a folder on the path cannot be searched (permission denied)";
+    case ENOTDIR: return "a part of the path is not a folder";
+    case ELOOP: return "too many symbolic links";
+    default: return std::strerror(errno);
+    }
+}
+
+// Why the folder Path cannot be listed, or empty when it can.
+std::string WhyFolderUnreadable(const std::string& Path)
+{
+    DIR* Dir = ::opendir(Path.c_str());
+    if (Dir) {
+        ::closedir(Dir);
+        return std::string();
+    }
+    return std::string("the folder cannot be read: ") + std::strerror(errno) + ", skipped";
+}
+
+// Why an output is refused before the conversion starts.
+constexpr const char* kNotRegularOutput = "通常のファイルではないため上書きしません。";
+constexpr const char* kOutputIsInput = "出力ファイルが入力ファイルと同じです: ";
 
 // The folder a first argument names, as the output is named after it.
 std::string BaseFolderOf(const std::string& Folder)
 {
+    // "dir//" names the folder as "dir" does (and "/" the root).
     std::string Base = Folder;
-    if (Base.back() == '/')
+    while (Base.size() > 1 && Base.back() == '/')
         Base.pop_back();
+    if (Base == "/")
+        return std::string();
     // "." or ".." would name the output "..pdf" or "...pdf": name it after
     // the folder they stand for instead (the root has no name: none).
     const std::string Name = ExtractFileName(Base);
@@ -45,13 +86,13 @@ TBatchFlags ReadFlags(const TBatchOptions& Options)
 }
 
 // Settles the output name: given, chosen in the save dialog or derived from
-// the input, with the overwrite question where one is due. False when the
-// user ends the run.
+// the input. Confirm tells whether replacing an existing file needs the
+// overwrite question. False when the user ends the run.
 bool ChooseOutputName(const TBatchOptions& Options, const TBatchFlags& Flags,
                       const std::string& BaseFolder, const TStringList& Files,
-                      TBatchFrontEnd& FrontEnd, std::string& OutputName)
+                      TBatchFrontEnd& FrontEnd, std::string& OutputName, bool& Confirm)
 {
-    bool Confirm = Flags.ConfirmOverwrite;
+    Confirm = Flags.ConfirmOverwrite;
     if (!Options.OutputName.empty()) {
         OutputName = Options.OutputName;
     } else if (Flags.AskSaveLocation) {
@@ -60,19 +101,62 @@ bool ChooseOutputName(const TBatchOptions& Options, const TBatchFlags& Flags,
             return false;
         // The dialog's own prompt covered the name as chosen. With ".pdf"
         // appended it names another file, which is not replaced unasked.
-        if (HasPdfExtension(OutputName))
-            return true;
-        OutputName += ".pdf";
-        Confirm = true;
+        Confirm = !HasPdfExtension(OutputName);
+        if (Confirm)
+            OutputName += ".pdf";
     } else {
         OutputName = DeriveOutputName(BaseFolder, Files);
     }
-    return !Confirm || !FileExists(OutputName) || FrontEnd.MayReplace(OutputName);
+    return true;
+}
+
+// The output must not be one of the inputs: a named input is refused, and
+// a file that a folder brought in is left out (the output of an earlier run
+// inside the folder being converted). Compared by device and inode, so that
+// hard and symbolic links count too.
+void KeepOutputOutOfInputs(const std::string& OutputName, const struct stat& Out,
+                           const TStringList& Named, TStringList& Files)
+{
+    const auto IsOutput = [&Out](const std::string& Path) {
+        struct stat St {};
+        return Path != kStandardStream && ::stat(Path.c_str(), &St) == 0
+               && St.st_dev == Out.st_dev && St.st_ino == Out.st_ino;
+    };
+    for (const std::string& Path : Named) {
+        std::string Reason;
+        const std::string Input = ResolveArgument(Path, Reason);
+        if (Reason.empty() && FileExists(Input) && IsOutput(Input))
+            throw EFCreateError(OutputName + "\n" + kOutputIsInput + Path);
+    }
+    std::erase_if(Files, IsOutput);
+}
+
+// Whether an existing output may be replaced (Replace), with the overwrite
+// question where one is due; the output is kept out of the inputs first.
+// A file that appears under the name meanwhile is replaced only where no
+// question would have been asked. False when the user says no.
+bool SettleReplacement(const std::string& OutputName, bool Confirm, const TStringList& Paths,
+                       TStringList& Files, TBatchFrontEnd& FrontEnd, bool& Replace)
+{
+    Replace = !Confirm;
+    struct stat St {};
+    // A stream (/dev/stdout, /dev/null) is written, never replaced.
+    if (TOutputFile::IsStreamName(OutputName) || ::stat(OutputName.c_str(), &St) != 0)
+        return true;
+    KeepOutputOutOfInputs(OutputName, St, Paths, Files);
+    // A folder is left to the output's own check; anything else that is no
+    // regular file (a FIFO, a device) is written only unasked (--force).
+    if (!Confirm || Files.empty() || S_ISDIR(St.st_mode))
+        return true;
+    if (!S_ISREG(St.st_mode))
+        throw EFCreateError(OutputName + "\n" + kNotRegularOutput);
+    Replace = FrontEnd.MayReplace(OutputName);
+    return Replace;
 }
 
 // Converts behind the one guard of a batch run.
 TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
-                     const TBatchOptions& Options, bool OpenAfterConversion,
+                     const TBatchOptions& Options, bool Replace, bool OpenAfterConversion,
                      TBatchFrontEnd& FrontEnd)
 {
     // No conversion starts once a signal asked the program to end.
@@ -85,6 +169,8 @@ TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
             FrontEnd.LostCharacters(Path, Lost);
         };
         Read.Warning = [&FrontEnd](const std::string& Message) { FrontEnd.Warning(Message); };
+        Read.Incomplete = [&FrontEnd](const std::string& Name) { FrontEnd.Incomplete(Name); };
+        Read.ReplaceOutput = Replace;
         const std::unique_ptr<TProgressView> Progress = FrontEnd.CreateProgressView();
         Written = ConvertFiles(Files, OutputName, OpenSettings(Options.SettingsFile, Options.Overrides),
                                Read);
@@ -114,12 +200,17 @@ TBatchResult RunSteps(const TStringList& Paths, const TBatchOptions& Options,
     if (Files.empty())
         return TBatchResult::brDeclined;
 
-    std::string OutputName;
-    if (Options.StandardStreams && Options.OutputName == kStandardStream)
-        OutputName = kStandardStream; // nothing to replace, nothing to ask
-    else if (!ChooseOutputName(Options, Flags, BaseFolder, Files, FrontEnd, OutputName))
-        return TBatchResult::brDeclined;
-    return Convert(Files, OutputName, Options, Flags.OpenAfterConversion, FrontEnd);
+    std::string OutputName = kStandardStream; // nothing to replace, nothing to ask
+    bool Replace = true;
+    if (!(Options.StandardStreams && Options.OutputName == kStandardStream)) {
+        bool Confirm = true;
+        if (!ChooseOutputName(Options, Flags, BaseFolder, Files, FrontEnd, OutputName, Confirm)
+            || !SettleReplacement(OutputName, Confirm, Paths, Files, FrontEnd, Replace))
+            return TBatchResult::brDeclined;
+    }
+    if (Files.empty())
+        return TBatchResult::brNothingToConvert;
+    return Convert(Files, OutputName, Options, Replace, Flags.OpenAfterConversion, FrontEnd);
 }
 
 } // namespace
@@ -143,6 +234,8 @@ void TBatchFrontEnd::LostCharacters(const std::string&, int64_t) {}
 void TBatchFrontEnd::Warning(const std::string&) {}
 
 void TBatchFrontEnd::Converted(const std::string&) {}
+
+void TBatchFrontEnd::Incomplete(const std::string&) {}
 
 TBatchResult RunBatch(const TStringList& Paths, const TBatchOptions& Options,
                       TBatchFrontEnd& FrontEnd)
@@ -169,8 +262,8 @@ std::string ResolveArgument(const std::string& Path, std::string& Reason)
     if (Shortcut && Target.empty())
         Reason = "not a shortcut that names a local file or folder, skipped";
     else if (Target.empty() || !(FileExists(Target) || DirectoryExists(Target)))
-        Reason = Shortcut ? "the shortcut's target " + Target + " does not exist, skipped"
-                          : "neither a file nor a folder, skipped";
+        Reason = (Shortcut ? "the shortcut's target " + Target + ": " : std::string())
+                 + WhyNotFileOrFolder(Target) + ", skipped";
     return Target;
 }
 
@@ -193,6 +286,8 @@ void CollectBatchFiles(const TStringList& Paths, TStringList& Files, std::string
         } else {
             if (I == 0)
                 BaseFolder = BaseFolderOf(Path);
+            if (const std::string Why = WhyFolderUnreadable(Path); !Why.empty() && FrontEnd)
+                FrontEnd->Skipped(Paths[I], Why);
             CollectFolderFiles(Path, Files);
         }
     }

@@ -48,6 +48,9 @@ public:
     virtual void Warning(const std::string& Message);
     // The PDF was written.
     virtual void Converted(const std::string& OutputName);
+    // A cancel came while the PDF went out to a stream (standard output):
+    // what its reader got is incomplete.
+    virtual void Incomplete(const std::string& OutputName);
     // Shows the finished PDF.
     virtual void OpenInViewer(const std::string& OutputName) = 0;
 };

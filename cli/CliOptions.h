@@ -11,7 +11,7 @@
 
 class ProfileFile;
 
-enum TExitCode { ecSuccess = 0, ecFailure = 1, ecUsage = 2, ecCancelled = 130 };
+enum TExitCode { ecSuccess = 0, ecFailure = 1, ecUsage = 2, ecSkipped = 3, ecCancelled = 130 };
 // What an option's handler returns to let the parsing go on.
 inline constexpr int kGoOn = -1;
 

@@ -5,6 +5,7 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/FileSystem.h"
+#include "platform/OutputFile.h"
 #include "platform/ProfileFile.h"
 #include "platform/SettingsLocation.h"
 
@@ -30,8 +31,9 @@ namespace {
 
 // Checks the options about encodings and the standard streams and fills Read
 // from them; returns kGoOn or the exit code. Open: the PDF is to be
-// opened in a viewer.
-int CheckStreamOptions(const TOptions& Options, bool Open, TReadOptions& Read)
+// opened in a viewer. Closed has bit N for each standard stream N that was
+// closed at the start.
+int CheckStreamOptions(const TOptions& Options, bool Open, unsigned Closed, TReadOptions& Read)
 {
     if (!Options.Encoding.empty() && !ParseTextEncoding(Options.Encoding, Read.Encoding)) {
         PrintError("unknown encoding " + Options.Encoding
@@ -46,6 +48,14 @@ int CheckStreamOptions(const TOptions& Options, bool Open, TReadOptions& Read)
     }
     if (StdinCount == 1 && Options.Output.empty()) {
         PrintError("reading standard input needs --output (a file, or - for standard output)");
+        return ecUsage;
+    }
+    if (StdinCount == 1 && (Closed & 1u << STDIN_FILENO)) {
+        PrintError("standard input is closed: there is no text to read for -");
+        return ecUsage;
+    }
+    if (Options.Output == kStandardStream && (Closed & 1u << STDOUT_FILENO)) {
+        PrintError("standard output is closed: the PDF cannot be written to -");
         return ecUsage;
     }
     if (Options.Output == kStandardStream) {
@@ -149,7 +159,9 @@ public:
     void Skipped(const std::string& Path, const std::string& Reason) override
     {
         PrintError(Path + ": " + Reason);
+        SkippedAny = true;
     }
+    void Incomplete(const std::string& OutputName) override { IncompleteOutput = OutputName; }
     bool ChooseOrder(TStringList&) override { return true; }
     bool AskOutputName(std::string&) override { return false; }
     // Asks on the terminal; without one the file is left alone. Standard
@@ -192,18 +204,21 @@ public:
     }
     void Warning(const std::string& Message) override { PrintError("warning: " + Message); }
     // The files with characters the font cannot show, then the path of the
-    // PDF on standard output, for scripts (unless the PDF itself went there).
+    // PDF on standard output, for scripts (unless the PDF went to a stream).
     void Converted(const std::string& OutputName) override
     {
         for (const auto& [Path, Lost] : Lost_)
             PrintError(Path + ": " + std::to_string(Lost) + (Lost == 1 ? " character" : " characters") +
                        " not in the font's encoding, printed as \"?\"");
-        if (OutputName == kStandardStream)
-            return;
+        if (OutputName == kStandardStream || TOutputFile::IsStreamName(OutputName))
+            return; // a stream, not a file that a script could use
         std::printf("%s\n", OutputName.c_str());
         std::fflush(stdout);
     }
     void OpenInViewer(const std::string& OutputName) override { ::OpenInViewer(OutputName); }
+
+    bool SkippedAny = false;      // a named path was not converted
+    std::string IncompleteOutput; // a stream that got part of the PDF
 
 private:
     static bool IsYes(const char* Answer)
@@ -223,16 +238,17 @@ private:
 };
 
 
-// Checks a settings file named on the command line: one that exists but
-// cannot be read is never silently replaced by the defaults. Returns kGoOn
-// or the exit code.
-int CheckSettingsFile(const std::string& SettingsFile)
+// Checks the settings file: one that exists but cannot be read is never
+// silently replaced by the defaults, the stored one no more than one named
+// on the command line (Named). Returns kGoOn or the exit code.
+int CheckSettingsFile(const std::string& SettingsFile, bool Named)
 {
     int OpenError = 0;
     if (ReadRegularFile(SettingsFile, 1, &OpenError))
         return kGoOn;
     if (OpenError == ENOENT) {
-        PrintError(SettingsFile + ": no such settings file, the defaults are used");
+        if (Named)
+            PrintError(SettingsFile + ": no such settings file, the defaults are used");
         return kGoOn;
     }
     PrintError(SettingsFile + ": cannot read the settings file: " +
@@ -245,14 +261,16 @@ int RunConversion(const TOptions& Options, TBatchOptions& Batch)
     TTerminalFrontEnd Terminal(Options);
     switch (RunBatch(Options.Paths, Batch, Terminal)) {
     case TBatchResult::brConverted:
-        return ecSuccess;
+        return Terminal.SkippedAny ? ecSkipped : ecSuccess;
     case TBatchResult::brNothingToConvert:
         PrintError("no file to convert");
         return ecUsage;
     case TBatchResult::brDeclined:
         return SignalReceived() ? ecCancelled : ecFailure;
     case TBatchResult::brCancelled:
-        if (!Options.Quiet)
+        if (!Terminal.IncompleteOutput.empty())
+            PrintError("cancelled: the PDF written to " + Terminal.IncompleteOutput + " is incomplete");
+        else if (!Options.Quiet)
             PrintError("cancelled, nothing written");
         return ecCancelled;
     case TBatchResult::brFailed:
@@ -270,6 +288,9 @@ int Run(int argc, char** argv)
     // The user's locale, as the desktop program has it: messages of the C
     // library follow it, the numbers written into the PDF never do.
     std::setlocale(LC_ALL, "");
+    // A closed standard stream must not lend its number to a file opened
+    // later (the PDF would go into a temporary file, or be read as text).
+    const unsigned Closed = OpenClosedStandardStreams();
     TOptions Options;
     if (const int Code = ParseArguments(argc, argv, Options); Code != kGoOn)
         return Code;
@@ -279,9 +300,9 @@ int Run(int argc, char** argv)
     }
     TBatchOptions Batch;
     Batch.SettingsFile = Options.Settings.empty() ? DefaultSettingsPath() : Options.Settings;
-    if (!Options.Settings.empty())
-        if (const int Code = CheckSettingsFile(Batch.SettingsFile); Code != kGoOn)
-            return Code;
+    if (const int Code = CheckSettingsFile(Batch.SettingsFile, !Options.Settings.empty());
+        Code != kGoOn)
+        return Code;
     // The command line's settings stand above the file's, in memory only:
     // qorva-cli never writes the settings file.
     Batch.Overrides = CommandOverrides(Options);
@@ -291,7 +312,7 @@ int Run(int argc, char** argv)
         return ecSuccess;
     }
     const bool Open = SettingValue(*FindSetting("open-pdf"), Effective) == "on";
-    if (const int Code = CheckStreamOptions(Options, Open, Batch.Read); Code != kGoOn)
+    if (const int Code = CheckStreamOptions(Options, Open, Closed, Batch.Read); Code != kGoOn)
         return Code;
     Batch.StandardStreams = true;
     InstallCancelSignals();

@@ -45,6 +45,7 @@ struct TConversionState {
     std::string HeaderText; // ANSI
     bool HeaderEscaped = false; // HeaderText may hold escaped fallback characters
     bool FormFeed = false;  // a form feed ends the page
+    bool FeedPending = false; // ... and the next line begins a new one
     std::string SettingsFile; // named in messages about its values
     // Draws what the font's code page lacks; made with the document's font.
     std::unique_ptr<TFallbackFonts> Fallback;

@@ -83,14 +83,16 @@ struct TFileText {
     bool AfterFeed = false;   // the source line has had a form feed
 };
 
-// Raises the "in use" error unless the output may be written. Standard
-// output is always there.
+// Raises the "read-only" or "in use" error unless the output file may be
+// written.
 void CheckOutput(const std::string& OutputName)
 {
     try {
-        if (OutputName != kStandardStream)
-            CheckOutputWritable(OutputName);
+        CheckOutputWritable(OutputName);
     } catch (const std::exception&) {
+        // Only a lock means "in use": a read-only file is told as such.
+        if (IsReadOnlyFile(OutputName))
+            throw;
         throw Exception(OutputName + "\n" + kOutputInUse);
     }
 }
@@ -224,6 +226,7 @@ void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
 
     State.LineOnPage = 0;
     State.Column = 0;
+    State.FeedPending = false;
     if (State.Page)
         State.Page->Finish(); // the last page of the previous file
     State.Page = State.Paper.Width > 0
@@ -277,6 +280,10 @@ void BeginNextPage(TConversionState& State)
 void PlaceSegment(TConversionState& State, std::string_view Segment, bool GoesOn = false)
 {
     CheckCancel(); // also every segment of a line that never seems to end
+    if (State.FeedPending) {
+        State.FeedPending = false;
+        BeginNextPage(State);
+    }
     TPDFCanvas& Canvas = State.Page->Canvas();
     const int Size = Canvas.Font().Size;
     const int X = State.LeftMargin + State.Column * State.ColumnStep;
@@ -427,8 +434,10 @@ void PlaceFedLinePart(TConversionState& State, TFileText& Text, std::string_view
         }
         if (Feed == std::string_view::npos)
             break;
+        // The next page begins with the next line: a form feed that ends
+        // the file adds no page.
         if (State.LineOnPage > 0 || State.Column > 0)
-            BeginNextPage(State);
+            State.FeedPending = true;
         Text.AfterFeed = true;
         Part.remove_prefix(Feed + 1);
     }
@@ -571,15 +580,22 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName, const Profil
         return false;
     if (OutputName.empty())
         OutputName = ChangeFileExt(Files.front(), ".pdf");
-    CheckOutput(OutputName);
+    const bool Stream = OutputName == kStandardStream || TOutputFile::IsStreamName(OutputName);
+    if (!Stream)
+        CheckOutput(OutputName);
     // Opened before any work, so that a name that cannot be written fails
     // at once; nothing of it is visible until the document is complete.
     const std::string OutputShown = OutputName == kStandardStream ? kStandardOutputName : OutputName;
     const std::unique_ptr<TOutputFile> Output = TellingOutOfMemory(OutputShown, [&] {
-        return OutputName == kStandardStream
-                   ? TOutputFile::OnDescriptor(STDOUT_FILENO, kStandardOutputName)
-                   : std::make_unique<TOutputFile>(OutputName);
+        if (OutputName == kStandardStream)
+            return TOutputFile::OnDescriptor(STDOUT_FILENO, kStandardOutputName);
+        if (Stream)
+            return TOutputFile::OnStreamName(OutputName);
+        return std::make_unique<TOutputFile>(OutputName, Read.ReplaceOutput);
     });
+    // A stream's temporary data goes where temporary data belongs, not into
+    // the current folder.
+    const std::string TempFolder = Output->IsDescriptor() ? ScratchFolder() : FolderOf(Output->Target());
 
     // Cleared before the view is shown, which may request one; a signal that
     // came before is not forgotten.
@@ -587,7 +603,7 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName, const Profil
     TProgressSession Progress;
     TConversionState State;
     TellingOutOfMemory(OutputShown,
-                       [&] { CreateDocument(State, Settings, FolderOf(Output->Target())); });
+                       [&] { CreateDocument(State, Settings, TempFolder); });
     State.FormFeed = Read.FormFeed;
     // A cancel is seen until the output is in place: reading, wrapping,
     // compressing and saving all stop at their check points with EAbort.
@@ -601,6 +617,8 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName, const Profil
         }
     } catch (const EAbort&) {
         Converted = false;
+        if (Output->PartlyWritten() && Read.Incomplete)
+            Read.Incomplete(OutputShown);
     }
     State.Document->Close();
     if (Converted && !Output->CloseError().empty() && Read.Warning)

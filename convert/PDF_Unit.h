@@ -141,6 +141,14 @@ struct TReadOptions {
     // Told of a failure after the PDF was put in place complete (closing
     // it): the conversion still counts as written.
     std::function<void(const std::string& Message)> Warning;
+    // Whether an existing output may be replaced. When not, a file that
+    // appears under the output name during the conversion is left alone
+    // and the conversion fails.
+    bool ReplaceOutput = true;
+    // Told when a cancel ended the conversion after part of the PDF had
+    // gone out to a stream (standard output): its reader has an incomplete
+    // PDF. Name is the output as shown.
+    std::function<void(const std::string& Name)> Incomplete;
 };
 
 // Converts Files (native paths, in order; kStandardStream reads standard

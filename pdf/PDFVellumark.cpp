@@ -22,12 +22,16 @@ std::string PDFDateNow()
     return buf;
 }
 
-// A save refuses a target that is read-only or held by another process.
+// A save refuses a target that is read-only or held by another process, in
+// the words of the cause.
 void CheckSaveTarget(const std::string& FileName)
 {
     try {
         CheckOutputWritable(FileName);
     } catch (const Exception&) {
+        // Only a lock means "in use": a read-only file is told as such.
+        if (IsReadOnlyFile(FileName))
+            throw;
         throw Exception("このファイルは使用中です。別名で保存してください。");
     }
 }

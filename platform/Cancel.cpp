@@ -45,6 +45,7 @@ void InstallCancelSignals(int NotifyFd)
     Action.sa_flags = 0; // no SA_RESTART
     for (int Signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         sigaction(Signal, &Action, nullptr);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool SignalReceived()

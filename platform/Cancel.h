@@ -16,7 +16,8 @@ void CheckCancel();
 // SignalReceived) instead of ending the process. Calls that a signal
 // interrupts are not restarted, so a wait for input ends too. With a
 // NotifyFd (the write end of a non-blocking pipe), each signal also writes
-// one byte to it, so that an event loop learns of it.
+// one byte to it, so that an event loop learns of it. SIGXFSZ is ignored:
+// a write beyond the file size limit fails with EFBIG and its message.
 void InstallCancelSignals(int NotifyFd = -1);
 // True once one of those signals has arrived; never cleared.
 bool SignalReceived();

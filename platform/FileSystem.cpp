@@ -61,9 +61,17 @@ namespace {
 // process holds it exclusively.
 int OpenForReading(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocked by a FIFO (or a device) put in the file's place: only a
+    // regular file is read, and reads of it wait as reads of files do.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         throw EFOpenError("ファイル " + path + " を開けません。" + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EFOpenError("ファイル " + path + " を開けません。通常のファイルではありません。");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         ::close(fd);
         throw EFOpenError("ファイル " + path + " を開けません。他のプロセスが使用中です。");
@@ -80,6 +88,8 @@ size_t ReadSome(int fd, const std::string& path, char* Data, size_t Count)
             return static_cast<size_t>(n);
         if (errno != EINTR)
             throw EInOutError("ファイル " + path + " を読めません。" + std::strerror(errno));
+        // A read that waits (a FUSE or network file system) ends on a cancel.
+        CheckCancel();
     }
 }
 
@@ -226,16 +236,62 @@ std::string RealPath(const std::string& path)
     return resolved;
 }
 
+bool IsForeignLinkInSharedFolder(const std::string& path, const struct stat& link)
+{
+    struct stat folder {};
+    if (::stat(FolderOf(path).c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid;
+}
+
 std::string WriteThroughTarget(const std::string& path)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    std::string real = RealPath(path);
-    return real.empty() ? path : real;
+    // The kernel's own limit on links followed in one path.
+    constexpr int kMaxLinks = 40;
+    std::string current = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0)
+            return links == 0 ? current : path; // a dangling link is replaced itself
+        if (!S_ISLNK(st.st_mode))
+            return current;
+        if (links == kMaxLinks)
+            throw EFCreateError("ファイル " + path + " を作成できません。" + std::strerror(ELOOP));
+        if (IsForeignLinkInSharedFolder(current, st))
+            throw EFCreateError("ファイル " + path + " を作成できません。" + current
+                                + " は共有フォルダーに他のユーザーが置いたシンボリックリンクです。");
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<size_t>(n) >= target.size())
+            return path;
+        target.resize(static_cast<size_t>(n));
+        if (target.front() != '/') {
+            const std::string folder = FolderOf(current);
+            target = (folder == "/" ? folder : folder + "/") + target;
+        }
+        current = std::move(target);
+    }
 }
 
 bool RemoveFile(const std::string& path)
 {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+unsigned OpenClosedStandardStreams()
+{
+    unsigned closed = 0;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        closed |= 1u << fd;
+        // The lowest free number: this one, as the lower ones are open.
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+    return closed;
 }

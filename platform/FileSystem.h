@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <sys/stat.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,9 +63,23 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t MaxBy
 // The absolute path with every symbolic link, "." and ".." resolved; empty
 // when it cannot be resolved (a missing part, no access).
 std::string RealPath(const std::string& path);
-// The file that replacing `path` must replace: the real path when `path` is
-// a symbolic link, so that the link keeps pointing at the new file; else
-// (also when the link cannot be resolved) `path` itself.
+// The file that replacing `path` must replace: where `path` is a symbolic
+// link, the file it points at (followed link by link), so that the link keeps
+// pointing at the new file; else (also when the link dangles) `path` itself.
+// A link is followed only where the kernel's protected_symlinks rule would
+// follow it: a link in a sticky folder that others may write (/tmp) must
+// belong to this user or to the folder's owner. The last part of the result
+// is no link when looked at; whoever opens it uses O_NOFOLLOW, so that a
+// link planted later is refused, not followed. Throws EFCreateError for a
+// link planted by another user and for a loop.
 std::string WriteThroughTarget(const std::string& path);
+// The same rule for one link: whether the link at `path` (lstat data
+// `link`) lies in a sticky, world-writable folder and belongs to neither
+// this user nor the folder's owner.
+bool IsForeignLinkInSharedFolder(const std::string& path, const struct stat& link);
 // Removes a file; true when it is gone afterwards.
 bool RemoveFile(const std::string& path);
+// Puts each of the descriptors 0, 1 and 2 that is closed on /dev/null, so
+// that no file the program opens later takes its number and is taken for a
+// standard stream. Returns the closed ones: bit N for descriptor N.
+unsigned OpenClosedStandardStreams();

@@ -6,23 +6,50 @@
 #include "platform/TempFile.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <poll.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
+[[noreturn]] void CreateError(const std::string& Name, const std::string& Reason)
+{
+    throw EFCreateError("ファイル " + Name + " を作成できません。" + Reason);
+}
+
 [[noreturn]] void CreateError(const std::string& Name, int Error)
 {
-    throw EFCreateError("ファイル " + Name + " を作成できません。" + std::strerror(Error));
+    CreateError(Name, std::string(std::strerror(Error)));
 }
 
 [[noreturn]] void WriteError(const std::string& Name, int Error)
 {
     throw EInOutError(Name + "\nファイルの書き込みエラー: " + std::strerror(Error));
+}
+
+// The descriptor a stream name stands for, or -1 (also for /dev/null).
+int DescriptorOfName(const std::string& Name)
+{
+    if (Name == "/dev/stdout")
+        return STDOUT_FILENO;
+    if (Name == "/dev/stderr")
+        return STDERR_FILENO;
+    for (const std::string_view Prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!Name.starts_with(Prefix) || Name.size() == Prefix.size())
+            continue;
+        int Fd = -1;
+        const char* End = Name.data() + Name.size();
+        const auto [Ptr, Error] = std::from_chars(Name.data() + Prefix.size(), End, Fd);
+        if (Error == std::errc() && Ptr == End)
+            return Fd;
+    }
+    return -1;
 }
 
 // The permission bits a newly created file gets: 0666 less the umask.
@@ -41,8 +68,12 @@ void WriteAll(int Fd, const char* Data, size_t Count, const std::string& Name)
     while (Count > 0) {
         const ssize_t N = ::write(Fd, Data, Count);
         if (N < 0) {
-            if (errno == EINTR)
+            // A FIFO whose reader has stopped holds the write until a
+            // signal: a cancel ends the wait.
+            if (errno == EINTR && !CancelRequested.load())
                 continue;
+            if (errno == EINTR)
+                throw EAbort("cancelled");
             WriteError(Name, errno);
         }
         Data += N;
@@ -52,7 +83,8 @@ void WriteAll(int Fd, const char* Data, size_t Count, const std::string& Name)
 
 } // namespace
 
-TOutputFile::TOutputFile(const std::string& Target) : Target_(WriteThroughTarget(Target))
+TOutputFile::TOutputFile(const std::string& Target, bool MayReplace)
+    : Given_(Target), Target_(WriteThroughTarget(Target)), MayReplace_(MayReplace)
 {
     Folder_ = FolderOf(Target_);
     struct stat Dir {};
@@ -62,13 +94,29 @@ TOutputFile::TOutputFile(const std::string& Target) : Target_(WriteThroughTarget
         CreateError(Target, ENOTDIR);
 
     struct stat St {};
-    if (::stat(Target_.c_str(), &St) == 0) {
+    bool Dangling = false;
+    if (::lstat(Target_.c_str(), &St) == 0 && S_ISLNK(St.st_mode)) {
+        // A dangling link is replaced itself, as a new file; a link that
+        // points somewhere was put there since the links were followed.
+        struct stat To {};
+        if (::stat(Target_.c_str(), &To) == 0 || errno != ENOENT)
+            CreateError(Target, ELOOP);
+        Exists_ = Dangling = true;
+        MayReplace_ = true;
+        Uid_ = ::geteuid();
+        Gid_ = ::getegid();
+        Permissions_ = DefaultFileMode();
+    } else if (::lstat(Target_.c_str(), &St) == 0) {
         if (S_ISDIR(St.st_mode))
             CreateError(Target, EISDIR);
+        if (!MayReplace_)
+            TakenError();
         Exists_ = true;
         Uid_ = St.st_uid;
         Gid_ = St.st_gid;
         Permissions_ = St.st_mode & 07777;
+        Device_ = St.st_dev;
+        Inode_ = St.st_ino;
     } else if (errno != ENOENT) {
         CreateError(Target, errno);
     }
@@ -77,7 +125,7 @@ TOutputFile::TOutputFile(const std::string& Target) : Target_(WriteThroughTarget
     const int FolderError = errno;
     if (!Exists_ && !FolderWritable)
         CreateError(Target, FolderError);
-    if (Exists_) {
+    if (Exists_ && !Dangling) {
         // In a folder with the sticky bit only the owner of the file or of
         // the folder may replace the file.
         const uid_t Me = ::geteuid();
@@ -89,6 +137,8 @@ TOutputFile::TOutputFile(const std::string& Target) : Target_(WriteThroughTarget
                 CreateError(Target, errno);
         }
     }
+    if (Mode_ == TMode::Replace)
+        RemoveLeftoverTempFiles(Folder_);
     Open();
 }
 
@@ -101,10 +151,41 @@ std::unique_ptr<TOutputFile> TOutputFile::OnDescriptor(int Fd, const std::string
     return Output;
 }
 
+bool TOutputFile::IsStreamName(const std::string& Name)
+{
+    return Name == "/dev/null" || DescriptorOfName(Name) >= 0;
+}
+
+std::unique_ptr<TOutputFile> TOutputFile::OnStreamName(const std::string& Name)
+{
+    const int Fd = DescriptorOfName(Name);
+    if (Fd < 0) {
+        const int Null = ::open(Name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (Null < 0)
+            CreateError(Name, errno);
+        std::unique_ptr<TOutputFile> Output(new TOutputFile());
+        Output->Mode_ = TMode::Descriptor;
+        Output->Target_ = Name;
+        Output->Stream_ = std::make_unique<TFileStream>(Null, Name, true);
+        return Output;
+    }
+    const int Flags = ::fcntl(Fd, F_GETFL);
+    if (Flags < 0)
+        CreateError(Name, errno);
+    if ((Flags & O_ACCMODE) == O_RDONLY)
+        CreateError(Name, EBADF);
+    return OnDescriptor(Fd, Name);
+}
+
 TOutputFile::~TOutputFile()
 {
     if (!NamedTemp_.empty())
         ::unlink(NamedTemp_.c_str());
+}
+
+void TOutputFile::TakenError()
+{
+    CreateError(Given_, "同じ名前のファイルが変換中に作られました。そのファイルは上書きしません。");
 }
 
 void TOutputFile::Open()
@@ -129,6 +210,7 @@ void TOutputFile::Open()
         if (Fd < 0)
             CreateError(Target_, errno);
     }
+    // Held until the file has its final name (see RemoveLeftoverTempFiles).
     ::flock(Fd, LOCK_EX | LOCK_NB);
     Stream_ = std::make_unique<TFileStream>(Fd, Target_, true);
 }
@@ -156,20 +238,15 @@ void TOutputFile::Commit()
     if (Mode_ != TMode::Descriptor) {
         if (Cancellable)
             CheckCancel();
-        // Complete now: once it has a name, nobody need find it held.
-        ::flock(Stream_->Handle(), LOCK_UN);
-        if (Mode_ == TMode::InPlace) {
+        // Complete now: once it has a name, nobody need find it held
+        // against readers. A shared lock still tells a cleaner of
+        // leftovers (RemoveLeftoverTempFiles) that its writer is alive.
+        ::flock(Stream_->Handle(), (Mode_ == TMode::InPlace ? LOCK_UN : LOCK_SH) | LOCK_NB);
+        if (Mode_ == TMode::InPlace)
             WriteInPlace();
-        } else if (!NamedTemp_.empty()) {
-            std::string Name;
-            Name.swap(NamedTemp_);
-            Rename(Name);
-        } else {
-            std::string Name;
-            if (!NameUnnamedFile(Stream_->Handle(), Folder_, Name))
-                CreateError(Target_, errno);
-            Rename(Name);
-        }
+        else
+            PutInPlace();
+        ::flock(Stream_->Handle(), LOCK_UN);
     }
     Committed_ = true;
     try {
@@ -177,6 +254,48 @@ void TOutputFile::Commit()
     } catch (const Exception& Error) {
         CloseError_ = Error.what();
     }
+}
+
+void TOutputFile::PutInPlace()
+{
+    const bool Fresh = !Exists_ || !MayReplace_;
+    if (!NamedTemp_.empty()) {
+        std::string Name;
+        Name.swap(NamedTemp_);
+        if (Fresh) {
+            int Moved = ::renameat2(AT_FDCWD, Name.c_str(), AT_FDCWD, Target_.c_str(), RENAME_NOREPLACE);
+            if (Moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+                // No RENAME_NOREPLACE here: a link fails on a taken name too.
+                Moved = ::link(Name.c_str(), Target_.c_str());
+                if (Moved == 0)
+                    ::unlink(Name.c_str());
+            }
+            if (Moved == 0)
+                return;
+            const int Error = errno;
+            if (Error != EEXIST || !MayReplace_) {
+                ::unlink(Name.c_str());
+                if (Error == EEXIST)
+                    TakenError();
+                CreateError(Target_, Error);
+            }
+        }
+        Rename(Name);
+        return;
+    }
+    // A new file gets its name at once: no moment under a fresh name.
+    if (Fresh) {
+        if (LinkUnnamedFile(Stream_->Handle(), Target_))
+            return;
+        if (errno != EEXIST)
+            CreateError(Target_, errno);
+        if (!MayReplace_)
+            TakenError();
+    }
+    std::string Name;
+    if (!NameUnnamedFile(Stream_->Handle(), Folder_, Name))
+        CreateError(Target_, errno);
+    Rename(Name);
 }
 
 void TOutputFile::Rename(const std::string& From)
@@ -194,11 +313,34 @@ void TOutputFile::Rename(const std::string& From)
     CreateError(Target_, Error);
 }
 
+int TOutputFile::OpenInPlace()
+{
+    // Never through a link put there since the links were followed, and not
+    // blocked by a FIFO that has no reader yet: it is waited for, and a
+    // cancel ends the wait.
+    for (;;) {
+        const int Out =
+            ::open(Target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+        if (Out >= 0) {
+            ::fcntl(Out, F_SETFL, ::fcntl(Out, F_GETFL) & ~O_NONBLOCK);
+            return Out;
+        }
+        if (errno != ENXIO && errno != EINTR)
+            CreateError(Given_, errno);
+        if (Cancellable)
+            CheckCancel();
+        ::poll(nullptr, 0, 50);
+    }
+}
+
 void TOutputFile::WriteInPlace()
 {
-    const int Out = ::open(Target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (Out < 0)
-        CreateError(Target_, errno);
+    const int Out = OpenInPlace();
+    struct stat Now {};
+    if (Exists_ && (::fstat(Out, &Now) != 0 || Now.st_dev != Device_ || Now.st_ino != Inode_)) {
+        ::close(Out);
+        TakenError();
+    }
     if (::flock(Out, LOCK_EX | LOCK_NB) != 0) {
         ::close(Out);
         throw Exception(Target_ + "\nこのファイルは使用中です。別名で保存してください。");

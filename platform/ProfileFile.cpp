@@ -371,7 +371,12 @@ bool ProfileFile::WriteString(std::string_view Section, std::string_view Key,
         Text_ = TextWithValue(file, section, key, value);
         return true;
     }
-    const std::string target = WriteThroughTarget(Path_);
+    std::string target;
+    try {
+        target = WriteThroughTarget(Path_);
+    } catch (const Exception&) {
+        return false; // a link planted by another user, or a loop
+    }
     size_t slash = target.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(target.substr(0, slash)))
         return false;

@@ -97,9 +97,13 @@ void TFileStream::WriteOut(const char* p, size_t left)
     while (left > 0) {
         ssize_t n = ::write(Fd_, p, left);
         if (n < 0) {
-            if (errno == EINTR)
+            // A pipe whose reader has stopped reading holds the write until
+            // a signal: a cancel ends the wait.
+            if (errno == EINTR && !CancelRequested.load())
                 continue;
             Buffer_.clear();
+            if (errno == EINTR)
+                throw EAbort("cancelled");
             Fail("ファイルの書き込みエラー");
         }
         p += n;
@@ -139,6 +143,7 @@ size_t TFileStream::Read(void* data, size_t count)
         }
         if (errno != EINTR)
             Fail("ファイルの読み込みエラー");
+        CheckCancel();
     }
 }
 

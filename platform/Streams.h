@@ -72,6 +72,8 @@ public:
     void Flush();
     // The descriptor (-1 once closed).
     int Handle() const { return Fd_; }
+    // The bytes that have gone out to the descriptor (not those buffered).
+    int64_t Written() const { return FilePos_; }
 
 private:
     [[noreturn]] void Fail(const char* what);

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,7 +78,7 @@ int OpenUnnamedFile(const std::string& Folder)
     const int Named = CreateFreshFile(Folder, Name);
     if (Named < 0)
         return -1;
-    if (::unlink(Name.c_str()) != 0) {
+    if (::unlink(Name.c_str()) != 0 && errno != ENOENT) {
         const int Error = errno;
         ::close(Named);
         ::unlink(Name.c_str());
@@ -99,21 +101,54 @@ int CreateFreshFile(const std::string& Folder, std::string& Name)
     return -1;
 }
 
+bool LinkUnnamedFile(int Fd, const std::string& Name)
+{
+    // AT_EMPTY_PATH needs a privilege that /proc/self/fd does not.
+    if (::linkat(Fd, "", AT_FDCWD, Name.c_str(), AT_EMPTY_PATH) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    const std::string Self = "/proc/self/fd/" + std::to_string(Fd);
+    return ::linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, Name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 bool NameUnnamedFile(int Fd, const std::string& Folder, std::string& Name)
 {
-    const std::string Self = "/proc/self/fd/" + std::to_string(Fd);
     for (int Attempt = 0; Attempt < kAttempts; ++Attempt) {
         Name = RandomName(Folder);
-        // AT_EMPTY_PATH needs a privilege that /proc/self/fd does not.
-        if (::linkat(Fd, "", AT_FDCWD, Name.c_str(), AT_EMPTY_PATH) == 0)
-            return true;
-        if (errno == EEXIST)
-            continue;
-        if (::linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, Name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if (LinkUnnamedFile(Fd, Name))
             return true;
         if (errno != EEXIST)
             return false;
     }
     errno = EEXIST;
     return false;
+}
+
+void RemoveLeftoverTempFiles(const std::string& Folder)
+{
+    DIR* Dir = ::opendir(Folder.c_str());
+    if (!Dir)
+        return;
+    const int DirFd = ::dirfd(Dir);
+    while (const dirent* Entry = ::readdir(Dir)) {
+        const std::string_view Name = Entry->d_name;
+        if (!Name.starts_with(kTempNamePrefix) || !Name.ends_with(".tmp")
+            || (Entry->d_type != DT_REG && Entry->d_type != DT_UNKNOWN))
+            continue;
+        const int Fd = ::openat(DirFd, Entry->d_name,
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (Fd < 0)
+            continue;
+        // Locked here, the name is nobody's: its writer has died. The name
+        // must still be the file locked, or it is left alone.
+        struct stat Held {}, Named {};
+        if (::fstat(Fd, &Held) == 0 && S_ISREG(Held.st_mode) && Held.st_uid == ::geteuid()
+            && ::flock(Fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(DirFd, Entry->d_name, &Named, AT_SYMLINK_NOFOLLOW) == 0
+            && Named.st_dev == Held.st_dev && Named.st_ino == Held.st_ino)
+            ::unlinkat(DirFd, Entry->d_name, 0);
+        ::close(Fd);
+    }
+    ::closedir(Dir);
 }

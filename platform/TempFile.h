@@ -34,3 +34,13 @@ int CreateFreshFile(const std::string& Folder, std::string& Name);
 // Gives the unnamed file open on Fd (made with O_TMPFILE) a fresh random
 // name in Folder and stores it in Name. False with errno set on failure.
 bool NameUnnamedFile(int Fd, const std::string& Folder, std::string& Name);
+
+// Gives the unnamed file open on Fd the name Name, which must not exist:
+// false with errno EEXIST when it does (or another errno on failure).
+bool LinkUnnamedFile(int Fd, const std::string& Name);
+
+// Removes the program's temporary files in Folder that a killed process
+// left: only this user's regular files under the program's fresh names
+// that no living process holds. A writer holds its lock (flock) on such a
+// file from its creation until it has its final name.
+void RemoveLeftoverTempFiles(const std::string& Folder);

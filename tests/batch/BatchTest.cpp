@@ -129,10 +129,10 @@ TEST_F(Batch, SkippedItemsAndWhy)
     EXPECT_EQ(Run({"missing.txt", ".lnk", "broken.LNK", "one.txt"}),
               TBatchResult::brConverted);
     const std::vector<std::string> Expected = {
-        "skipped missing.txt: neither a file nor a folder, skipped",
+        "skipped missing.txt: no such file or folder, skipped",
         "skipped .lnk: not a shortcut that names a local file or folder, skipped",
         "skipped broken.LNK: the shortcut's target " + fs::canonical(Folder.Path()).string() +
-            "/gone.txt does not exist, skipped",
+            "/gone.txt: no such file or folder, skipped",
         "converted one.pdf",
     };
     EXPECT_EQ(FrontEnd.Events, Expected);

@@ -319,11 +319,13 @@ TEST_F(Cli, InputCollectionAndOutputName)
     Folder.Write("z.txt", "z");
     Settings("");
 
-    // A first folder names the output, with or without its trailing slash.
-    for (const std::string Given : {"texts", "texts/"}) {
+    // A first folder names the output, with or without trailing slashes.
+    // Written, but with a named input skipped: exit status 3.
+    for (const std::string Given : {"texts", "texts/", "texts//"}) {
         SCOPED_TRACE(Given);
         const TRunResult R = RunCli({"-f", "-s", "s.ini", Given, "missing.txt"}, Folder.Path());
-        ASSERT_EQ(R.Exit, 0) << R.Err;
+        ASSERT_EQ(R.Exit, 3) << R.Err;
+        EXPECT_FALSE(fs::exists(Folder / "texts/.pdf"));
         EXPECT_EQ(R.Out, "texts.pdf\n");
         EXPECT_NE(R.Err.find("missing.txt"), std::string::npos);
         const auto Outline = OutlineOf("texts.pdf", Folder.Path());

@@ -199,7 +199,8 @@ TEST(Document, FailuresLeaveTheTargetAlone)
         } catch (const EInvalidOperation&) {
             FAIL() << "wrong kind";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), "このファイルは使用中です。別名で保存してください。");
+            // Told as what it is, not as a file in use.
+            EXPECT_EQ(e.Message(), out + "\n指定されたファイルは読み込み専用です。上書き出来ません。");
         }
     }
     chmod(out.c_str(), 0644);

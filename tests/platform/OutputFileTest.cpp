@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -236,3 +237,47 @@ TEST(OutputFile, OnDescriptorWritesStraightThrough)
 }
 
 } // namespace
+
+TEST(OutputFile, LeftoversOfKilledWritersAreRemovedByTheNext)
+{
+    // What a writer killed between naming its finished file and renaming it
+    // leaves, beside one that a living writer holds and one of another user.
+    TTestFolder Dir;
+    WriteFileBytes(Dir / "out.pdf", "old");
+    WriteFileBytes(Dir / ".qorva-left0000000000000.tmp", "left");
+    WriteFileBytes(Dir / ".qorva-held0000000000000.tmp", "held");
+    WriteFileBytes(Dir / ".qorva-other000000000000.tmp", "other's");
+    const int Held = ::open((Dir / ".qorva-held0000000000000.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(Held, LOCK_SH), 0);
+    const bool OtherUser = ::geteuid() == 0
+                           && ::chown((Dir / ".qorva-other000000000000.tmp").c_str(), 65534, 65534) == 0;
+
+    WriteOutput(Dir / "out.pdf", "new");
+    ::close(Held);
+    EXPECT_EQ(ReadFileBytes(Dir / "out.pdf"), "new");
+    std::vector<std::string> Expected = {".qorva-held0000000000000.tmp", "out.pdf"};
+    if (OtherUser)
+        Expected.insert(Expected.begin() + 1, ".qorva-other000000000000.tmp");
+    else
+        fs::remove(Dir / ".qorva-other000000000000.tmp");
+    EXPECT_EQ(EntryNames(Dir.Path()), Expected);
+}
+
+TEST(OutputFile, NoReplacingWhereNoneWasAllowed)
+{
+    TTestFolder Dir;
+    // Taken before the file is opened, and while it is written.
+    WriteFileBytes(Dir / "taken.pdf", "someone's");
+    EXPECT_THROW(TOutputFile(Dir / "taken.pdf", false), EFCreateError);
+    {
+        TOutputFile Output(Dir / "late.pdf", false);
+        Output.Stream().WriteText("mine");
+        WriteFileBytes(Dir / "late.pdf", "someone's");
+        EXPECT_THROW(Output.Commit(), EFCreateError);
+    }
+    EXPECT_EQ(ReadFileBytes(Dir / "taken.pdf"), "someone's");
+    EXPECT_EQ(ReadFileBytes(Dir / "late.pdf"), "someone's");
+    // A name still free is taken at once.
+    WriteOutput(Dir / "free.pdf", "mine");
+    EXPECT_EQ(EntryNames(Dir.Path()), (std::vector<std::string>{"free.pdf", "late.pdf", "taken.pdf"}));
+}

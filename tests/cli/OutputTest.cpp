@@ -1,0 +1,273 @@
+// Where qorva-cli's PDF goes, case by case: links planted in shared folders,
+// names taken during a run, outputs that are no regular file or are one of
+// the inputs, closed and redirected standard streams; and runs that wait on
+// a FIFO and must still end on a signal.
+#include "CliTestSupport.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stands for "a complete PDF" among the expected file contents.
+constexpr const char* kPdf = "<a complete PDF>";
+
+bool IsWholePdf(const std::string& Bytes)
+{
+    return Bytes.starts_with("%PDF-1.3\n") && Bytes.ends_with("%%EOF\n");
+}
+
+// Runs a shell command as the user "nobody" in Folder; false when that
+// cannot be done here (not root).
+bool AsNobody(const std::string& Command, const std::string& Folder)
+{
+    return geteuid() == 0
+           && RunProgram("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c",
+                                     Command},
+                         Folder)
+                      .Exit == 0;
+}
+
+struct TOutputCase {
+    const char* Name;
+    // Makes the case's files; false when the case cannot be made here.
+    std::function<bool(const TTestFolder&)> Prepare;
+    // The arguments after "-s s.ini", or a shell command (sh -c) with the
+    // program in $Q when Shell is set.
+    std::vector<std::string> Args;
+    std::string Shell;
+    int Exit;
+    // Files and their bytes afterwards (kPdf: a complete PDF).
+    std::vector<std::pair<std::string, std::string>> Files;
+    std::string Message; // part of standard error
+    // Anything else to look at afterwards.
+    std::function<void(const TTestFolder&)> Check = {};
+};
+
+// A folder with the settings (no compression) and a small text.
+void PrepareFolder(const TTestFolder& Folder)
+{
+    Folder.Write("s.ini", "[GroupBox3]\nCheckBox1=0\n");
+    Folder.Write("a.txt", "text\n");
+}
+
+pid_t StartCase(const TOutputCase& Case, const TTestFolder& Folder)
+{
+    if (!Case.Shell.empty())
+        return StartProgram("sh", {"-c", Case.Shell}, Folder.Path(), {"Q=" + CliPath(), "LC_ALL=C"});
+    std::vector<std::string> Args = {"-s", "s.ini"};
+    Args.insert(Args.end(), Case.Args.begin(), Case.Args.end());
+    return StartProgram(CliPath(), Args, Folder.Path(), {"LC_ALL=C"});
+}
+
+void ExpectOutcome(const TOutputCase& Case, const TTestFolder& Folder, const TRunResult& R)
+{
+    EXPECT_EQ(R.Exit, Case.Exit) << R.Err;
+    if (!Case.Message.empty()) {
+        EXPECT_NE(R.Err.find(Case.Message), std::string::npos) << R.Err;
+    }
+    for (const auto& [Name, Bytes] : Case.Files) {
+        const std::string Now = ReadFileBytes(Folder / Name);
+        if (Bytes == kPdf)
+            EXPECT_TRUE(IsWholePdf(Now)) << Name;
+        else
+            EXPECT_EQ(Now, Bytes) << Name;
+    }
+    if (Case.Check)
+        Case.Check(Folder);
+    EXPECT_FALSE(TempFileLeft(Folder.Path()));
+}
+
+TEST(CliOutput, Cases)
+{
+    const auto Nothing = [](const TTestFolder&) { return true; };
+    // A sticky folder that everybody may write, as /tmp.
+    const auto SharedFolder = [](const TTestFolder& F) {
+        chmod(F.Path().c_str(), 0755);
+        fs::create_directory(F / "shared");
+        chmod((F / "shared").c_str(), 01777);
+        return true;
+    };
+    const TOutputCase Cases[] = {
+        {"a link that another user planted in a sticky folder is not followed",
+         [&](const TTestFolder& F) {
+             SharedFolder(F);
+             F.Write("shared/victim", "root's own file");
+             chmod((F / "shared/victim").c_str(), 0600);
+             return AsNobody("ln -s victim shared/out.pdf", F.Path());
+         },
+         {"-f", "-o", "shared/out.pdf", "a.txt"}, "", 1,
+         {{"shared/victim", "root's own file"}},
+         "shared/out.pdf は共有フォルダーに他のユーザーが置いたシンボリックリンクです。"},
+        {"the user's own link in a sticky folder is followed",
+         [&](const TTestFolder& F) {
+             SharedFolder(F);
+             F.Write("shared/mine", "old");
+             return symlink("mine", (F / "shared/mine.pdf").c_str()) == 0;
+         },
+         {"-f", "-o", "shared/mine.pdf", "a.txt"}, "", 0, {{"shared/mine", kPdf}}, "",
+         [](const TTestFolder& F) { EXPECT_TRUE(fs::is_symlink(F / "shared/mine.pdf")); }},
+        {"an existing FIFO is not written without --force",
+         [](const TTestFolder& F) { return mkfifo((F / "out.pdf").c_str(), 0644) == 0; },
+         {"-o", "out.pdf", "a.txt"}, "", 1, {}, "通常のファイルではないため上書きしません。",
+         [](const TTestFolder& F) { EXPECT_TRUE(fs::is_fifo(F / "out.pdf")); }},
+        {"a device is not written without --force", Nothing, {"-o", "/dev/full", "a.txt"}, "", 1, {},
+         "/dev/full\n通常のファイルではないため上書きしません。"},
+        {"the output is the input", Nothing, {"-f", "-o", "a.txt", "a.txt"}, "", 1,
+         {{"a.txt", "text\n"}}, "出力ファイルが入力ファイルと同じです: a.txt"},
+        {"the output is the input through a hard link",
+         [](const TTestFolder& F) { return link((F / "a.txt").c_str(), (F / "hard.pdf").c_str()) == 0; },
+         {"-f", "-o", "hard.pdf", "a.txt"}, "", 1, {{"a.txt", "text\n"}, {"hard.pdf", "text\n"}},
+         "出力ファイルが入力ファイルと同じです: a.txt"},
+        {"the output is the input through a symbolic link",
+         [](const TTestFolder& F) { return symlink("a.txt", (F / "sym.pdf").c_str()) == 0; },
+         {"-f", "-o", "sym.pdf", "a.txt"}, "", 1, {{"a.txt", "text\n"}},
+         "出力ファイルが入力ファイルと同じです: a.txt"},
+        {"an output inside the converted folder is not read back",
+         [](const TTestFolder& F) {
+             fs::create_directory(F / "in");
+             F.Write("in/a.txt", "a\n");
+             F.Write("in/out.pdf", "the last run's PDF");
+             return true;
+         },
+         {"-f", "-o", "in/out.pdf", "in"}, "", 0, {{"in/out.pdf", kPdf}}, "",
+         [](const TTestFolder& F) {
+             const auto Outline = OutlineOf(F / "in/out.pdf", F.Path());
+             ASSERT_EQ(Outline.size(), 1u);
+             EXPECT_EQ(Outline[0].Title, "a.txt");
+         }},
+        {"standard output closed", Nothing, {}, R"(exec "$Q" -s s.ini -o - a.txt >&-)", 2, {},
+         "standard output is closed"},
+        {"standard input closed", Nothing, {}, R"(exec "$Q" -s s.ini -o out.pdf - <&-)", 2, {},
+         "standard input is closed",
+         [](const TTestFolder& F) { EXPECT_FALSE(fs::exists(F / "out.pdf")); }},
+        {"/dev/stdout appended to with >>", Nothing, {},
+         R"(echo before > log && "$Q" -f -q -s s.ini -o /dev/stdout a.txt >> log; s=$?; echo after >> log; exit $s)",
+         0, {}, "",
+         [](const TTestFolder& F) {
+             const std::string Log = ReadFileBytes(F / "log");
+             EXPECT_TRUE(Log.starts_with("before\n%PDF-1.3\n")) << Log.substr(0, 20);
+             EXPECT_TRUE(Log.ends_with("%%EOF\nafter\n"));
+         }},
+        {"/dev/null is written as a stream", Nothing, {"-o", "/dev/null", "a.txt"}, "", 0, {}, "",
+         [](const TTestFolder&) { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
+        {"a form feed that ends a file adds no page",
+         [](const TTestFolder& F) {
+             F.Write("ff1.txt", "one\f");
+             F.Write("ff2.txt", "two\n\f");
+             return true;
+         },
+         {"-f", "--form-feed", "-o", "ff.pdf", "ff1.txt", "ff2.txt"}, "", 0, {{"ff.pdf", kPdf}}, "",
+         [](const TTestFolder& F) { EXPECT_EQ(PageTexts(F / "ff.pdf", F.Path()).size(), 2u); }},
+    };
+    for (const TOutputCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTestFolder Folder;
+        PrepareFolder(Folder);
+        if (!Case.Prepare(Folder)) {
+            std::printf("not run here (needs root and setpriv): %s\n", Case.Name);
+            continue;
+        }
+        ExpectOutcome(Case, Folder, WaitProgram(StartCase(Case, Folder), Folder.Path()));
+    }
+}
+
+// Lines of text, Count of them, about 80 bytes each: a conversion that takes
+// a while.
+void WriteLines(const std::string& Path, int Count)
+{
+    std::ofstream Out(Path, std::ios::binary);
+    const std::string Line(70, 'x');
+    for (int I = 0; I < Count; ++I)
+        Out << I << ' ' << Line << '\n';
+}
+
+TEST(CliOutput, NameTakenDuringTheRun)
+{
+    // Nobody allowed replacing: the file saved under the name meanwhile
+    // stays, and the run fails (two runs that derive one name, a.txt and
+    // a.md, meet the same way).
+    TTestFolder Folder;
+    PrepareFolder(Folder);
+    WriteLines(Folder / "big.txt", 300000);
+    const TOutputCase Case = {"", {}, {"-q", "-o", "out.pdf", "big.txt"}, "", 1,
+                              {{"out.pdf", "saved meanwhile"}},
+                              "同じ名前のファイルが変換中に作られました。"};
+    const pid_t Child = StartCase(Case, Folder);
+    ASSERT_TRUE(WaitForUnnamedFile(Child));
+    Folder.Write("out.pdf", "saved meanwhile");
+    ExpectOutcome(Case, Folder, WaitProgram(Child, Folder.Path()));
+}
+
+// Waits for Child to end, at most Limit; kills it after that.
+bool EndsWithin(pid_t Child, std::chrono::milliseconds Limit)
+{
+    const auto Until = std::chrono::steady_clock::now() + Limit;
+    siginfo_t Ended {};
+    while (std::chrono::steady_clock::now() < Until) {
+        Ended.si_pid = 0;
+        waitid(P_PID, static_cast<id_t>(Child), &Ended, WEXITED | WNOHANG | WNOWAIT);
+        if (Ended.si_pid == Child)
+            return true;
+        usleep(5000);
+    }
+    kill(Child, SIGKILL);
+    return false;
+}
+
+TEST(CliOutput, FifoNeverHangsTheRun)
+{
+    struct {
+        const char* Name;
+        std::vector<std::string> Args;
+        bool SwapInput; // b.txt becomes a FIFO once the run is under way
+        int Exit;
+        const char* Message;
+    } const Cases[] = {
+        // Waits for a reader, until the signal.
+        {"a FIFO output without a reader", {"-f", "-o", "fifo.pdf", "a.txt"}, false, 130,
+         "cancelled"},
+        // Not opened as a text to wait on: refused at once.
+        {"a FIFO swapped in for an input", {"-f", "-q", "-o", "out.pdf", "big.txt", "b.txt"}, true,
+         1, "b.txt を開けません。通常のファイルではありません。"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTestFolder Folder;
+        PrepareFolder(Folder);
+        Folder.Write("b.txt", "b\n");
+        WriteLines(Folder / "big.txt", 100000);
+        ASSERT_EQ(mkfifo((Folder / "fifo.pdf").c_str(), 0644), 0);
+        std::vector<std::string> Args = {"-s", "s.ini"};
+        Args.insert(Args.end(), Case.Args.begin(), Case.Args.end());
+        const pid_t Child = StartProgram(CliPath(), Args, Folder.Path(), {"LC_ALL=C"});
+        ASSERT_TRUE(WaitForUnnamedFile(Child));
+        if (Case.SwapInput) {
+            // Refused when its turn comes: no signal needed.
+            fs::remove(Folder / "b.txt");
+            ASSERT_EQ(mkfifo((Folder / "b.txt").c_str(), 0644), 0);
+            EXPECT_TRUE(EndsWithin(Child, std::chrono::seconds(60))) << "hangs on the FIFO";
+        } else {
+            // Given half a second after the signal, and killed after ten
+            // more seconds so that a fault cannot hang the test.
+            usleep(300000); // most likely waiting for the reader by now
+            kill(Child, SIGINT);
+            EXPECT_TRUE(EndsWithin(Child, std::chrono::milliseconds(500))) << "still running";
+            EndsWithin(Child, std::chrono::seconds(10));
+        }
+        const TRunResult R = WaitProgram(Child, Folder.Path());
+        EXPECT_EQ(R.Exit, Case.Exit) << R.Err;
+        EXPECT_NE(R.Err.find(Case.Message), std::string::npos) << R.Err;
+        EXPECT_FALSE(fs::exists(Folder / "out.pdf"));
+    }
+}
+
+} // namespace
