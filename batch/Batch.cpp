@@ -73,11 +73,11 @@ struct TBatchFlags {
     bool AskSaveLocation, OpenAfterConversion, ConfirmOverwrite, ChooseOrder;
 };
 
-TBatchFlags ReadFlags(const TBatchOptions& Options)
+TBatchFlags ReadFlags(const TBatchOptions& Options, const ProfileFile& Settings)
 {
     TBatchFlags F{};
-    ReadBatchSettings(OpenSettings(Options.SettingsFile, Options.Overrides), F.AskSaveLocation, F.OpenAfterConversion,
-                      F.ConfirmOverwrite, F.ChooseOrder);
+    ReadBatchSettings(Settings, F.AskSaveLocation, F.OpenAfterConversion, F.ConfirmOverwrite,
+                      F.ChooseOrder);
     F.AskSaveLocation = Options.AskSaveLocation.value_or(F.AskSaveLocation);
     F.OpenAfterConversion = Options.OpenAfterConversion.value_or(F.OpenAfterConversion);
     F.ConfirmOverwrite = Options.ConfirmOverwrite.value_or(F.ConfirmOverwrite);
@@ -156,8 +156,8 @@ bool SettleReplacement(const std::string& OutputName, bool Confirm, const TStrin
 
 // Converts behind the one guard of a batch run.
 TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
-                     const TBatchOptions& Options, bool Replace, bool OpenAfterConversion,
-                     TBatchFrontEnd& FrontEnd)
+                     const ProfileFile& Settings, const TBatchOptions& Options, bool Replace,
+                     bool OpenAfterConversion, TBatchFrontEnd& FrontEnd)
 {
     // No conversion starts once a signal asked the program to end.
     if (SignalReceived() || !FrontEnd.ConversionStarts(OutputName))
@@ -172,8 +172,7 @@ TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
         Read.Incomplete = [&FrontEnd](const std::string& Name) { FrontEnd.Incomplete(Name); };
         Read.ReplaceOutput = Replace;
         const std::unique_ptr<TProgressView> Progress = FrontEnd.CreateProgressView();
-        Written = ConvertFiles(Files, OutputName, OpenSettings(Options.SettingsFile, Options.Overrides),
-                               Read);
+        Written = ConvertFiles(Files, OutputName, Settings, Read);
     }
     if (!Written)
         return TBatchResult::brCancelled;
@@ -194,7 +193,10 @@ TBatchResult RunSteps(const TStringList& Paths, const TBatchOptions& Options,
         return TBatchResult::brNothingToConvert;
     SortByCollation(Files);
 
-    const TBatchFlags Flags = ReadFlags(Options);
+    // One reading of the settings for the whole run: the flags and the
+    // conversion see the same version, whatever is saved meanwhile.
+    const ProfileFile Settings = OpenSettings(Options.SettingsFile, Options.Overrides);
+    const TBatchFlags Flags = ReadFlags(Options, Settings);
     if (Flags.ChooseOrder && !FrontEnd.ChooseOrder(Files))
         return TBatchResult::brDeclined;
     if (Files.empty())
@@ -210,7 +212,8 @@ TBatchResult RunSteps(const TStringList& Paths, const TBatchOptions& Options,
     }
     if (Files.empty())
         return TBatchResult::brNothingToConvert;
-    return Convert(Files, OutputName, Options, Replace, Flags.OpenAfterConversion, FrontEnd);
+    return Convert(Files, OutputName, Settings, Options, Replace, Flags.OpenAfterConversion,
+                   FrontEnd);
 }
 
 } // namespace

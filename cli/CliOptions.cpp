@@ -453,9 +453,10 @@ int Usage(TOptions&, const char*)
         "is that moment in the local time zone, so two runs give the same bytes.\n"
         "\n"
         "Exit status: 0 written (a failure after that, such as closing the file, is\n"
-        "a warning), 1 failed or refused, 2 wrong usage, no input or a settings file\n"
-        "that cannot be read,\n"
-        "130 cancelled (SIGINT, SIGTERM, SIGHUP or SIGQUIT): nothing is written then.\n",
+        "a warning), 1 failed or refused, 2 wrong usage, no input, a settings file\n"
+        "that cannot be read or - with that standard stream closed, 3 written but\n"
+        "some named inputs were skipped, 130 cancelled (SIGINT, SIGTERM, SIGHUP or\n"
+        "SIGQUIT): nothing is written then (a PDF going to a stream is incomplete).\n",
         stdout);
     return ecSuccess;
 }

@@ -3,6 +3,7 @@
 
 #include "convert/PageSetup.h"
 
+#include "platform/Exceptions.h"
 #include "platform/ProfileFile.h"
 
 namespace {
@@ -96,7 +97,11 @@ void ReadPageSetup(const ProfileFile& Ini, TConvertSettings& S)
 
 TConvertSettings ReadConvertSettings(const std::string& SettingsFile)
 {
-    return ReadConvertSettings(ProfileFile(SettingsFile));
+    try {
+        return ReadConvertSettings(ProfileFile::Snapshot(SettingsFile));
+    } catch (const EFOpenError&) {
+        return TConvertSettings{}; // shown as the defaults; a conversion refuses it
+    }
 }
 
 TConvertSettings ReadConvertSettings(const ProfileFile& Ini)

@@ -570,7 +570,7 @@ void UpdateProgress(int Min, int Max, int Position)
 bool ConvertFiles(const TStringList& Files, std::string OutputName,
                   const std::string& SettingsFile, const TReadOptions& Read)
 {
-    return ConvertFiles(Files, std::move(OutputName), ProfileFile(SettingsFile), Read);
+    return ConvertFiles(Files, std::move(OutputName), ProfileFile::Snapshot(SettingsFile), Read);
 }
 
 bool ConvertFiles(const TStringList& Files, std::string OutputName, const ProfileFile& Settings,

@@ -77,7 +77,8 @@ struct TConvertSettings {
 };
 
 // Reads the conversion's options from the settings file at SettingsFile
-// (a native path); a missing file gives the defaults. Never fails.
+// (a native path), in one reading; a missing file, or one that cannot be
+// read, gives the defaults. Never fails.
 TConvertSettings ReadConvertSettings(const std::string& SettingsFile);
 // The same from settings already opened (or held in memory).
 TConvertSettings ReadConvertSettings(const ProfileFile& Ini);
@@ -159,7 +160,10 @@ struct TReadOptions {
 // existing output as it was.
 bool ConvertFiles(const TStringList& Files, std::string OutputName,
                   const std::string& SettingsFile, const TReadOptions& Read = {});
-// The same with settings already opened (or held in memory).
+// The same with the settings read already: one snapshot of the settings
+// file (ProfileFile::Snapshot), so that a conversion sees one version of
+// them. ConvertFiles above takes its snapshot first, and fails with
+// EFOpenError when the settings file exists but cannot be read.
 bool ConvertFiles(const TStringList& Files, std::string OutputName, const ProfileFile& Settings,
                   const TReadOptions& Read = {});
 

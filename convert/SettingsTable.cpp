@@ -331,7 +331,7 @@ bool IsSettingStored(const TSettingRow& Row, const ProfileFile& Ini)
 ProfileFile OpenSettings(const std::string& SettingsFile, const TStoredValues& Overrides)
 {
     if (Overrides.empty())
-        return ProfileFile(SettingsFile);
+        return ProfileFile::Snapshot(SettingsFile); // read once, whatever is saved meanwhile
     // A file that is missing or cannot be read gives the defaults, as it
     // does when read in place.
     ProfileFile Settings = ProfileFile::FromText(ReadRegularFile(SettingsFile).value_or(""), SettingsFile);

@@ -73,6 +73,7 @@ bool IsSettingStored(const TSettingRow& Row, const ProfileFile& Ini);
 std::string SettingValuesText(const TSettingRow& Row);
 
 // The settings file with Overrides written over its values in memory, in
-// order; the file itself is never written. Without overrides it is the file
-// itself, read anew at every access.
+// order; the file itself is never written. Without overrides it is one
+// snapshot of the file (ProfileFile::Snapshot: read once; throws
+// EFOpenError when the file exists but cannot be read).
 ProfileFile OpenSettings(const std::string& SettingsFile, const TStoredValues& Overrides);

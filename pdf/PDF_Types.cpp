@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 #include <zlib.h>
 #if defined(__SSE2__)
@@ -392,6 +393,15 @@ private:
 
 thread_local TDeflater Deflater;
 
+// Running out of memory is told as such, with the file being written, by
+// whoever catches std::bad_alloc; anything else is a compression error.
+[[noreturn]] void CompressionFailed(int Result)
+{
+    if (Result == Z_MEM_ERROR)
+        throw std::bad_alloc();
+    throw Exception("圧縮できません");
+}
+
 } // namespace
 
 void CompressStream(TMemoryStream& Source, TMemoryStream& Dest, TPDFCompressionLevel Level)
@@ -404,7 +414,8 @@ void CompressStream(std::string_view Source, TMemoryStream& Dest, TPDFCompressio
     const int level = ZlibLevel(Level);
     z_stream* zs = Deflater.Begin(level);
     if (!zs)
-        throw Exception("展開できません");
+        throw std::bad_alloc(); // zlib could not get its state
+
     try {
         constexpr size_t kOutSize = 65536;
         unsigned char out[kOutSize];
@@ -418,8 +429,8 @@ void CompressStream(std::string_view Source, TMemoryStream& Dest, TPDFCompressio
         while (zs->avail_in > 0) {
             zs->next_out = out + headerSize;
             zs->avail_out = kOutSize - headerSize;
-            if (deflate(zs, Z_NO_FLUSH) < 0)
-                throw Exception("展開できません");
+            if (const int rc = deflate(zs, Z_NO_FLUSH); rc < 0)
+                CompressionFailed(rc);
             Dest.Write(out, kOutSize - zs->avail_out);
             headerSize = 0;
         }
@@ -430,7 +441,7 @@ void CompressStream(std::string_view Source, TMemoryStream& Dest, TPDFCompressio
             headerSize = 0;
             int rc = deflate(zs, Z_FINISH);
             if (rc < 0 && rc != Z_BUF_ERROR)
-                throw Exception("展開できません");
+                CompressionFailed(rc);
             Dest.Write(out, kOutSize - zs->avail_out);
             if (rc == Z_STREAM_END)
                 break;

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -53,6 +54,12 @@ std::string NativeName(std::string_view ansi)
             return NativeFromAnsi(ansi);
     return std::string(ansi);
 }
+
+} // namespace
+
+// The parsed text is shared by snapshots, so it lives outside the unnamed
+// namespace.
+namespace ProfileParsing {
 
 enum class LineKind { Other, Section, Key };
 
@@ -128,6 +135,14 @@ struct ParsedFile {
     const char* Eol() const { return Crlf ? "\r\n" : "\n"; }
 };
 
+} // namespace ProfileParsing
+
+namespace {
+
+using ProfileParsing::Line;
+using ProfileParsing::LineKind;
+using ProfileParsing::ParsedFile;
+
 // Where a key lives, or where it would go.
 struct Lookup {
     std::optional<size_t> KeyLine;     // the key's line
@@ -161,10 +176,13 @@ Lookup Find(const ParsedFile& file, std::string_view section, std::string_view k
 
 // Reads the whole file. nullopt when it exists but cannot be read; an empty
 // text when it does not exist.
-std::optional<std::string> ReadFileText(const std::string& path, bool& exists)
+std::optional<std::string> ReadFileText(const std::string& path, bool& exists,
+                                        int* error = nullptr)
 {
     int openError = 0;
     std::optional<std::string> data = ReadRegularFile(path, SIZE_MAX, &openError);
+    if (error)
+        *error = openError; // 0: no regular file, or a read failed
     exists = data || !(openError == ENOENT || openError == ENOTDIR);
     if (!exists)
         return std::string();
@@ -302,9 +320,27 @@ ProfileFile ProfileFile::FromText(std::string Text, std::string Path)
     return profile;
 }
 
+ProfileFile ProfileFile::Snapshot(std::string Path)
+{
+    bool exists = false;
+    int error = 0;
+    std::optional<std::string> raw = ReadFileText(Path, exists, &error);
+    if (!raw) {
+        throw EFOpenError("設定ファイル " + Path + " を読めません。"
+                          + (error ? std::strerror(error) : "通常のファイルではありません。"));
+    }
+    auto parsed = std::make_shared<ParsedFile>();
+    ParseText(std::move(*raw), *parsed);
+    ProfileFile profile(std::move(Path));
+    profile.Parsed_ = std::move(parsed);
+    return profile;
+}
+
 std::optional<std::string> ProfileFile::RawValue(std::string_view Section,
                                                  std::string_view Key) const
 {
+    if (Parsed_)
+        return ::RawValue(*Parsed_, Section, Key);
     ParsedFile file;
     bool exists;
     if (Text_)

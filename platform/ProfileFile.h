@@ -5,14 +5,19 @@
 // and a new section at the end of the file, and leaves every other line as it
 // was. The file is UTF-8; one with a UTF-16 byte-order mark is read as UTF-16
 // (and written back as UTF-8), any other that is not valid UTF-8 as CP932.
-// Nothing is cached: every call reads the file anew. Section and key names
+// Nothing is cached: every call reads the file anew, except in a Snapshot. Section and key names
 // are given as ANSI like the values (in practice they are plain ASCII).
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace ProfileParsing {
+struct ParsedFile;
+}
 
 class ProfileFile {
 public:
@@ -25,6 +30,13 @@ public:
     const std::string& Text() const { return *Text_; }
 
     const std::string& Path() const { return Path_; }
+
+    // The settings file at Path as it is now, read once: every read answers
+    // from that one reading, whatever happens to the file meanwhile (one
+    // conversion sees one version of the settings). A missing file reads as
+    // empty. Throws EFOpenError when the file exists but cannot be read (no
+    // right, a folder, a FIFO, a device). Writes go to the file as ever.
+    static ProfileFile Snapshot(std::string Path);
 
     // The value as a signed decimal number: an optional sign and digits, the
     // rest ignored ("12abc" is 12); a value that is not a number reads 0; an
@@ -60,4 +72,5 @@ private:
 
     std::string Path_;
     std::optional<std::string> Text_; // in memory, instead of the file at Path_
+    std::shared_ptr<const ProfileParsing::ParsedFile> Parsed_; // a snapshot's reading
 };

@@ -291,8 +291,10 @@ TEST_F(Cli, ExistingOutputIsReplacedOnlyWhenAllowed)
         std::string Ini;
         bool Force;
         bool Replaced;
+        bool Named = false; // the output named with -o
     } const Cases[] = {
         {"question without a terminal", "", false, false},
+        {"question without a terminal, output named", "", false, false, true},
         {"--force", "", true, true},
         {"question switched off", "[TabSheet4]\nCheckBox16=0\n", false, true},
     };
@@ -302,6 +304,8 @@ TEST_F(Cli, ExistingOutputIsReplacedOnlyWhenAllowed)
         std::vector<std::string> Args = {"-s", Settings(Case.Ini), "a.txt"};
         if (Case.Force)
             Args.insert(Args.begin(), "--force");
+        if (Case.Named)
+            Args.insert(Args.begin(), {"-o", "a.pdf"});
         const TRunResult R = RunCli(Args, Folder.Path());
         EXPECT_EQ(R.Exit, Case.Replaced ? 0 : 1) << R.Err;
         EXPECT_EQ(ReadFileBytes(Folder / "a.pdf") == "old output", !Case.Replaced);

@@ -10,6 +10,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
+#include <poll.h>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -267,6 +269,96 @@ TEST(CliOutput, FifoNeverHangsTheRun)
         EXPECT_EQ(R.Exit, Case.Exit) << R.Err;
         EXPECT_NE(R.Err.find(Case.Message), std::string::npos) << R.Err;
         EXPECT_FALSE(fs::exists(Folder / "out.pdf"));
+    }
+}
+
+// Starts qorva-cli in Folder with a pseudo-terminal as its controlling
+// terminal and standard streams; Master receives the terminal's other end.
+pid_t StartOnTerminal(const std::vector<std::string>& Args, const std::string& Folder, int& Master)
+{
+    Master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (Master < 0 || grantpt(Master) != 0 || unlockpt(Master) != 0)
+        return -1;
+    const std::string Slave = ptsname(Master);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        setsid();
+        const int Terminal = open(Slave.c_str(), O_RDWR); // the controlling terminal
+        if (Terminal < 0 || chdir(Folder.c_str()) != 0)
+            _exit(127);
+        for (int Fd = 0; Fd <= 2; ++Fd)
+            dup2(Terminal, Fd);
+        const std::string Program = CliPath();
+        std::vector<char*> Argv = {const_cast<char*>(Program.c_str())};
+        for (const std::string& Arg : Args)
+            Argv.push_back(const_cast<char*>(Arg.c_str()));
+        Argv.push_back(nullptr);
+        execv(Program.c_str(), Argv.data());
+        _exit(127);
+    }
+    return Child;
+}
+
+// Reads what the terminal shows until Wanted appears or Child ends (or 30 s
+// pass); returns all of it.
+std::string ReadTerminalUntil(int Master, pid_t Child, const std::string& Wanted)
+{
+    std::string Shown;
+    for (int Wait = 0; Wait < 600 && Shown.find(Wanted) == std::string::npos; ++Wait) {
+        pollfd Poller{Master, POLLIN, 0};
+        if (poll(&Poller, 1, 50) > 0) {
+            char Buffer[512];
+            const ssize_t N = read(Master, Buffer, sizeof Buffer);
+            if (N <= 0)
+                break; // the terminal's last user has gone
+            Shown.append(Buffer, static_cast<size_t>(N));
+        } else {
+            siginfo_t Ended {};
+            waitid(P_PID, static_cast<id_t>(Child), &Ended, WEXITED | WNOHANG | WNOWAIT);
+            if (Ended.si_pid == Child)
+                break;
+        }
+    }
+    return Shown;
+}
+
+TEST(CliOutput, OverwriteQuestionOnATerminal)
+{
+    struct {
+        const char* Name;
+        const char* Answer; // typed after the question; nullptr: SIGINT instead
+        int Exit;
+        bool Replaced;
+    } const Cases[] = {
+        {"y", "y\n", 0, true},
+        {"n", "n\n", 1, false},
+        {"SIGINT", nullptr, 130, false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTestFolder Folder;
+        PrepareFolder(Folder);
+        Folder.Write("a.pdf", "old output");
+        int Master = -1;
+        const pid_t Child = StartOnTerminal({"-s", "s.ini", "a.txt"}, Folder.Path(), Master);
+        ASSERT_GT(Child, 0);
+        const std::string Shown = ReadTerminalUntil(Master, Child, "[y/N] ");
+        EXPECT_NE(Shown.find("上書きしますか？ [y/N] "), std::string::npos) << Shown;
+        if (Case.Answer)
+            EXPECT_EQ(write(Master, Case.Answer, std::strlen(Case.Answer)),
+                      static_cast<ssize_t>(std::strlen(Case.Answer)));
+        else
+            kill(Child, SIGINT);
+        ReadTerminalUntil(Master, Child, "\x04never shown");
+        if (!EndsWithin(Child, std::chrono::seconds(30)))
+            ADD_FAILURE() << "qorva-cli did not end";
+        int Status = 0;
+        waitpid(Child, &Status, 0);
+        close(Master);
+        EXPECT_EQ(WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status), Case.Exit);
+        const std::string Output = ReadFileBytes(Folder / "a.pdf");
+        EXPECT_EQ(IsWholePdf(Output), Case.Replaced);
+        EXPECT_EQ(Output == "old output", !Case.Replaced);
     }
 }
 

@@ -158,25 +158,38 @@ TEST(CompressStream, SameBytesAsZlibsOwnStream)
     for (int i = 0; i < 20000; ++i)
         text += "BT\n/F0 9 Tf\n23 " + std::to_string(i) + ".17 Td (line) Tj\nET\n";
     inputs.push_back(text);
+    // zlib's stream with its own header and checksum, deflated in one call
+    // and written out 64 KiB at a time.
+    const auto zlibStream = [](const std::string& input, int zlibLevel) {
+        std::string expected;
+        z_stream zs{};
+        EXPECT_EQ(deflateInit(&zs, zlibLevel), Z_OK);
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+        zs.avail_in = static_cast<uInt>(input.size());
+        for (int rc = Z_OK; rc != Z_STREAM_END && rc >= Z_OK;) {
+            unsigned char out[65536];
+            zs.next_out = out;
+            zs.avail_out = sizeof out;
+            rc = deflate(&zs, zs.avail_in > 0 ? Z_NO_FLUSH : Z_FINISH);
+            EXPECT_GE(rc, Z_OK);
+            expected.append(reinterpret_cast<char*>(out), sizeof out - zs.avail_out);
+        }
+        deflateEnd(&zs);
+        return expected;
+    };
+    // Random a and b followed by their own first 300 bytes: the one input
+    // here that level 9 deflates otherwise than level 8, so that "max" is
+    // seen to be 9.
+    std::string ab(30000, 'a');
+    for (char& c : ab)
+        c = random() & 1 ? 'b' : 'a';
+    ab += ab.substr(0, 300);
+    ASSERT_NE(zlibStream(ab, 8), zlibStream(ab, 9));
+    inputs.push_back(ab);
     for (auto level : {pdfNone, pdfFastest, pdfDefault, pdfMax}) {
         const int zlibLevel = level == pdfNone ? 0 : level == pdfFastest ? 1 : level == pdfMax ? 9 : 6;
         for (const std::string& input : inputs) {
-            // zlib's stream with its own header and checksum, deflated in
-            // one call and written out 64 KiB at a time.
-            std::string expected;
-            z_stream zs{};
-            ASSERT_EQ(deflateInit(&zs, zlibLevel), Z_OK);
-            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-            zs.avail_in = static_cast<uInt>(input.size());
-            for (int rc = Z_OK; rc != Z_STREAM_END;) {
-                unsigned char out[65536];
-                zs.next_out = out;
-                zs.avail_out = sizeof out;
-                rc = deflate(&zs, zs.avail_in > 0 ? Z_NO_FLUSH : Z_FINISH);
-                ASSERT_GE(rc, Z_OK);
-                expected.append(reinterpret_cast<char*>(out), sizeof out - zs.avail_out);
-            }
-            deflateEnd(&zs);
+            const std::string expected = zlibStream(input, zlibLevel);
             TMemoryStream packed;
             CompressStream(input, packed, level);
             ASSERT_TRUE(packed.View() == expected) << int(level) << " " << input.size();

@@ -9,14 +9,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+// The random source of fresh names, fixed while FixedRandom is set: calls
+// to getrandom() come to this definition before the C library's, as the
+// failing-close test puts its own close() before the C library's.
+std::atomic<bool> FixedRandom{false};
+
+extern "C" ssize_t getrandom(void* Buffer, size_t Length, unsigned int Flags)
+{
+    if (!FixedRandom)
+        return ::syscall(SYS_getrandom, Buffer, Length, Flags);
+    std::memset(Buffer, 0, Length);
+    return static_cast<ssize_t>(Length);
+}
 
 namespace {
 
@@ -280,4 +296,33 @@ TEST(OutputFile, NoReplacingWhereNoneWasAllowed)
     // A name still free is taken at once.
     WriteOutput(Dir / "free.pdf", "mine");
     EXPECT_EQ(EntryNames(Dir.Path()), (std::vector<std::string>{"free.pdf", "late.pdf", "taken.pdf"}));
+}
+
+TEST(TempFile, FreshNameThatIsTakenIsNeverOpened)
+{
+    // With the random source fixed there is one possible name; another user
+    // has planted it, as a file or as a link to one of the victim's files.
+    TTestFolder Dir;
+    const std::string Only = Dir / (std::string(kTempNamePrefix) + std::string(16, 'a') + ".tmp");
+    WriteFileBytes(Dir / "victim", "victim's");
+    for (const bool AsLink : {false, true}) {
+        SCOPED_TRACE(AsLink ? "link" : "file");
+        fs::remove(Only);
+        if (AsLink)
+            ASSERT_EQ(::symlink("victim", Only.c_str()), 0);
+        else
+            WriteFileBytes(Only, "planted");
+        FixedRandom = true;
+        std::string Name;
+        const int Fd = CreateFreshFile(Dir.Path(), Name);
+        const int Error = errno;
+        FixedRandom = false;
+        EXPECT_EQ(Fd, -1);
+        EXPECT_EQ(Error, EEXIST);
+        EXPECT_EQ(Name, Only);
+        EXPECT_EQ(ReadFileBytes(Only), AsLink ? "victim's" : "planted");
+        EXPECT_EQ(ReadFileBytes(Dir / "victim"), "victim's");
+        if (Fd >= 0)
+            ::close(Fd);
+    }
 }

@@ -1,4 +1,5 @@
 // Deciding a file's encoding and turning its text into the font's bytes.
+#include "platform/CodePage.h"
 #include "platform/TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,24 @@ TEST(TextEncoding, Names)
     EXPECT_TRUE(ParseTextEncoding("Latin1", E));
     EXPECT_EQ(E, teWindows1252);
     EXPECT_FALSE(ParseTextEncoding("latin2", E));
+}
+
+TEST(CodePage932, BothWays)
+{
+    // Lead bytes from 0x81 to 0xFC: the NEC and IBM extensions at 0xED to
+    // 0xFC (髙 at 0xFB 0xFC, 﨑 at 0xFA 0xB1, ⅰ at 0xFA 0x40) included.
+    const struct {
+        std::string Ansi, Utf8;
+    } Rows[] = {
+        {"A\x81\x40", "A\u3000"},
+        {"\x95\x5C\xB6", "表ｶ"},
+        {"\xEA\xA4", "熙"},
+        {"\xFB\xFC\xFA\xB1\xFA\x40", "髙﨑ⅰ"},
+    };
+    for (const auto& Row : Rows) {
+        EXPECT_EQ(NativeFromAnsi(Row.Ansi), Row.Utf8) << Row.Utf8;
+        EXPECT_EQ(AnsiFromNative(Row.Utf8), Row.Ansi) << Row.Utf8;
+    }
 }
 
 } // namespace
