@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <string_view>
@@ -174,8 +175,13 @@ public:
         }
         std::fprintf(stderr, "%s\n%s [y/N] ", OutputName.c_str(), kOverwriteQuestion);
         std::fflush(stderr);
+        // A signal ends the wait, also one that came just before it.
+        pollfd Terminal{STDIN_FILENO, POLLIN, 0};
+        while (!SignalReceived() && ::poll(&Terminal, 1, 100) == 0) {
+        }
         char Answer[64];
-        const bool Yes = std::fgets(Answer, sizeof Answer, stdin) && IsYes(Answer);
+        const bool Yes =
+            !SignalReceived() && std::fgets(Answer, sizeof Answer, stdin) && IsYes(Answer);
         if (!Yes && !SignalReceived())
             PrintError(OutputName + ": left as it was");
         return Yes;

@@ -6,6 +6,7 @@
 #include "convert/ConversionState.h"
 
 #include <cstdlib>
+#include <exception>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,16 +32,26 @@ void Require(bool Same)
         std::abort(); // the pieces gave another result than the whole
 }
 
+// The decoder's text and loss count, or its failure, for the pieces.
+std::string Decoded(const std::vector<std::string_view>& Parts, TSourceEncoding Source,
+                    TFontCharset Target)
+{
+    TTextDecoder Decoder(Source, Target);
+    std::string Out;
+    try {
+        for (std::string_view Part : Parts)
+            Decoder.Convert(Part, false, Out);
+        Decoder.Convert({}, true, Out);
+    } catch (const std::exception& Error) {
+        return std::string("failed: ") + Error.what();
+    }
+    return Out + "/" + std::to_string(Decoder.LostCharacters());
+}
+
 void Decoder(std::string_view Text, const std::vector<std::string_view>& Parts,
              TSourceEncoding Source, TFontCharset Target)
 {
-    TTextDecoder Whole(Source, Target), Piecewise(Source, Target);
-    std::string A, B;
-    Whole.Convert(Text, true, A);
-    for (size_t I = 0; I < Parts.size(); ++I)
-        Piecewise.Convert(Parts[I], false, B);
-    Piecewise.Convert({}, true, B);
-    Require(A == B && Whole.LostCharacters() == Piecewise.LostCharacters());
+    Require(Decoded({Text}, Source, Target) == Decoded(Parts, Source, Target));
 }
 
 void Validator(std::string_view Text, const std::vector<std::string_view>& Parts)
@@ -101,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return 0;
     const std::string_view Text(reinterpret_cast<const char*>(Data + 2), Size - 2);
     const std::vector<std::string_view> Parts = Pieces(Text, Data[1]);
-    const auto Source = static_cast<TSourceEncoding>(Data[0] % 4);
+    // The decoder's sources (CP932 is taken as it is, without one).
+    const auto Source = static_cast<TSourceEncoding>(seUtf8 + Data[0] % 3);
     const auto Target = static_cast<TFontCharset>((Data[0] >> 2) % 2);
     Decoder(Text, Parts, Source, Target);
     Validator(Text, Parts);

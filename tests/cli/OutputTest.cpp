@@ -230,7 +230,7 @@ TEST(CliOutput, FifoNeverHangsTheRun)
     struct {
         const char* Name;
         std::vector<std::string> Args;
-        bool SwapInput; // b.txt becomes a FIFO once the run is under way
+        bool SwapInput; // z.txt (converted last) becomes a FIFO once the run is under way
         int Exit;
         const char* Message;
     } const Cases[] = {
@@ -238,14 +238,14 @@ TEST(CliOutput, FifoNeverHangsTheRun)
         {"a FIFO output without a reader", {"-f", "-o", "fifo.pdf", "a.txt"}, false, 130,
          "cancelled"},
         // Not opened as a text to wait on: refused at once.
-        {"a FIFO swapped in for an input", {"-f", "-q", "-o", "out.pdf", "big.txt", "b.txt"}, true,
-         1, "b.txt を開けません。通常のファイルではありません。"},
+        {"a FIFO swapped in for an input", {"-f", "-q", "-o", "out.pdf", "big.txt", "z.txt"}, true,
+         1, "z.txt を開けません。通常のファイルではありません。"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         TTestFolder Folder;
         PrepareFolder(Folder);
-        Folder.Write("b.txt", "b\n");
+        Folder.Write("z.txt", "z\n");
         WriteLines(Folder / "big.txt", 100000);
         ASSERT_EQ(mkfifo((Folder / "fifo.pdf").c_str(), 0644), 0);
         std::vector<std::string> Args = {"-s", "s.ini"};
@@ -254,8 +254,8 @@ TEST(CliOutput, FifoNeverHangsTheRun)
         ASSERT_TRUE(WaitForUnnamedFile(Child));
         if (Case.SwapInput) {
             // Refused when its turn comes: no signal needed.
-            fs::remove(Folder / "b.txt");
-            ASSERT_EQ(mkfifo((Folder / "b.txt").c_str(), 0644), 0);
+            fs::remove(Folder / "z.txt");
+            ASSERT_EQ(mkfifo((Folder / "z.txt").c_str(), 0644), 0);
             EXPECT_TRUE(EndsWithin(Child, std::chrono::seconds(60))) << "hangs on the FIFO";
         } else {
             // Given half a second after the signal, and killed after ten
