@@ -109,6 +109,9 @@ const TCliOption kOptions[] = {
     {"bold", 0, nullptr, nullptr, nullptr, "bold=on", "no-bold", "bold text (or not)"},
     {"italic", 0, nullptr, nullptr, nullptr, "italic=on", "no-italic",
      "italic (oblique) text (or not)"},
+    {"embed-fonts", 0, nullptr, nullptr, nullptr, "embed-fonts=on", "no-embed-fonts",
+     "embed every font as a subset, so that the PDF looks the same in every reader and copies "
+     "its text exactly (or name the standard fonts)"},
 
     {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Text and page decoration:"},
     {"tab-width", 0, "N", nullptr, nullptr, "tab-width", nullptr, "spaces per tab stop"},

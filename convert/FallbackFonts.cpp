@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -22,6 +23,62 @@ std::string FallbackPattern(TPDFFontType FontType)
 }
 
 } // namespace
+
+std::unique_ptr<TPDFEmbeddedFont> OpenEmbeddedFace(TPDFFontType FontType)
+{
+    const bool Japanese = FontType <= ftMinchoBoldItalic;
+    const bool Bold = FontType == ftGothicBold || FontType == ftGothicBoldItalic
+                      || FontType == ftMinchoBold || FontType == ftMinchoBoldItalic
+                      || FontType == ftCourierBold || FontType == ftCourierBoldOblique
+                      || FontType == ftHelveticaBold || FontType == ftHelveticaBoldOblique
+                      || FontType == ftTimesBold || FontType == ftTimesBoldItalic;
+    const bool Italic = FontType == ftGothicItalic || FontType == ftGothicBoldItalic
+                        || FontType == ftMinchoItalic || FontType == ftMinchoBoldItalic
+                        || FontType == ftCourierOblique || FontType == ftCourierBoldOblique
+                        || FontType == ftHelveticaOblique || FontType == ftHelveticaBoldOblique
+                        || FontType == ftTimesItalic || FontType == ftTimesBoldItalic;
+    struct TFace {
+        const char* Name;    // as the settings window names it
+        const char* Pattern; // for fontconfig
+        const char* Package;
+    };
+    static const TFace kFaces[] = {
+        {"MS Gothic", "MS Gothic,IPAGothic,sans-serif:lang=ja", "fonts-ipafont-gothic"},
+        {"MS Mincho", "MS Mincho,IPAMincho,serif:lang=ja", "fonts-ipafont-mincho"},
+        {"Courier New", "Liberation Mono", "fonts-liberation2"},
+        {"Arial", "Liberation Sans", "fonts-liberation2"},
+        {"Times New Roman", "Liberation Serif", "fonts-liberation2"},
+    };
+    const TFace& Face = kFaces[FontType / 4];
+    TFontFile File;
+    if (Japanese) {
+        // The first font in fontconfig's order that has kana and kanji.
+        TFontFinder Finder(Face.Pattern);
+        const TFontFile* Found = Finder.FontFor(U'\u3042');
+        if (Found && Finder.FontFor(U'\u6F22') == Found)
+            File = *Found;
+    } else {
+        std::string Pattern = Face.Pattern;
+        Pattern += Bold ? ":weight=bold" : ":weight=regular";
+        Pattern += Italic ? ":slant=italic" : ":slant=roman";
+        File = TFontFinder::Match(Pattern);
+        if (File.Family != Face.Pattern)
+            File.Path.clear();
+    }
+    if (File.Path.empty())
+        throw Exception(std::string("no font to embed for ") + Face.Name
+                        + ": install the Debian package " + Face.Package);
+    auto Font = std::make_unique<TPDFEmbeddedFont>(File.Path, File.Index);
+    const TFontCharset Charset = Japanese ? fcCp932 : fcWindows1252;
+    std::array<bool, 256> Lead{};
+    if (Japanese)
+        for (int B = 0; B < 256; ++B)
+            Lead[static_cast<size_t>(B)] = IsLeadByte(static_cast<unsigned char>(B));
+    // The Japanese faces keep their grid: 500 a one-byte, 1000 a two-byte code.
+    Font->SetByteEncoding(
+        Lead, [Charset](uint16_t Code) { return FontCharacter(Charset, Code); }, Japanese ? 500 : 0);
+    return Font;
+}
 
 TFallbackFonts::TFallbackFonts(TPDFFontType FontType, TPDFVellumark& Document)
     : Document_(Document), Monospaced_(FontType <= ftCourierOblique),

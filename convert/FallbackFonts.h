@@ -14,6 +14,14 @@
 #include <string_view>
 #include <vector>
 
+// The font that stands for the face of FontType when it is embedded: for the
+// Japanese faces what fontconfig matches for MS Gothic or MS Mincho (our
+// derived fonts, IPA), for the others Liberation, whose widths are those of
+// the standard fonts. It keeps the document's bytes (CP932 or
+// Windows-1252). Throws Exception naming the face and the package that
+// provides a font when there is none.
+std::unique_ptr<TPDFEmbeddedFont> OpenEmbeddedFace(TPDFFontType FontType);
+
 class TFallbackFonts : public TFallbackCheck, public TFallbackMeasure {
 public:
     // For the document's font FontType; fallback fonts are registered with

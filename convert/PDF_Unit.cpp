@@ -233,7 +233,9 @@ void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
                      ? Document.Page().AddPageSize(State.Paper.Width, State.Paper.Height)
                      : Document.Page().AddPage(S.PaperSize, S.Landscape);
     if (FirstFile) {
-        State.FontEntry = Document.Font().AddFont(S.FontType);
+        State.FontEntry = S.EmbedFonts
+                              ? Document.Font().AddEmbeddedFont(OpenEmbeddedFace(S.FontType))
+                              : Document.Font().AddFont(S.FontType);
         State.Fallback = std::make_unique<TFallbackFonts>(S.FontType, Document);
     }
     if (S.HeaderFromFileName) {

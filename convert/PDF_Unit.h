@@ -62,6 +62,8 @@ struct TConvertSettings {
     bool HideWindowUI = false;
     std::string Title, Subject, Author, Keywords; // ANSI
     bool BindingRight = false;
+    // Every font embedded as a subset (the document's own face included).
+    bool EmbedFonts = false;
 
     // Page setup, section "PageSetup". Without these keys the layout is the
     // one above. Lengths are points, read from millimetres (or "in", "pt");

@@ -107,6 +107,8 @@ const TSettingRow kSettings[] = {
     Choice("font-size", "GroupBox2", "FntSizeConbo", "6", kFontSizes, 6, "font size in points"),
     Flag("bold", "GroupBox2", "FntBold", "0", "bold text"),
     Flag("italic", "GroupBox2", "FntItalic", "0", "italic (oblique) text"),
+    Flag("embed-fonts", "GroupBox2", "EmbedFonts", "0",
+         "embed every font as a subset: the PDF needs no font on the reader's machine"),
     Flag("header", "GroupBox3", "CheckBox3", "1", "header line at the top of each page"),
     Text("header-text", "GroupBox3", "Edit1", 499,
          "the header's text (empty: the path of each file)"),

@@ -94,6 +94,7 @@ struct TPDFEmbeddedFont::TFace {
 struct TPDFEmbeddedFont::TByteEncoding {
     std::array<bool, 256> LeadBytes{};
     std::function<char32_t(uint16_t)> Characters;
+    int HalfWidth = 0;
     std::array<bool, 256> SingleUsed{};
     std::vector<bool> DoubleUsed = std::vector<bool>(65536);
 };
@@ -147,9 +148,11 @@ void TPDFEmbeddedFont::AppendCode(char32_t C, std::string& Codes)
 }
 
 void TPDFEmbeddedFont::SetByteEncoding(const std::array<bool, 256>& LeadBytes,
-                                       std::function<char32_t(uint16_t Code)> Characters)
+                                       std::function<char32_t(uint16_t Code)> Characters,
+                                       int HalfWidth)
 {
     ByteEncoding_ = std::make_unique<TByteEncoding>();
+    ByteEncoding_->HalfWidth = HalfWidth;
     ByteEncoding_->LeadBytes = LeadBytes;
     ByteEncoding_->Characters = std::move(Characters);
 }
@@ -227,7 +230,8 @@ std::string TPDFEmbeddedFont::WidthArray() const
             Out += (Next < 0 ? "\n" : "]\n") + IntToStr(G) + " [";
         else
             Out += ' ';
-        Out += IntToStr(Advance(G));
+        const auto Cell = CellWidths_.find(G);
+        Out += IntToStr(Cell != CellWidths_.end() ? Cell->second : Advance(G));
         Next = G + 1;
     }
     if (Next >= 0)
@@ -296,6 +300,8 @@ void TPDFEmbeddedFont::UseEncodedGlyphs()
         const char32_t C = ByteEncoding_->Characters(Code);
         const uint16_t G = C ? Glyph(C) : 0;
         Used_.emplace(G, G ? C : 0);
+        if (ByteEncoding_->HalfWidth > 0)
+            CellWidths_.emplace(G, ByteEncoding_->HalfWidth * (Code > 0xFF ? 2 : 1));
     });
 }
 

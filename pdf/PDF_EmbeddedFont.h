@@ -40,8 +40,11 @@ public:
     // LeadBytes holds true starts a two-byte code, every other byte is one
     // code, and Characters gives the character of each code (0: none). The
     // text is then written as it is; UseCodes records what it holds.
+    // With HalfWidth > 0 every one-byte code is HalfWidth wide and every
+    // two-byte code twice that (a grid of cells), whatever the glyph's own
+    // advance; otherwise the glyphs' advances count.
     void SetByteEncoding(const std::array<bool, 256>& LeadBytes,
-                         std::function<char32_t(uint16_t Code)> Characters);
+                         std::function<char32_t(uint16_t Code)> Characters, int HalfWidth = 0);
     bool HasByteEncoding() const { return ByteEncoding_ != nullptr; }
     // Records the codes of Text (byte encoding only).
     void UseCodes(std::string_view Text);
@@ -74,4 +77,5 @@ private:
     int Index_;
     std::string PostScriptName_;
     std::map<uint16_t, char32_t> Used_; // glyph -> its character (0: none known)
+    std::map<uint16_t, int> CellWidths_; // glyph -> its width on the grid
 };

@@ -651,6 +651,17 @@ void TTextDecoder::ConvertToWindows1252(std::string_view Piece, bool Last, std::
     }
 }
 
+char32_t FontCharacter(TFontCharset Charset, uint16_t Code)
+{
+    if (Charset == fcWindows1252)
+        return Code < 0x80 ? Code : Code < 0x100 ? Windows1252High()[Code - 0x80] : 0;
+    char Bytes[2] = {static_cast<char>(Code >> 8), static_cast<char>(Code & 0xFF)};
+    const std::string_view Text = Code < 0x100 ? std::string_view(Bytes + 1, 1)
+                                               : std::string_view(Bytes, 2);
+    const std::u16string Wide = Utf16FromAnsi(Text);
+    return Wide.size() == 1 ? Wide[0] : 0;
+}
+
 void AppendFallbackCharacter(std::string& Out, TFontCharset Charset, char32_t C)
 {
     Out += static_cast<char>(FallbackEscape(Charset));

@@ -174,5 +174,9 @@ private:
 std::string FontTextFromNative(std::string_view Utf8, TFontCharset Charset,
                                TFallbackCheck* Fallback);
 
+// The character of a code of the font's encoding (a byte, or a CP932 lead
+// and trail byte as Lead << 8 | Trail); 0 for a code that has none.
+char32_t FontCharacter(TFontCharset Charset, uint16_t Code);
+
 // Appends the character C in the escaped form to Out.
 void AppendFallbackCharacter(std::string& Out, TFontCharset Charset, char32_t C);

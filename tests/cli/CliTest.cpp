@@ -595,3 +595,30 @@ TEST_F(Cli, FormFeedBeginsANewPage)
 }
 
 } // namespace
+
+namespace {
+
+// With --embed-fonts every font is embedded, the text comes back exactly
+// (tabs as spaces) and the lines break as without it.
+TEST_F(Cli, EmbeddedFontsGiveBackTheTextExactly)
+{
+    const std::string Text = "int main(void) { return a->b[0] | ~c ^ d_e + `f` - \"g\" \\ 'h'; }\n"
+                             "日本語 café — 〜 ‖ 한국어 ╔═╗\n";
+    Folder.Write("in.txt", Text);
+    for (const char* Face : {"gothic", "mincho", "courier", "helvetica", "times"}) {
+        SCOPED_TRACE(Face);
+        const TRunResult R = RunCli({"-f", "-s", Settings(""), "--font", Face, "--embed-fonts", "-o",
+                                     "out.pdf", "in.txt"},
+                                    Folder.Path());
+        ASSERT_EQ(R.Exit, 0) << R.Err;
+        const TRunResult Fonts = RunProgram("pdffonts", {"out.pdf"}, Folder.Path());
+        EXPECT_EQ(Fonts.Out.find(" no "), std::string::npos) << Fonts.Out;
+        const std::string Back =
+            RunProgram("pdftotext", {"-enc", "UTF-8", "-f", "1", "-l", "1", "out.pdf", "-"},
+                       Folder.Path())
+                .Out;
+        EXPECT_NE(Back.find(Text), std::string::npos) << Back;
+    }
+}
+
+} // namespace
