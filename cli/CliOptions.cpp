@@ -80,6 +80,12 @@ const TCliOption kOptions[] = {
     {"form-feed", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.FormFeed = true; return kGoOn; }, nullptr, nullptr,
      "a form feed (0x0C) ends the page; the rest of its line starts the next page"},
+    {"ansi", 0, nullptr, nullptr,
+     [](TOptions& O, const char*) { O.Ansi = true; return kGoOn; }, nullptr, nullptr,
+     "terminal output: draw SGR escape sequences (ESC[...m) as the colour (8/16, 256 and true "
+     "colour), bold, italic and underline they mean and drop every other escape sequence; draw "
+     "backspace overstrikes as man writes them (X BS X bold, _ BS X underline): "
+     "MAN_KEEP_FORMATTING=1 man ls | qorva-cli --ansi -o ls.pdf -"},
     {"open", 0, nullptr, nullptr, nullptr, "open-pdf=on", nullptr,
      "open the finished PDF with xdg-open"},
     {"help", 'h', nullptr, nullptr, Usage, nullptr, nullptr, "show this help and exit"},

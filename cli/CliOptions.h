@@ -32,6 +32,7 @@ struct TOptions {
     int JobCount = 0; // 0: one per processor
     std::string Encoding;
     bool FormFeed = false;
+    bool Ansi = false;
     bool Quiet = false;
     bool ShowSettings = false;
     std::vector<TCommandSetting> CommandSettings;

@@ -42,6 +42,7 @@ int CheckStreamOptions(const TOptions& Options, bool Open, unsigned Closed, TRea
         return ecUsage;
     }
     Read.FormFeed = Options.FormFeed;
+    Read.Ansi = Options.Ansi;
     const auto StdinCount = std::count(Options.Paths.begin(), Options.Paths.end(), kStandardStream);
     if (StdinCount > 1) {
         PrintError("standard input (-) can be read only once");

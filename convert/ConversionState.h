@@ -4,6 +4,7 @@
 
 #include "convert/FallbackFonts.h"
 #include "convert/PageSetup.h"
+#include "convert/StyledText.h"
 
 #include "platform/FileSystem.h"
 
@@ -56,6 +57,15 @@ struct TConversionState {
     int WrapMarkWidth = 0;
     std::string HeldSegment;    // with a mark: the last segment, until it is known
     bool HasHeldSegment = false; // whether the line goes on after it
+    // Styled text (terminal output, highlighting): the file's styler, and
+    // while a styled line is placed, the styles of its segments.
+    std::unique_ptr<TLineStyler> Styler;
+    TSegmentStyles* Segments = nullptr;
+    std::array<const TPDFFontEntry*, 20> StyleFonts{}; // by font code, once registered
+    const TPDFPage* StylePage = nullptr; // the page the mask below is of
+    int StylePageCount = 0;             // the document's page count then
+    uint32_t StylePageFonts = 0;        // font codes named on that page
+    std::vector<TPDFTextRun> StyledRuns;               // of the segment being drawn
 };
 
 // The bytes before the first zero byte (all of them when there is none).

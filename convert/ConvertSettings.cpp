@@ -8,33 +8,6 @@
 
 namespace {
 
-// The font code of a face index and the two style flags. Courier and
-// Helvetica order their groups plain, bold, bold-oblique, oblique; the others
-// plain, bold, italic, bold-italic.
-TPDFFontType FontTypeOf(int FaceIndex, bool Bold, bool Italic)
-{
-    int Base;
-    bool ObliqueOrder = false;
-    switch (FaceIndex) {
-    case 0: Base = ftGothic; break;
-    case 1: Base = ftMincho; break;
-    case 2: Base = ftCourier; ObliqueOrder = true; break;
-    case 3: Base = ftHelvetica; ObliqueOrder = true; break;
-    default: Base = ftTimesRoman; break;
-    }
-    int Offset;
-    if (Bold && Italic)
-        Offset = ObliqueOrder ? 2 : 3;
-    else if (Italic)
-        Offset = ObliqueOrder ? 3 : 2;
-    else if (Bold)
-        Offset = 1;
-    else
-        Offset = 0;
-    return static_cast<TPDFFontType>(Base + Offset);
-}
-
-// The size list of the settings window: "3" to "26", then 28, 36, 48, 72.
 int FontSizeOf(int Index)
 {
     if (Index >= 0 && Index <= 23)
@@ -94,6 +67,34 @@ void ReadPageSetup(const ProfileFile& Ini, TConvertSettings& S)
 }
 
 } // namespace
+
+// The font code of a face index and the two style flags. Courier and
+// Helvetica order their groups plain, bold, bold-oblique, oblique; the others
+// plain, bold, italic, bold-italic.
+TPDFFontType FontTypeOf(int FaceIndex, bool Bold, bool Italic)
+{
+    int Base;
+    bool ObliqueOrder = false;
+    switch (FaceIndex) {
+    case 0: Base = ftGothic; break;
+    case 1: Base = ftMincho; break;
+    case 2: Base = ftCourier; ObliqueOrder = true; break;
+    case 3: Base = ftHelvetica; ObliqueOrder = true; break;
+    default: Base = ftTimesRoman; break;
+    }
+    int Offset;
+    if (Bold && Italic)
+        Offset = ObliqueOrder ? 2 : 3;
+    else if (Italic)
+        Offset = ObliqueOrder ? 3 : 2;
+    else if (Bold)
+        Offset = 1;
+    else
+        Offset = 0;
+    return static_cast<TPDFFontType>(Base + Offset);
+}
+
+// The size list of the settings window: "3" to "26", then 28, 36, 48, 72.
 
 TConvertSettings ReadConvertSettings(const std::string& SettingsFile)
 {

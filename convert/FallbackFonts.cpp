@@ -142,66 +142,87 @@ float TFallbackFonts::ScaleOf(char32_t C, const TFallback& F) const
     return static_cast<float>(Cells * CellUnits_) * 100.0f / static_cast<float>(Advance);
 }
 
-void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y, std::string_view Text,
-                             const TPDFFontEntry* Main)
+void TFallbackFonts::UseOnPage(TPDFPage& Page, const TFallback& F)
 {
-    TPDFCanvas& Canvas = Page.Canvas();
-    if (!std::memchr(Text.data(), Escape, Text.size())) {
-        Canvas.TextOut(X, Y, Text, Main);
-        return;
-    }
     if (Page_ != &Page) {
         Page_ = &Page;
         PageFonts_.clear();
     }
-    // The runs point into Text and into Codes_, which is complete before
-    // the first view into it is taken.
+    if (std::find(PageFonts_.begin(), PageFonts_.end(), F.Entry) == PageFonts_.end()) {
+        Page.UseFontOnce(F.Entry);
+        PageFonts_.push_back(F.Entry);
+    }
+}
+
+void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y, std::string_view Text,
+                             const TPDFFontEntry* Main)
+{
+    if (!std::memchr(Text.data(), Escape, Text.size())) {
+        Page.Canvas().TextOut(X, Y, Text, Main);
+        return;
+    }
+    TextOut(Page, X, Y, std::vector<TPDFTextRun>{{Main, Text}});
+}
+
+void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
+                             const std::vector<TPDFTextRun>& Runs)
+{
+    TPDFCanvas& Canvas = Page.Canvas();
+    if (std::none_of(Runs.begin(), Runs.end(), [this](const TPDFTextRun& R) {
+            return std::memchr(R.Text.data(), Escape, R.Text.size()) != nullptr;
+        })) {
+        Canvas.TextOut(X, Y, Runs);
+        return;
+    }
+    // The pieces point into the runs' texts and into Codes_, which is
+    // complete before the first view into it is taken.
     struct TPiece {
         const TPDFFontEntry* Font;
-        size_t Begin, End; // in Text (Main) or in Codes_
+        size_t Run;        // the run whose text holds it; npos: Codes_
+        size_t Begin, End; // in that text
         float Scale;
+        std::optional<TColor> Color;
     };
+    constexpr size_t kCodes = std::string::npos;
     std::vector<TPiece> Pieces;
     Codes_.clear();
-    size_t I = 0;
-    while (I < Text.size()) {
-        const void* Found = std::memchr(Text.data() + I, Escape, Text.size() - I);
-        const size_t At = Found ? static_cast<size_t>(static_cast<const char*>(Found) - Text.data())
-                                : Text.size();
-        if (At > I)
-            Pieces.push_back({Main, I, At, 100});
-        if (At == Text.size())
-            break;
-        size_t Next = At + 1;
-        char32_t C = 0;
-        TFallback* F = Next < Text.size() && DecodeUtf8(Text, Next, C) ? FallbackFor(C) : nullptr;
-        if (!F) {
-            Pieces.push_back({Main, At, At + 1, 100}); // a stray escape byte
-            I = At + 1;
-            continue;
+    for (size_t R = 0; R < Runs.size(); ++R) {
+        const std::string_view Text = Runs[R].Text;
+        const std::optional<TColor> Color = Runs[R].Color;
+        size_t I = 0;
+        while (I < Text.size()) {
+            const void* Found = std::memchr(Text.data() + I, Escape, Text.size() - I);
+            const size_t At = Found ? static_cast<size_t>(static_cast<const char*>(Found) - Text.data())
+                                    : Text.size();
+            if (At > I)
+                Pieces.push_back({Runs[R].Font, R, I, At, Runs[R].Scale, Color});
+            if (At == Text.size())
+                break;
+            size_t Next = At + 1;
+            char32_t C = 0;
+            TFallback* F = Next < Text.size() && DecodeUtf8(Text, Next, C) ? FallbackFor(C) : nullptr;
+            if (!F) {
+                Pieces.push_back({Runs[R].Font, R, At, At + 1, Runs[R].Scale, Color}); // a stray escape byte
+                I = At + 1;
+                continue;
+            }
+            const float Scale = ScaleOf(C, *F);
+            const size_t Begin = Codes_.size();
+            F->Embedded->AppendCode(C, Codes_);
+            TPiece* Last = Pieces.empty() ? nullptr : &Pieces.back();
+            if (Last && Last->Run == kCodes && Last->Font == F->Entry && Last->Scale == Scale
+                && Last->Color == Color && Last->End == Begin)
+                Last->End = Codes_.size();
+            else
+                Pieces.push_back({F->Entry, kCodes, Begin, Codes_.size(), Scale, Color});
+            UseOnPage(Page, *F);
+            I = Next;
         }
-        const float Scale = ScaleOf(C, *F);
-        const size_t Begin = Codes_.size();
-        F->Embedded->AppendCode(C, Codes_);
-        if (!Pieces.empty() && Pieces.back().Font == F->Entry && Pieces.back().Scale == Scale
-            && Pieces.back().End == Begin)
-            Pieces.back().End = Codes_.size();
-        else
-            Pieces.push_back({F->Entry, Begin, Codes_.size(), Scale});
-        if (std::find(PageFonts_.begin(), PageFonts_.end(), F->Entry) == PageFonts_.end()) {
-            bool Listed = false;
-            for (const std::string& R : Page.FontResources())
-                Listed = Listed || R.starts_with("/" + F->Entry->Name + " ");
-            if (!Listed)
-                Page.UseFont(F->Entry);
-            PageFonts_.push_back(F->Entry);
-        }
-        I = Next;
     }
     Runs_.clear();
     for (const TPiece& P : Pieces) {
-        const std::string_view Source = P.Font == Main ? Text : std::string_view(Codes_);
-        Runs_.push_back({P.Font, Source.substr(P.Begin, P.End - P.Begin), P.Scale});
+        const std::string_view Source = P.Run == kCodes ? std::string_view(Codes_) : Runs[P.Run].Text;
+        Runs_.push_back({P.Font, Source.substr(P.Begin, P.End - P.Begin), P.Scale, P.Color});
     }
     Canvas.TextOut(X, Y, Runs_);
 }

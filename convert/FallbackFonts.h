@@ -38,6 +38,10 @@ public:
     // exactly as TextOut draws it.
     void TextOut(TPDFPage& Page, int32_t X, int32_t Y, std::string_view Text,
                  const TPDFFontEntry* Main);
+    // The same for a line in several fonts of the code page and colours:
+    // the escaped characters of each run are drawn in their fallback font
+    // and the run's colour.
+    void TextOut(TPDFPage& Page, int32_t X, int32_t Y, const std::vector<TPDFTextRun>& Runs);
 
 private:
     struct TFallback {
@@ -49,6 +53,8 @@ private:
     TFallback* FallbackFor(char32_t C) const;
     // The horizontal scaling in percent that fits C's glyph to its cells.
     float ScaleOf(char32_t C, const TFallback& F) const;
+    // Names F's font in the page's resources once.
+    void UseOnPage(TPDFPage& Page, const TFallback& F);
 
     TPDFVellumark& Document_;
     const bool Monospaced_;

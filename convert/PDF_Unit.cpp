@@ -81,6 +81,8 @@ struct TFileText {
     bool LineHasText = false; // the one under way has text
     bool NumberShown = false; // the source line's number has been placed
     bool AfterFeed = false;   // the source line has had a form feed
+    std::string Styled;       // a styled line's text
+    TStyleRuns Runs;          // and its style changes
 };
 
 // Raises the "read-only" or "in use" error unless the output file may be
@@ -276,6 +278,68 @@ void BeginNextPage(TConversionState& State)
     State.Column = 0;
 }
 
+// The font of a style: the document's font or its bold, italic or
+// bold-italic form, registered at first use and named on the current page.
+const TPDFFontEntry* StyleFont(TConversionState& State, const TTextStyle& Style)
+{
+    const TConvertSettings& S = State.Settings;
+    const TPDFFontType Code =
+        FontTypeOf(S.FontType / 4, S.FontBold || Style.Bold, S.FontItalic || Style.Italic);
+    if (Code == S.FontType)
+        return State.FontEntry;
+    const TPDFFontEntry*& Entry = State.StyleFonts[Code];
+    if (!Entry)
+        Entry = State.Document->Font().AddFont(Code);
+    const int PageCount = State.Document->Page().Count();
+    if (State.StylePage != State.Page || State.StylePageCount != PageCount) {
+        State.StylePage = State.Page;
+        State.StylePageCount = PageCount;
+        State.StylePageFonts = 0;
+    }
+    if (!(State.StylePageFonts & (1u << Code))) {
+        State.Page->UseFontOnce(Entry);
+        State.StylePageFonts |= 1u << Code;
+    }
+    return Entry;
+}
+
+// The width of Text in thousandths of the font size.
+int64_t TextUnits(const TConversionState& State, std::string_view Text)
+{
+    TMeasureFont Unit = State.MeasureFont;
+    Unit.Height = -1000;
+    return TextWidth(Unit, Text);
+}
+
+// Draws a segment of a styled line at X, Y: one text object whose runs
+// switch font and colour, then a line under each underlined run.
+void DrawStyledSegment(TConversionState& State, int X, int Y, std::string_view Segment)
+{
+    const TStyleRuns Runs = State.Segments->Next(Segment);
+    std::vector<TPDFTextRun>& Pieces = State.StyledRuns;
+    Pieces.clear();
+    for (size_t I = 0; I < Runs.size(); ++I) {
+        const size_t End = I + 1 < Runs.size() ? Runs[I + 1].Start : Segment.size();
+        if (End > Runs[I].Start)
+            Pieces.push_back({StyleFont(State, Runs[I].Style),
+                              Segment.substr(Runs[I].Start, End - Runs[I].Start), 100,
+                              Runs[I].Style.Color});
+    }
+    State.Fallback->TextOut(*State.Page, X, Y, Pieces);
+    TPDFCanvas& Canvas = State.Page->Canvas();
+    const float Scale = static_cast<float>(Canvas.Font().Size) / 1000.0f;
+    for (size_t I = 0; I < Runs.size(); ++I) {
+        const size_t End = I + 1 < Runs.size() ? Runs[I + 1].Start : Segment.size();
+        if (!Runs[I].Style.Underline || End <= Runs[I].Start)
+            continue;
+        const auto Left = static_cast<float>(TextUnits(State, Segment.substr(0, Runs[I].Start)));
+        const auto Length =
+            static_cast<float>(TextUnits(State, Segment.substr(Runs[I].Start, End - Runs[I].Start)));
+        Canvas.DrawUnderline(static_cast<float>(X) + Scale * Left, Y, Scale * Length,
+                             Runs[I].Style.Color);
+    }
+}
+
 // Writes one segment on the current page and begins the next page as soon
 // as a further line would no longer fit. A segment the line goes on after
 // gets the wrap mark at the column's right edge.
@@ -290,7 +354,9 @@ void PlaceSegment(TConversionState& State, std::string_view Segment, bool GoesOn
     const int Size = Canvas.Font().Size;
     const int X = State.LeftMargin + State.Column * State.ColumnStep;
     const int Y = State.TopMargin + Size * State.LineOnPage;
-    if (State.MeasureFont.Fallback)
+    if (State.Segments)
+        DrawStyledSegment(State, X, Y, Segment);
+    else if (State.MeasureFont.Fallback)
         State.Fallback->TextOut(*State.Page, X, Y, Segment, State.FontEntry);
     else
         Canvas.TextOut(X, Y, Segment, State.FontEntry);
@@ -361,16 +427,11 @@ void PlaceLine(TConversionState& State, std::string_view Line, std::string_view 
     FinishWrapper(State, *Wrapper);
 }
 
-// Expands the tabs of a line or a part of one and, for the first part of
-// line J, puts its number in front (the continuation prefix in front of the
-// text after a form feed).
-std::string_view PrepareLinePart(TConversionState& State, TFileText& Text, std::string_view Part,
-                                 int64_t J, bool FirstPart)
+// For the first part of line J, puts its number in front (the continuation
+// prefix in front of the text after a form feed).
+std::string_view PrepareLineNumber(TConversionState& State, TFileText& Text, std::string_view Part,
+                                   int64_t J, bool FirstPart)
 {
-    if (std::memchr(Part.data(), '\t', Part.size())) {
-        ExpandTabs(Part, State.Settings.TabWidth, Text.Expanded);
-        Part = Text.Expanded;
-    }
     if (FirstPart && State.Settings.PrintLineNumbers) {
         if (Text.NumberShown)
             Text.Numbered.assign(Text.Prefix).append(Part);
@@ -382,12 +443,66 @@ std::string_view PrepareLinePart(TConversionState& State, TFileText& Text, std::
     return Part;
 }
 
+// Expands the tabs of a line or a part of one and puts its number in front.
+std::string_view PrepareLinePart(TConversionState& State, TFileText& Text, std::string_view Part,
+                                 int64_t J, bool FirstPart)
+{
+    if (std::memchr(Part.data(), '\t', Part.size())) {
+        ExpandTabs(Part, State.Settings.TabWidth, Text.Expanded);
+        Part = Text.Expanded;
+    }
+    return PrepareLineNumber(State, Text, Part, J, FirstPart);
+}
+
+// Expands the tabs of a styled line, its runs moved along.
+void ExpandStyledTabs(TConversionState& State, TFileText& Text)
+{
+    const std::string_view Styled = Text.Styled;
+    if (Styled.find('\t') == std::string_view::npos)
+        return;
+    const size_t Width = static_cast<size_t>(std::max(State.Settings.TabWidth, 0));
+    for (TStyleRun& Run : Text.Runs) {
+        const auto Tabs = static_cast<size_t>(
+            std::count(Styled.begin(), Styled.begin() + static_cast<std::ptrdiff_t>(Run.Start), '\t'));
+        Run.Start = Run.Start - Tabs + Tabs * Width;
+    }
+    ExpandTabs(Styled, State.Settings.TabWidth, Text.Expanded);
+    Text.Styled.swap(Text.Expanded);
+}
+
+// Places a part of line J through the file's styler: its escapes or
+// highlighting become runs, its tabs are expanded and its number is put in
+// front in the plain style. A part of a line too long to come whole is
+// placed as a line of its own.
+void PlaceStyledLinePart(TConversionState& State, TFileText& Text, std::string_view Part,
+                         int64_t J, bool FirstPart)
+{
+    State.Styler->Style(Part, Text.Styled, Text.Runs);
+    ExpandStyledTabs(State, Text);
+    const size_t Before = Text.Styled.size();
+    const std::string_view Line = PrepareLineNumber(State, Text, Text.Styled, J, FirstPart);
+    PrependPlain(Text.Runs, Line.size() - Before);
+    TSegmentStyles Segments(Line, Text.Runs, Text.Prefix);
+    State.Segments = &Segments;
+    try {
+        PlaceLine(State, Line, Text.Prefix);
+    } catch (...) {
+        State.Segments = nullptr;
+        throw;
+    }
+    State.Segments = nullptr;
+}
+
 // Places a part of line J. A line that comes whole is placed at once; a
 // longer one is collected while it may still fit the text area and wrapped
 // as it comes once it is too wide, which cuts it exactly as a whole line.
 void PlaceLinePart(TConversionState& State, TFileText& Text, std::string_view Part, int64_t J,
                    bool FirstPart, bool Ends)
 {
+    if (State.Styler) {
+        PlaceStyledLinePart(State, Text, Part, J, FirstPart);
+        return;
+    }
     Part = PrepareLinePart(State, Text, Part, J, FirstPart);
     if (FirstPart && Ends) {
         PlaceLine(State, Part, Text.Prefix);
@@ -466,6 +581,10 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, const TRead
     State.MeasureFont.Fallback = Decoding.Fallback ? State.Fallback.get() : nullptr;
     SetUpLineNumbers(State, Count, Text);
     const int64_t Last = Count == 0 ? 0 : Count - 1;
+    State.Styler.reset();
+    if (Read.Ansi)
+        State.Styler = std::make_unique<TAnsiStyler>(
+            Decoding.Charset, Decoding.Fallback ? FallbackEscape(Decoding.Charset) : -1);
 
     int64_t J = 0;
     bool FirstPart = true;

@@ -78,6 +78,10 @@ struct TConvertSettings {
     bool WrapMark = false;             // "WrapMark": a mark at the end of a line that goes on
 };
 
+// The font code of a face index (0 Gothic, 1 Mincho, 2 Courier, 3 Helvetica,
+// 4 Times) and the two style flags.
+TPDFFontType FontTypeOf(int FaceIndex, bool Bold, bool Italic);
+
 // Reads the conversion's options from the settings file at SettingsFile
 // (a native path), in one reading; a missing file, or one that cannot be
 // read, gives the defaults. Never fails.
@@ -138,6 +142,10 @@ struct TReadOptions {
     TTextEncoding Encoding = teAuto;
     // A form feed ends the page, the rest of its line begins the next one.
     bool FormFeed = false;
+    // Terminal output: SGR escape sequences and backspace overstrikes are
+    // drawn as the colour, bold, italic and underline they mean; other
+    // escape sequences are dropped.
+    bool Ansi = false;
     // Told of every file with characters the font cannot show (each printed
     // as "?"): its path as given and how many there were.
     std::function<void(const std::string& Path, int64_t Lost)> LostCharacters;

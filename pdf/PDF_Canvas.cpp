@@ -47,6 +47,15 @@ char* WriteFixed2(char* Out, float Value)
     return Out + entry.Length;
 }
 
+// Appends Value with two decimals and a space.
+void AppendFixed2(std::string& Out, float Value)
+{
+    char buf[64];
+    char* end = WriteFixed2(buf, Value);
+    *end++ = ' ';
+    Out.append(buf, static_cast<size_t>(end - buf));
+}
+
 } // namespace
 
 TPDFCanvas::TPDFCanvas(int32_t Width, int32_t Height) : Width_(Width), Height_(Height) {}
@@ -112,7 +121,13 @@ void TPDFCanvas::TextOut(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& R
     WritePosition(X, Y);
     const TPDFFontEntry* Current = Runs.front().Font;
     float Scale = 100;
+    TColor Color = Font_.Color;
     for (const TPDFTextRun& Run : Runs) {
+        if (Run.Color && *Run.Color != Color) {
+            Color = *Run.Color;
+            Content_ += FormatPDFColor(Color, "rg");
+            Content_ += ' ';
+        }
         if (Run.Font != Current) {
             Current = Run.Font;
             Content_ += '/';
@@ -217,6 +232,25 @@ TPDFRect TPDFCanvas::FlipRect(const TPDFRect& Rect) const
     r.Y = Height_ - Rect.Y;
     r.Height = -Rect.Height;
     return r;
+}
+
+void TPDFCanvas::DrawUnderline(float X, int32_t Y, float Length, TColor Color)
+{
+    Restore();
+    // Below the baseline, which lies 0.87 of the size under the line's top.
+    const int32_t size = Font_.Size;
+    const float y = static_cast<float>(static_cast<double>(Height_) - Y - size * 0.99);
+    Content_ += "q ";
+    Content_ += FormatPDFColor(Color, "RG");
+    Content_ += ' ';
+    AppendFixed2(Content_, static_cast<float>(size / 20.0));
+    Content_ += "w ";
+    AppendFixed2(Content_, X);
+    AppendFixed2(Content_, y);
+    Content_ += "m ";
+    AppendFixed2(Content_, X + Length);
+    AppendFixed2(Content_, y);
+    Content_ += "l S Q\n";
 }
 
 void TPDFCanvas::DrawLine(int32_t X, int32_t Y, int32_t Length, bool Horizontal)

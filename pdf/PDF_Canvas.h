@@ -5,6 +5,7 @@
 #include "pdf/PDF_Font.h"
 #include "pdf/PDF_Types.h"
 
+#include <optional>
 #include <vector>
 
 struct TPDFRect {
@@ -37,11 +38,13 @@ struct TPDFCanvasAttributes {
 };
 
 // A piece of one line of text in one font; Scale is the horizontal scaling
-// of its glyphs and advances in percent.
+// of its glyphs and advances in percent; Color its fill colour (none: the
+// canvas's font colour).
 struct TPDFTextRun {
     const TPDFFontEntry* Font = nullptr;
     std::string_view Text;
     float Scale = 100;
+    std::optional<TColor> Color = std::nullopt;
 };
 
 class TPDFCanvas : public TPersistent {
@@ -52,6 +55,10 @@ public:
     // Writes the runs one after the other from X, Y in one text object, each
     // in its font at the canvas's size; the first run's font starts it.
     void TextOut(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& Runs);
+    // A line under text placed at Y (the top of its line, as TextOut places
+    // it), from X over Length points, in Color, a twentieth of the font
+    // size thick.
+    void DrawUnderline(float X, int32_t Y, float Length, TColor Color);
     void DrawLine(int32_t X, int32_t Y, int32_t Length, bool Horizontal);
     void DrawRect(const TPDFRect& Rect);
     // Appends the whole content to Stream; the content itself stays.

@@ -59,6 +59,17 @@ void TPDFPage::UseFont(const TPDFFontEntry* Entry)
     FontResources_ = PageManager->FontResourceList(*FontResources_, std::move(resource));
 }
 
+void TPDFPage::UseFontOnce(const TPDFFontEntry* Entry)
+{
+    if (!Entry)
+        throw EInvalidPointer("オブジェクトハンドルが不正です。");
+    const std::string name = "/" + Entry->Name + " ";
+    for (const std::string& existing : *FontResources_)
+        if (existing.starts_with(name))
+            return;
+    UseFont(Entry);
+}
+
 void TPDFPage::WritePage(std::string_view ParentRef)
 {
     // The page object.

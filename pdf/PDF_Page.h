@@ -27,6 +27,8 @@ public:
     const std::vector<std::string>& FontResources() const { return *FontResources_; }
 
     void UseFont(const TPDFFontEntry* Entry);
+    // Calls UseFont unless the page names Entry already.
+    void UseFontOnce(const TPDFFontEntry* Entry);
     void WritePage(std::string_view ParentRef);
 
     // Tells the library that the drawing is final for now: the content

@@ -161,4 +161,14 @@ TEST(Canvas, RunsShareOneTextObject)
     Plain.TextOut(5, 10, "ab", &Main);
     Single.TextOut(5, 10, {{&Main, "ab", 100}});
     EXPECT_EQ(Plain.Content(), Single.Content());
+    // A run's colour is set where it changes; a run without one keeps it.
+    TPDFCanvas Coloured(100, 200);
+    Coloured.Font().Size = 10;
+    Coloured.TextOut(0, 0, {{&Main, "a", 100, 0}, {&Main, "b", 100, 0x0000FF},
+                            {&Main, "c", 100}, {&Main, "d", 100, 0}});
+    EXPECT_NE(Coloured.Content().find("(a) Tj 1 0 0 rg (b) Tj (c) Tj 0 0 0 rg (d) Tj\nET\n"),
+              std::string::npos);
+    Coloured.DrawUnderline(1.5f, 0, 10, 0x0000FF);
+    EXPECT_NE(Coloured.Content().find("q 1 0 0 RG 0.50 w 1.50 190.10 m 11.50 190.10 l S Q\n"),
+              std::string::npos);
 }
