@@ -279,7 +279,8 @@ void BeginNextPage(TConversionState& State)
 }
 
 // The font of a style: the document's font or its bold, italic or
-// bold-italic form, registered at first use and named on the current page.
+// bold-italic form (embedded when the document's is), registered at first
+// use and named on the current page.
 const TPDFFontEntry* StyleFont(TConversionState& State, const TTextStyle& Style)
 {
     const TConvertSettings& S = State.Settings;
@@ -289,7 +290,8 @@ const TPDFFontEntry* StyleFont(TConversionState& State, const TTextStyle& Style)
         return State.FontEntry;
     const TPDFFontEntry*& Entry = State.StyleFonts[Code];
     if (!Entry)
-        Entry = State.Document->Font().AddFont(Code);
+        Entry = S.EmbedFonts ? State.Document->Font().AddEmbeddedFont(OpenEmbeddedFace(Code))
+                             : State.Document->Font().AddFont(Code);
     const int PageCount = State.Document->Page().Count();
     if (State.StylePage != State.Page || State.StylePageCount != PageCount) {
         State.StylePage = State.Page;
