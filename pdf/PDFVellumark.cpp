@@ -86,6 +86,8 @@ TPDFVellumark::TPDFVellumark(const std::string& TempFolder)
         Page_ = std::make_unique<TPDFPageManager>(ObjStream.get(), ObjTable.get(),
                                                   std::move(store));
         OutLine_ = std::make_unique<TPDFOutLineManager>(ObjStream.get(), ObjTable.get());
+        Annotation_ = std::make_unique<TPDFAnnotationManager>(ObjStream.get(), ObjTable.get());
+        Page_->SetAnnotations(Annotation_.get());
     } catch (...) {
         ReleaseAll();
         throw;
@@ -104,6 +106,7 @@ void TPDFVellumark::ReleaseAll()
     Font_.reset();
     Page_.reset();
     OutLine_.reset();
+    Annotation_.reset();
     ObjStream.reset();
     ObjTable.reset();
 }
@@ -140,6 +143,7 @@ void TPDFVellumark::WriteDocument(TStream& Output, const TPDFProgressProc& Progr
     ObjStream->SetPosition(ObjStream->Size());
     Font_->WriteEmbeddedFonts();
     const int32_t outlines = OutLine_->WriteOutlines();
+    Annotation_->WriteAnnotations();
     const std::string parentRef = IntToStr(ObjTable->Count + 2) + " 0 R";
     Page_->WritePages(parentRef, Progress);
     const int32_t N = ObjTable->Count;

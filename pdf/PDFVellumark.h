@@ -2,6 +2,7 @@
 // outlines, information and viewer preferences, and writes the PDF file.
 #pragma once
 
+#include "pdf/PDF_Annotation.h"
 #include "pdf/PDF_OutLines.h"
 #include "platform/OutputFile.h"
 
@@ -71,6 +72,7 @@ public:
     TPDFFontManager& Font() { return *Font_; }
     TPDFPageManager& Page() { return *Page_; }
     TPDFOutLineManager& OutLine() { return *OutLine_; }
+    TPDFAnnotationManager& Annotation() { return *Annotation_; }
 
     TPDFPageLayout PageLayout = plOneColumn;
     TPDFPageMode PageMode = pmDefault;
@@ -90,5 +92,6 @@ private:
     std::unique_ptr<TPDFPageManager> Page_;
     std::unique_ptr<TPDFObjMemManager> ObjTable;
     std::unique_ptr<TPDFOutLineManager> OutLine_;
+    std::unique_ptr<TPDFAnnotationManager> Annotation_;
     std::unique_ptr<TPDFViewerPreferences> ViewerPreferences_;
 };

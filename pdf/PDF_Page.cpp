@@ -1,5 +1,7 @@
 #include "pdf/PDF_Page.h"
 
+#include "pdf/PDF_Annotation.h"
+
 #include "platform/Cancel.h"
 
 #include <cmath>
@@ -89,6 +91,8 @@ void TPDFPage::WritePage(std::string_view ParentRef)
     obj += "/ProcSet [ ";
     obj += procSet;
     obj += " ]\n>>\n/MediaBox [ 0 0 " + IntToStr(Width_) + " " + IntToStr(Height_) + " ]\n";
+    if (PageManager->Annotations_)
+        obj += PageManager->Annotations_->AnnotsEntry(*this);
     if (Overlay_ != 0)
         obj += "/Contents [ " + IntToStr(ID_ + 2) + " 0 R " + IntToStr(Overlay_) + " 0 R ]\n>>\n";
     else

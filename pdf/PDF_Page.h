@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+class TPDFAnnotationManager;
 class TPDFPageManager;
 
 class TPDFPage : public TPersistent, private TPDFContentOwner {
@@ -102,6 +103,9 @@ public:
 
     TPDFCompressionLevel CompressType = pdfNone;
 
+    // The document's annotations, which each page names when it is written.
+    void SetAnnotations(const TPDFAnnotationManager* Annotations) { Annotations_ = Annotations; }
+
 private:
     friend class TPDFPage;
     friend class TPDFOverlay;
@@ -117,4 +121,5 @@ private:
     // Declared after the pages: its workers stop before any page goes.
     TPDFContentSpool Spool_;
     size_t ContentSizeHint_ = 0; // of the page finished last
+    const TPDFAnnotationManager* Annotations_ = nullptr;
 };
