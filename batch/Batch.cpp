@@ -9,6 +9,7 @@
 #include "platform/OutputFile.h"
 #include "platform/ProfileFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -65,6 +66,52 @@ std::string BaseFolderOf(const std::string& Folder)
             Base.clear();
     }
     return Base;
+}
+
+// Reports an item that is not converted, and why.
+void ReportSkipped(TBatchFrontEnd* FrontEnd, const std::string& Path, const std::string& Reason)
+{
+    if (FrontEnd)
+        FrontEnd->Skipped(Path, Reason);
+}
+
+constexpr const char* kBinaryReason =
+    "looks binary (a zero byte or control characters at its start), skipped";
+
+bool LooksBinaryFile(const std::string& Path, TTextEncoding Encoding)
+{
+    const std::optional<std::string> Start = ReadRegularFile(Path, kBinaryProbeSize);
+    return Start && LooksBinary(*Start, Encoding);
+}
+
+// Appends the files of the named folder Path as Collect says; those that
+// look binary are left out.
+void ExpandFolder(const std::string& Path, const TCollectOptions& Collect, TStringList& Files,
+                  TBatchFrontEnd* FrontEnd)
+{
+    const size_t Before = Files.size();
+    const TSkipReport Report = [FrontEnd](const std::string& Item, const std::string& Reason) {
+        ReportSkipped(FrontEnd, Item, Reason);
+    };
+    const TFolderFilter& Filter = Collect.Filter;
+    const bool Recursive = Collect.Recursive.value_or(false);
+    std::string Error;
+    if (Collect.Git) {
+        if (!CollectGitFiles(Path, Filter, Files, Error))
+            Report(Path, Error + ", skipped");
+    } else if (Recursive || Filter.Hidden || !Filter.Include.empty() || !Filter.Exclude.empty()) {
+        CollectFolderTree(Path, Filter, Recursive, Files, Report);
+    } else {
+        CollectFolderFiles(Path, Files);
+    }
+    const auto Binary = std::remove_if(Files.begin() + static_cast<ptrdiff_t>(Before), Files.end(),
+                                       [&](const std::string& File) {
+                                           const bool Skip = LooksBinaryFile(File, Collect.Encoding);
+                                           if (Skip)
+                                               Report(File, kBinaryReason);
+                                           return Skip;
+                                       });
+    Files.erase(Binary, Files.end());
 }
 
 // The four flags of the settings file, each replaced by the front end's
@@ -157,7 +204,8 @@ bool SettleReplacement(const std::string& OutputName, bool Confirm, const TStrin
 // Converts behind the one guard of a batch run.
 TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
                      const ProfileFile& Settings, const TBatchOptions& Options, bool Replace,
-                     bool OpenAfterConversion, TBatchFrontEnd& FrontEnd)
+                     bool OpenAfterConversion, TBatchFrontEnd& FrontEnd, const TStringList& Roots,
+                     bool Tree)
 {
     // No conversion starts once a signal asked the program to end.
     if (SignalReceived() || !FrontEnd.ConversionStarts(OutputName))
@@ -165,6 +213,8 @@ TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
     bool Written;
     {
         TReadOptions Read = Options.Read;
+        Read.Roots = Roots;
+        Read.NestOutline = Tree;
         Read.LostCharacters = [&FrontEnd](const std::string& Path, int64_t Lost) {
             FrontEnd.LostCharacters(Path, Lost);
         };
@@ -185,17 +235,24 @@ TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
 TBatchResult RunSteps(const TStringList& Paths, const TBatchOptions& Options,
                       TBatchFrontEnd& FrontEnd)
 {
-    TStringList Files;
+    // One reading of the settings for the whole run: the collection, the
+    // flags and the conversion see the same version, whatever is saved
+    // meanwhile.
+    const ProfileFile Settings = OpenSettings(Options.SettingsFile, Options.Overrides);
+    TStringList Files, Roots;
     std::string BaseFolder;
-    CollectBatchFiles(Paths, Files, BaseFolder, &FrontEnd, Options.StandardStreams);
+    TCollectOptions Collect = Options.Collect;
+    Collect.Encoding = Options.Read.Encoding;
+    Collect.Recursive = Collect.Git || Collect.Recursive.value_or(ReadRecursiveSetting(Settings));
+    CollectBatchFiles(Paths, Files, BaseFolder, &FrontEnd, Options.StandardStreams, Collect, &Roots);
     FrontEnd.Collected();
     if (Files.empty())
         return TBatchResult::brNothingToConvert;
-    SortByCollation(Files);
+    if (*Collect.Recursive)
+        SortAsTree(Files);
+    else
+        SortByCollation(Files);
 
-    // One reading of the settings for the whole run: the flags and the
-    // conversion see the same version, whatever is saved meanwhile.
-    const ProfileFile Settings = OpenSettings(Options.SettingsFile, Options.Overrides);
     const TBatchFlags Flags = ReadFlags(Options, Settings);
     if (Flags.ChooseOrder && !FrontEnd.ChooseOrder(Files))
         return TBatchResult::brDeclined;
@@ -213,7 +270,7 @@ TBatchResult RunSteps(const TStringList& Paths, const TBatchOptions& Options,
     if (Files.empty())
         return TBatchResult::brNothingToConvert;
     return Convert(Files, OutputName, Settings, Options, Replace, Flags.OpenAfterConversion,
-                   FrontEnd);
+                   FrontEnd, Roots, *Collect.Recursive);
 }
 
 } // namespace
@@ -271,7 +328,8 @@ std::string ResolveArgument(const std::string& Path, std::string& Reason)
 }
 
 void CollectBatchFiles(const TStringList& Paths, TStringList& Files, std::string& BaseFolder,
-                       TBatchFrontEnd* FrontEnd, bool StandardInput)
+                       TBatchFrontEnd* FrontEnd, bool StandardInput,
+                       const TCollectOptions& Collect, TStringList* Roots)
 {
     for (size_t I = 0; I < Paths.size(); ++I) {
         if (StandardInput && Paths[I] == kStandardStream) {
@@ -281,17 +339,21 @@ void CollectBatchFiles(const TStringList& Paths, TStringList& Files, std::string
         std::string Reason;
         const std::string Path = ResolveArgument(Paths[I], Reason);
         if (!Reason.empty()) {
-            if (FrontEnd)
-                FrontEnd->Skipped(Paths[I], Reason);
+            ReportSkipped(FrontEnd, Paths[I], Reason);
         } else if (FileExists(Path)) {
+            if (!Collect.Binary && LooksBinaryFile(Path, Collect.Encoding))
+                ReportSkipped(FrontEnd, Paths[I], kBinaryReason);
             // A file named "-" must not be taken for standard input.
-            Files.push_back(Path == kStandardStream ? "./" + Path : Path);
+            else
+                Files.push_back(Path == kStandardStream ? "./" + Path : Path);
         } else {
             if (I == 0)
                 BaseFolder = BaseFolderOf(Path);
-            if (const std::string Why = WhyFolderUnreadable(Path); !Why.empty() && FrontEnd)
-                FrontEnd->Skipped(Paths[I], Why);
-            CollectFolderFiles(Path, Files);
+            if (const std::string Why = WhyFolderUnreadable(Path); !Why.empty())
+                ReportSkipped(FrontEnd, Paths[I], Why);
+            if (Roots)
+                Roots->push_back(Path.back() == '/' ? Path : Path + "/");
+            ExpandFolder(Path, Collect, Files, FrontEnd);
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "convert/PDF_Unit.h"
 #include "convert/SettingsTable.h"
+#include "platform/FolderTree.h"
 
 #include <exception>
 #include <memory>
@@ -55,6 +56,24 @@ public:
     virtual void OpenInViewer(const std::string& OutputName) = 0;
 };
 
+// How named folders become files, and which files are taken.
+struct TCollectOptions {
+    // Folders are walked with their subfolders; unset: as the settings file
+    // says (the desktop program's drops).
+    std::optional<bool> Recursive;
+    // A folder's files are those git tracks below it (subfolders included).
+    bool Git = false;
+    // Hidden entries and name patterns, for the files of folders (a file
+    // named as such is always taken).
+    TFolderFilter Filter;
+    // A named file that looks binary is converted all the same (one inside
+    // a folder never is).
+    bool Binary = false;
+    // The encoding that decides whether a file looks binary (the run sets
+    // it from its read options).
+    TTextEncoding Encoding = teAuto;
+};
+
 // Choices of a front end that stand above the settings file's batch flags.
 struct TBatchOptions {
     std::string SettingsFile;             // native path
@@ -71,6 +90,8 @@ struct TBatchOptions {
     // "-" names standard input among the paths and standard output as the
     // output name (kStandardStream); otherwise it is a file of that name.
     bool StandardStreams = false;
+    // How the named paths are collected.
+    TCollectOptions Collect;
 };
 
 enum class TBatchResult {
@@ -92,12 +113,15 @@ TBatchResult RunBatch(const TStringList& Paths, const TBatchOptions& Options,
 std::string ResolveArgument(const std::string& Path, std::string& Reason);
 
 // Expands named paths into the files to convert, in their order: shortcuts
-// resolved, files taken, folders expanded, everything else reported to
-// FrontEnd as skipped. The first item, when it names a folder, gives
-// BaseFolder: without a trailing "/", and "." or ".." replaced by the folder
-// they stand for ("" for the root). Later folders never do.
+// resolved, files taken, folders expanded as Collect says, files that look
+// binary and everything else reported to FrontEnd as skipped. The first
+// item, when it names a folder, gives BaseFolder: without a trailing "/",
+// and "." or ".." replaced by the folder they stand for ("" for the root).
+// Later folders never do. Roots, if given, receives every folder expanded,
+// as its path stands before the files' paths below it.
 void CollectBatchFiles(const TStringList& Paths, TStringList& Files, std::string& BaseFolder,
-                       TBatchFrontEnd* FrontEnd = nullptr, bool StandardInput = false);
+                       TBatchFrontEnd* FrontEnd = nullptr, bool StandardInput = false,
+                       const TCollectOptions& Collect = {}, TStringList* Roots = nullptr);
 
 // Files for dropped paths (the order dialog): collected as above, sorted as
 // the batch sorts its input, appended to Files.

@@ -66,7 +66,34 @@ struct TConversionState {
     int StylePageCount = 0;             // the document's page count then
     uint32_t StylePageFonts = 0;        // font codes named on that page
     std::vector<TPDFTextRun> StyledRuns;               // of the segment being drawn
+    TStringList Roots;        // see TReadOptions
+    bool NestOutline = false; // see TReadOptions
+    // The folder items above the last file's item, top first: each with
+    // the folder's path, which tells two folders of the same name apart.
+    struct TFolderItem {
+        std::string Path;
+        TPDFNode* Node;
+    };
+    std::vector<TFolderItem> FolderItems;
+    // Each file's first page and the number printed on it, in file order.
+    struct TFileStart {
+        TPDFPage* Page;
+        int PageNumber;
+    };
+    std::vector<TFileStart> FileStarts;
+    std::vector<TPDFPage*> ContentsPages; // reserved before the first file
 };
+
+// Adds a page of the configured paper with the document's font; the first
+// page of the document registers the font and the fallback fonts, reads the
+// templates' needs and sets up the text area.
+TPDFPage* AddFreshPage(TConversionState& State);
+
+// The contents page: its pages, decorated and with an outline item, are
+// reserved before the first file (one line for each of Files), and the
+// lines, each a link to its file's first page, written after the last.
+void ReserveContentsPages(TConversionState& State, const TStringList& Files);
+void WriteContents(TConversionState& State, const TStringList& Files);
 
 // The bytes before the first zero byte (all of them when there is none).
 std::string_view TextBeforeZeroByte(std::string_view Raw);

@@ -155,6 +155,7 @@ TConvertSettings ReadConvertSettings(const ProfileFile& Ini)
     S.Author = Ini.ReadString("GroupBox8", "Edit4", "", 255);
     S.Keywords = Ini.ReadString("GroupBox8", "Edit5", "", 255);
     S.BindingRight = Flag("GroupBox8", "ComboBox6", 0);
+    S.MakeContents = Flag("GroupBox3", "CheckBox22", 0);
     ReadPageSetup(Ini, S);
     return S;
 }
@@ -173,4 +174,9 @@ void ReadBatchSettings(const ProfileFile& Ini, bool& AskSaveLocation, bool& Open
     OpenAfterConversion = Ini.ReadInteger("TabSheet4", "CheckBox20", 1) != 0;
     ConfirmOverwrite = Ini.ReadInteger("TabSheet4", "CheckBox16", 1) != 0;
     ChooseOrder = Ini.ReadInteger("TabSheet4", "CheckBox17", 1) != 0;
+}
+
+bool ReadRecursiveSetting(const ProfileFile& Ini)
+{
+    return Ini.ReadInteger("TabSheet4", "CheckBox21", 0) != 0;
 }

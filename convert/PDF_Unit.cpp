@@ -212,18 +212,71 @@ void SetFileValues(TConversionState& State, const std::string& Path)
     TPageValues& V = State.FileValues;
     V.FileName = AnsiFromNative(ExtractFileName(Shown));
     V.Path = AnsiFromNative(Shown);
+    V.RelPath = AnsiFromNative(RelativeInputPath(Path, State.Roots));
     V.Folder = Slash == std::string::npos ? std::string() : AnsiFromNative(Shown.substr(0, Slash));
     V.Title = State.Settings.Title;
 }
 
-// Begins a file on a new decorated page, with its outline item. The first
-// file also registers the document's one font and sets up the text area.
-void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
+// How a root folder is named in the outline: its name, or for "." and ".."
+// the name of the folder they stand for.
+std::string FolderCaption(const std::string& Root)
+{
+    std::string Folder = Root;
+    while (Folder.size() > 1 && Folder.back() == '/')
+        Folder.pop_back();
+    std::string Name = ExtractFileName(Folder);
+    if (Name == "." || Name == "..")
+        Name = ExtractFileName(RealPath(Folder));
+    return Name.empty() ? Folder : Name;
+}
+
+// Folder items an outline may nest: with the file's item and its pages below
+// them the outline's five levels are full. Deeper folders share the last
+// item, captioned with their joined names ("c/d/e").
+constexpr size_t kFolderLevels = 3;
+
+// The item the file's outline item goes under (nullptr: the top), with the
+// items of its folders made where the last file's do not serve.
+TPDFNode* FolderNode(TConversionState& State, const std::string& Path)
+{
+    std::string Root;
+    const std::string Relative = RelativeInputPath(Path, State.Roots, &Root);
+    std::vector<std::string> Captions, Paths;
+    if (!Root.empty()) {
+        Captions.push_back(FolderCaption(Root));
+        Paths.push_back(Root);
+        for (size_t Start = 0, Slash; (Slash = Relative.find('/', Start)) != std::string::npos;
+             Start = Slash + 1) {
+            const std::string Name = Relative.substr(Start, Slash - Start);
+            if (Captions.size() < kFolderLevels)
+                Captions.push_back(Name);
+            else
+                Captions.back() += "/" + Name;
+            Paths.resize(Captions.size());
+            Paths.back() = Root + Relative.substr(0, Slash);
+        }
+    }
+    auto& Items = State.FolderItems;
+    size_t Kept = 0;
+    while (Kept < Items.size() && Kept < Paths.size() && Items[Kept].Path == Paths[Kept])
+        ++Kept;
+    Items.resize(Kept);
+    TPDFOutLineManager& Outline = State.Document->OutLine();
+    for (size_t I = Kept; I < Paths.size(); ++I) {
+        const std::string Caption = AnsiFromNative(Captions[I]);
+        TPDFNode* Node = I == 0 ? Outline.AddRoot(Caption, State.Page, 0, "", false, false, 0)
+                                : Items[I - 1].Node->AddChild(Caption, State.Page, 0, "", false,
+                                                              false, 0);
+        Items.push_back({Paths[I], Node});
+    }
+    return Items.empty() ? nullptr : Items.back().Node;
+}
+
+// Begins a file on a new decorated page, with its outline item.
+void BeginFile(TConversionState& State, const std::string& Path)
 {
     const TConvertSettings& S = State.Settings;
     TPDFVellumark& Document = *State.Document;
-    if (FirstFile)
-        SetUpPageFields(State);
     SetFileValues(State, Path);
 
     State.LineOnPage = 0;
@@ -231,29 +284,22 @@ void BeginFile(TConversionState& State, const std::string& Path, bool FirstFile)
     State.FeedPending = false;
     if (State.Page)
         State.Page->Finish(); // the last page of the previous file
-    State.Page = State.Paper.Width > 0
-                     ? Document.Page().AddPageSize(State.Paper.Width, State.Paper.Height)
-                     : Document.Page().AddPage(S.PaperSize, S.Landscape);
-    if (FirstFile) {
-        State.FontEntry = S.EmbedFonts
-                              ? Document.Font().AddEmbeddedFont(OpenEmbeddedFace(S.FontType))
-                              : Document.Font().AddFont(S.FontType);
-        State.Fallback = std::make_unique<TFallbackFonts>(S.FontType, Document);
-    }
+    State.Page = AddFreshPage(State);
+    State.FileStarts.push_back({State.Page, State.PageNumber});
     if (S.HeaderFromFileName) {
         State.HeaderText = FontTextFromNative(InputDisplayName(Path), FontCharset(S.FontType),
                                               State.Fallback.get());
         State.HeaderEscaped = true;
     }
-    State.Page->UseFont(State.FontEntry);
-    State.Page->Canvas().Font().Size = S.FontSize;
-    if (FirstFile)
-        SetUpTextArea(State, *State.Page);
 
     DecoratePage(State, *State.Page);
-    if (S.MakeOutline)
-        State.FileNode = Document.OutLine().AddRoot(AnsiFromNative(ExtractFileName(InputDisplayName(Path))),
-                                                    State.Page, 0, "", false, false, 0);
+    if (S.MakeOutline) {
+        const std::string Caption = AnsiFromNative(ExtractFileName(InputDisplayName(Path)));
+        TPDFNode* Folder = State.NestOutline ? FolderNode(State, Path) : nullptr;
+        State.FileNode = Folder ? Folder->AddChild(Caption, State.Page, 0, "", false, false, 0)
+                                : Document.OutLine().AddRoot(Caption, State.Page, 0, "", false,
+                                                             false, 0);
+    }
     ++State.PageNumber;
     ++State.PagesInFile;
     State.FirstPageIndex = Document.Page().Count() - 1;
@@ -649,7 +695,7 @@ bool ConvertEveryFile(TConversionState& State, const TStringList& Files, const T
         if (FileCount > 1)
             UpdateProgress(0, 100, MulDiv(static_cast<int64_t>(I), 100, FileCount - 1));
         const bool Placed = TellingOutOfMemory(InputDisplayName(Files[I]), [&] {
-            BeginFile(State, Files[I], I == 0);
+            BeginFile(State, Files[I]);
             if (!PlaceFileText(State, Files[I], Read, Text, FileCount == 1))
                 return false;
             AddPageItems(State);
@@ -662,6 +708,28 @@ bool ConvertEveryFile(TConversionState& State, const TStringList& Files, const T
 }
 
 } // namespace
+
+TPDFPage* AddFreshPage(TConversionState& State)
+{
+    const TConvertSettings& S = State.Settings;
+    TPDFVellumark& Document = *State.Document;
+    TPDFPage* Page = State.Paper.Width > 0
+                         ? Document.Page().AddPageSize(State.Paper.Width, State.Paper.Height)
+                         : Document.Page().AddPage(S.PaperSize, S.Landscape);
+    const bool First = !State.FontEntry;
+    if (First) {
+        SetUpPageFields(State);
+        State.FontEntry = S.EmbedFonts
+                              ? Document.Font().AddEmbeddedFont(OpenEmbeddedFace(S.FontType))
+                              : Document.Font().AddFont(S.FontType);
+        State.Fallback = std::make_unique<TFallbackFonts>(S.FontType, Document);
+    }
+    Page->UseFont(State.FontEntry);
+    Page->Canvas().Font().Size = S.FontSize;
+    if (First)
+        SetUpTextArea(State, *Page);
+    return Page;
+}
 
 int ConversionJobs = 0;
 
@@ -728,11 +796,17 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName, const Profil
     TellingOutOfMemory(OutputShown,
                        [&] { CreateDocument(State, Settings, TempFolder); });
     State.FormFeed = Read.FormFeed;
+    State.Roots = Read.Roots;
+    State.NestOutline = Read.NestOutline;
     // A cancel is seen until the output is in place: reading, wrapping,
     // compressing and saving all stop at their check points with EAbort.
     bool Converted = false;
     try {
+        if (State.Settings.MakeContents)
+            TellingOutOfMemory(OutputShown, [&] { ReserveContentsPages(State, Files); });
         Converted = ConvertEveryFile(State, Files, Read);
+        if (Converted && State.Settings.MakeContents)
+            TellingOutOfMemory(OutputShown, [&] { WriteContents(State, Files); });
         if (Converted) {
             TellingOutOfMemory(OutputShown, [&] { EndDocumentFields(State); });
             Progress.SetCaption(kCaptionJoining);

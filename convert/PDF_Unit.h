@@ -64,6 +64,9 @@ struct TConvertSettings {
     bool BindingRight = false;
     // Every font embedded as a subset (the document's own face included).
     bool EmbedFonts = false;
+    // A contents page before the first file lists every file with the
+    // number of its first page, each line a link to it.
+    bool MakeContents = false;
 
     // Page setup, section "PageSetup". Without these keys the layout is the
     // one above. Lengths are points, read from millimetres (or "in", "pt");
@@ -94,6 +97,9 @@ void ReadBatchSettings(const std::string& SettingsFile, bool& AskSaveLocation,
                        bool& OpenAfterConversion, bool& ConfirmOverwrite, bool& ChooseOrder);
 void ReadBatchSettings(const ProfileFile& Ini, bool& AskSaveLocation, bool& OpenAfterConversion,
                        bool& ConfirmOverwrite, bool& ChooseOrder);
+// Whether folders dropped on the desktop program are taken with their
+// subfolders (off when the file does not say).
+bool ReadRecursiveSetting(const ProfileFile& Ini);
 
 // Threads a conversion works with, its own included; 0 (the default) means
 // one per processor. The PDF is the same whatever the number.
@@ -160,7 +166,20 @@ struct TReadOptions {
     // gone out to a stream (standard output): its reader has an incomplete
     // PDF. Name is the output as shown.
     std::function<void(const std::string& Name)> Incomplete;
+    // The folders the files were collected from, each ending in "/". A file
+    // below one of them has the path below it as its relative path (the
+    // longest such folder counts); any other file its path as given.
+    TStringList Roots;
+    // The outline mirrors the folders: an item for each folder between a
+    // root (itself included) and the file holds the file's item.
+    bool NestOutline = false;
 };
+
+// The path of File below the longest of Roots (each ending in "/") that it
+// lies in, else InputDisplayName(File). Root, if given, receives that root
+// (empty for none).
+std::string RelativeInputPath(const std::string& File, const TStringList& Roots,
+                              std::string* Root = nullptr);
 
 // Converts Files (native paths, in order; kStandardStream reads standard
 // input) into one PDF at OutputName (native path; empty: the first file with

@@ -93,8 +93,8 @@ std::string ExpandTemplate(std::string_view Template, const TPageValues& Values)
             if (HasArgument)
                 return false;
             const std::pair<std::string_view, const std::string*> Texts[] = {
-                {"file", &Values.FileName}, {"path", &Values.Path},   {"folder", &Values.Folder},
-                {"header", &Values.Header}, {"title", &Values.Title},
+                {"file", &Values.FileName}, {"path", &Values.Path},   {"relpath", &Values.RelPath},
+                {"folder", &Values.Folder}, {"header", &Values.Header}, {"title", &Values.Title},
             };
             for (const auto& [Key, Text] : Texts)
                 if (Name == Key) {

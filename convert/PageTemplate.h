@@ -29,6 +29,7 @@ using TPageTemplates = std::array<std::optional<std::string>, kPageFieldCount>;
 // What the variables of a template stand for on one page (texts in ANSI).
 struct TPageValues {
     std::string FileName, Path, Folder; // the input as the header names it
+    std::string RelPath;                // its path below the folder it was collected from
     std::string Header;                 // today's header: the header text or the path
     std::string Title;                  // the document's title
     int64_t Page = 0, Pages = 0;        // within the file
@@ -43,7 +44,7 @@ enum TDeferredCount : uint8_t {
 };
 uint8_t DeferredCounts(std::string_view Template);
 
-// The text of a template on one page. Variables: {file} {path} {folder}
+// The text of a template on one page. Variables: {file} {path} {relpath} {folder}
 // {page} {pages} {docpage} {docpages} {header} {title} {date} (as today's
 // header: yyyy/mm/dd hh:nn) and {date:FORMAT} (strftime, e.g. %Y-%m-%d).
 // "{{" and "}}" stand for the braces; anything else stays as written.

@@ -105,6 +105,18 @@ std::string InputDisplayName(const std::string& Path)
     return Path == kStandardStream ? kStandardInputName : Path;
 }
 
+std::string RelativeInputPath(const std::string& File, const TStringList& Roots, std::string* Root)
+{
+    const std::string* Best = nullptr;
+    for (const std::string& Candidate : Roots)
+        if (File.size() > Candidate.size() && File.starts_with(Candidate) &&
+            (!Best || Candidate.size() > Best->size()))
+            Best = &Candidate;
+    if (Root)
+        *Root = Best ? *Best : std::string();
+    return Best ? File.substr(Best->size()) : InputDisplayName(File);
+}
+
 void ExpandTabs(std::string_view Line, int TabWidth, std::string& Out)
 {
     const size_t Width = TabWidth > 0 ? static_cast<size_t>(TabWidth) : 0;

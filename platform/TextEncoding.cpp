@@ -530,6 +530,43 @@ TDetectedEncoding DetectEncoding(std::string_view Bytes, TTextEncoding Choice, b
     return Detector.Result(Complete);
 }
 
+namespace {
+
+// A character below 0x20 (or DEL) that text does not hold.
+bool IsStrayControl(uint32_t Char)
+{
+    switch (Char) {
+    case '\t': case '\n': case '\r': case '\f': case '\b': case 0x1B:
+        return false;
+    default:
+        return Char < 0x20 || Char == 0x7F;
+    }
+}
+
+} // namespace
+
+bool LooksBinary(std::string_view Start, TTextEncoding Choice)
+{
+    const TDetectedEncoding Detected = DetectEncoding(Start, Choice);
+    const bool Wide = Detected.Encoding == seUtf16LE || Detected.Encoding == seUtf16BE;
+    Start.remove_prefix(std::min(Detected.MarkLength, Start.size()));
+    // In UTF-8 and CP932 no byte of a longer character is below 0x80, so
+    // the bytes are looked at one by one; UTF-16 by its units.
+    const size_t Step = Wide ? 2 : 1;
+    size_t Characters = 0, Stray = 0;
+    for (size_t I = 0; I + Step <= Start.size(); I += Step) {
+        const auto Byte = [&](size_t K) { return static_cast<uint8_t>(Start[I + K]); };
+        uint32_t Char = Byte(0);
+        if (Wide)
+            Char = Detected.Encoding == seUtf16LE ? Byte(0) | Byte(1) << 8 : Byte(0) << 8 | Byte(1);
+        if (Char == 0)
+            return true;
+        ++Characters;
+        Stray += IsStrayControl(Char);
+    }
+    return Stray * 20 > Characters;
+}
+
 struct TTextDecoder::TState {
     TConverterPtr From, To;
     UChar Pivot[kPivotSize];

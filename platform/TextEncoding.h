@@ -141,6 +141,16 @@ protected:
     ~TFallbackCheck() = default;
 };
 
+// How many bytes at the start of a file LooksBinary looks at.
+inline constexpr size_t kBinaryProbeSize = 8192;
+
+// Whether Start, the first bytes of a file, are binary rather than text,
+// read in the encoding that Choice decides for them (so UTF-16 is text): a
+// zero character, or more than one character in twenty a control character
+// other than tab, line feed, carriage return, form feed, backspace and escape
+// (which plain text, manual pages and terminal logs hold).
+bool LooksBinary(std::string_view Start, TTextEncoding Choice);
+
 // Turns text of a source encoding into the bytes of a font's encoding, piece
 // by piece: a character split between two pieces is carried over. An invalid
 // sequence of the source becomes one "?" and is counted. Without Fallback, a

@@ -1,0 +1,130 @@
+// The contents page: one line per file with the number of its first page,
+// each line a link to that page.
+#include "convert/ConversionState.h"
+
+#include "platform/CodePage.h"
+
+#include <algorithm>
+
+namespace {
+
+// Lines before the first file's: the title and a blank line.
+constexpr int kHeadLines = 2;
+
+// Lines the text area holds: as many as the body text places on a page.
+int LinesPerPage(const TConversionState& State)
+{
+    const int Size = State.Settings.FontSize;
+    int Lines = 1;
+    while (static_cast<int64_t>(Size) * (Lines + 1) < State.TextAreaHeight)
+        ++Lines;
+    return Lines;
+}
+
+// The title, in a script the font shows.
+std::string ContentsTitle(const TConversionState& State)
+{
+    return FontCharset(State.Settings.FontType) == fcCp932 ? AnsiFromNative("目次") : "Contents";
+}
+
+// How a file is named on the contents page: with its root folder's name
+// and the path below it, or as given.
+std::string EntryName(const TConversionState& State, const std::string& File)
+{
+    std::string Root;
+    const std::string Relative = RelativeInputPath(File, State.Roots, &Root);
+    if (Root.empty())
+        return AnsiFromNative(Relative);
+    std::string RootName = Root;
+    while (RootName.size() > 1 && RootName.back() == '/')
+        RootName.pop_back();
+    return AnsiFromNative(ExtractFileName(RootName) + "/" + Relative);
+}
+
+// Name, cut at its start ("...") until it is no wider than Width; a
+// two-byte character is never split.
+std::string FitName(const TMeasureFont& Font, const std::string& Name, int Width)
+{
+    if (TextWidth(Font, Name) <= Width)
+        return Name;
+    for (size_t Start = 0; Start < Name.size();) {
+        Start += IsLeadByte(static_cast<unsigned char>(Name[Start])) ? 2 : 1;
+        const std::string Cut = "..." + Name.substr(std::min(Start, Name.size()));
+        if (TextWidth(Font, Cut) <= Width)
+            return Cut;
+    }
+    return "...";
+}
+
+// One line: the name at the left, the page number at the right, dots
+// between; the whole line links to the page.
+void WriteEntry(TConversionState& State, TPDFPage& Page, int Line, const std::string& Name,
+                const TConversionState::TFileStart& Start)
+{
+    TPDFCanvas& Canvas = Page.Canvas();
+    const int Size = State.Settings.FontSize;
+    const int Y = State.TopMargin + Size * Line;
+    const std::string Number = IntToStr(Start.PageNumber);
+    const int NumberWidth = TextWidth(State.MeasureFont, Number);
+    const int Gap = TextWidth(State.MeasureFont, "  ");
+    const std::string Shown =
+        FitName(State.MeasureFont, Name, State.TextAreaWidth - NumberWidth - Gap);
+    Canvas.TextOut(State.LeftMargin, Y, Shown, State.FontEntry);
+    const int NumberX = State.LeftMargin + State.TextAreaWidth - NumberWidth;
+    Canvas.TextOut(NumberX, Y, Number, State.FontEntry);
+
+    const int DotsX = State.LeftMargin + TextWidth(State.MeasureFont, Shown) + Gap / 2;
+    std::string Dots;
+    while (TextWidth(State.MeasureFont, Dots + ".") <= NumberX - Gap / 2 - DotsX)
+        Dots += '.';
+    if (!Dots.empty())
+        Canvas.TextOut(DotsX, Y, Dots, State.FontEntry);
+    State.Document->Annotation().AddLink(&Page, {State.LeftMargin, Y, State.TextAreaWidth, Size},
+                                         Start.Page, 0);
+}
+
+} // namespace
+
+void ReserveContentsPages(TConversionState& State, const TStringList& Files)
+{
+    // The header and the templates name the contents by its title.
+    const std::string SavedHeader = State.HeaderText;
+    const std::string Title = ContentsTitle(State);
+    if (State.Settings.HeaderFromFileName)
+        State.HeaderText = Title;
+    State.FileValues.FileName = State.FileValues.Path = State.FileValues.RelPath = Title;
+    State.FileValues.Title = State.Settings.Title;
+    const auto Lines = static_cast<int64_t>(Files.size()) + kHeadLines;
+    do {
+        if (State.Page)
+            State.Page->Finish();
+        State.Page = AddFreshPage(State);
+        DecoratePage(State, *State.Page);
+        ++State.PageNumber;
+        ++State.PagesInFile;
+        State.ContentsPages.push_back(State.Page);
+    } while (static_cast<int64_t>(State.ContentsPages.size()) * LinesPerPage(State) < Lines);
+    State.HeaderText = SavedHeader;
+    State.FirstPageIndex = 0;
+    EndFileFields(State); // the page counts they wait for are known
+    State.PagesInFile = 0;
+    if (State.Settings.MakeOutline)
+        State.Document->OutLine().AddRoot(ContentsTitle(State), State.ContentsPages.front(), 0, "",
+                                          false, false, 0);
+}
+
+void WriteContents(TConversionState& State, const TStringList& Files)
+{
+    const int PerPage = LinesPerPage(State);
+    State.Page->Finish(); // the last page of the last file
+    State.ContentsPages.front()->Canvas().TextOut(State.LeftMargin, State.TopMargin,
+                                                  ContentsTitle(State), State.FontEntry);
+    for (size_t I = 0; I < Files.size() && I < State.FileStarts.size(); ++I) {
+        const int64_t Line = static_cast<int64_t>(I) + kHeadLines;
+        TPDFPage& Page = *State.ContentsPages.at(static_cast<size_t>(Line / PerPage));
+        WriteEntry(State, Page, static_cast<int>(Line % PerPage), EntryName(State, Files[I]),
+                   State.FileStarts[I]);
+    }
+    for (TPDFPage* Page : State.ContentsPages)
+        Page->Finish();
+}

@@ -1,0 +1,224 @@
+#include "platform/FolderTree.h"
+
+#include "platform/Collation.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
+
+namespace {
+
+std::string_view LastPart(std::string_view Path)
+{
+    const size_t Slash = Path.rfind('/');
+    return Slash == std::string_view::npos ? Path : Path.substr(Slash + 1);
+}
+
+// A pattern with a "/" (a trailing one aside) is matched against the whole
+// path below the walked folder, "*" not crossing a "/"; else against the
+// name.
+bool Matches(std::string Pattern, std::string_view RelativePath)
+{
+    while (Pattern.size() > 1 && Pattern.back() == '/')
+        Pattern.pop_back();
+    const bool WholePath = Pattern.find('/') != std::string::npos;
+    const std::string Subject(WholePath ? RelativePath : LastPart(RelativePath));
+    return ::fnmatch(Pattern.c_str(), Subject.c_str(), WholePath ? FNM_PATHNAME : 0) == 0;
+}
+
+bool MatchesAny(const std::vector<std::string>& Patterns, std::string_view RelativePath)
+{
+    return std::any_of(Patterns.begin(), Patterns.end(),
+                       [&](const std::string& P) { return Matches(P, RelativePath); });
+}
+
+using TFolderId = std::pair<dev_t, ino_t>;
+
+// One walk over a tree: what it takes and the folders it has entered.
+struct TWalk {
+    const TFolderFilter& Filter;
+    bool Recursive;
+    std::vector<std::string>& Files;
+    const TSkipReport& Skipped;
+    std::set<TFolderId> Entered;
+};
+
+// The entries of one folder that the walk takes, each list in collation
+// order; subfolders come with their identity.
+struct TFolderEntries {
+    std::vector<std::string> Files;
+    std::vector<std::string> Folders;
+    std::map<std::string, std::pair<TFolderId, bool>> FolderIds; // id, reached through a link
+};
+
+TFolderEntries ReadEntries(const TWalk& Walk, const std::string& Base, const std::string& Relative)
+{
+    TFolderEntries Entries;
+    DIR* Dir = ::opendir(Base.empty() ? "." : Base.c_str());
+    if (!Dir)
+        return Entries;
+    const int DirFd = ::dirfd(Dir);
+    while (const dirent* Entry = ::readdir(Dir)) {
+        const std::string Name = Entry->d_name;
+        if (Name == "." || Name == "..")
+            continue;
+        const std::string Path = Relative + Name;
+        bool Regular = Entry->d_type == DT_REG;
+        bool Folder = Entry->d_type == DT_DIR;
+        struct stat St { };
+        if (Folder || Entry->d_type == DT_LNK || Entry->d_type == DT_UNKNOWN) {
+            if (::fstatat(DirFd, Name.c_str(), &St, 0) != 0)
+                continue;
+            Regular = S_ISREG(St.st_mode);
+            Folder = S_ISDIR(St.st_mode);
+        }
+        if (Regular && Walk.Filter.TakesFile(Path)) {
+            Entries.Files.push_back(Name);
+        } else if (Folder && Walk.Recursive && Walk.Filter.TakesFolder(Path)) {
+            Entries.Folders.push_back(Name);
+            Entries.FolderIds[Name] = {{St.st_dev, St.st_ino}, Entry->d_type == DT_LNK};
+        }
+    }
+    ::closedir(Dir);
+    SortByCollation(Entries.Files);
+    SortByCollation(Entries.Folders);
+    return Entries;
+}
+
+// Base is the folder's path ending in "/" (or empty for "."), Relative its
+// path below the walked folder, also ending in "/" (or empty).
+void WalkFolder(TWalk& Walk, const std::string& Base, const std::string& Relative)
+{
+    const TFolderEntries Entries = ReadEntries(Walk, Base, Relative);
+    for (const std::string& Name : Entries.Files)
+        Walk.Files.push_back(Base + Name);
+    for (const std::string& Name : Entries.Folders) {
+        const auto& [Id, Linked] = Entries.FolderIds.at(Name);
+        if (!Walk.Entered.insert(Id).second) {
+            if (Walk.Skipped)
+                Walk.Skipped(Base + Name,
+                             Linked ? "a link to a folder that is taken already (a loop), skipped"
+                                    : "a folder that is taken already, skipped");
+            continue;
+        }
+        WalkFolder(Walk, Base + Name + "/", Relative + Name + "/");
+    }
+}
+
+} // namespace
+
+bool TFolderFilter::TakesFolder(std::string_view RelativePath) const
+{
+    if (!Hidden && LastPart(RelativePath).starts_with('.'))
+        return false;
+    return !MatchesAny(Exclude, RelativePath);
+}
+
+bool TFolderFilter::TakesFile(std::string_view RelativePath) const
+{
+    if (!TakesFolder(RelativePath))
+        return false;
+    return Include.empty() || MatchesAny(Include, RelativePath);
+}
+
+bool TFolderFilter::TakesPath(std::string_view RelativePath) const
+{
+    for (size_t Slash = RelativePath.find('/'); Slash != std::string_view::npos;
+         Slash = RelativePath.find('/', Slash + 1))
+        if (!TakesFolder(RelativePath.substr(0, Slash)))
+            return false;
+    return TakesFile(RelativePath);
+}
+
+void CollectFolderTree(const std::string& Folder, const TFolderFilter& Filter, bool Recursive,
+                       std::vector<std::string>& Files, const TSkipReport& Skipped)
+{
+    std::string Base = Folder;
+    if (!Base.empty() && Base.back() != '/')
+        Base += '/';
+    TWalk Walk{Filter, Recursive, Files, Skipped, {}};
+    struct stat St { };
+    if (::stat(Base.empty() ? "." : Base.c_str(), &St) != 0 || !S_ISDIR(St.st_mode))
+        return;
+    Walk.Entered.insert({St.st_dev, St.st_ino});
+    WalkFolder(Walk, Base, "");
+}
+
+bool CollectGitFiles(const std::string& Folder, const TFolderFilter& Filter,
+                     std::vector<std::string>& Files, std::string& Error)
+{
+    // A repository's own configuration could name a file-system monitor
+    // program that git would start: a folder from elsewhere must not run
+    // code by being converted.
+    const TProcessOutput Git = RunProcess(
+        {"git", "-c", "core.fsmonitor=false", "-C", Folder, "ls-files", "-z", "--cached"});
+    if (Git.StartError != 0) {
+        Error = std::string("git cannot be started: ") + std::strerror(Git.StartError);
+        return false;
+    }
+    if (Git.ExitStatus != 0) {
+        Error = "not inside a git work tree (git ls-files failed)";
+        return false;
+    }
+    std::string Base = Folder;
+    if (Base.back() != '/')
+        Base += '/';
+    std::string_view Rest = Git.Output;
+    while (!Rest.empty()) {
+        const size_t End = std::min(Rest.find('\0'), Rest.size());
+        const std::string_view Path = Rest.substr(0, End);
+        Rest.remove_prefix(std::min(End + 1, Rest.size()));
+        if (!Path.empty() && Filter.TakesPath(Path) && FileExists(Base + std::string(Path)))
+            Files.push_back(Base + std::string(Path));
+    }
+    return true;
+}
+
+void SortAsTree(std::vector<std::string>& Paths)
+{
+    // Each part gets its rank in collation order once; a path becomes a row
+    // of (folder?, rank) pairs, which sort as plain numbers.
+    std::vector<std::vector<std::string_view>> Parts(Paths.size());
+    std::vector<std::string> Unique;
+    for (size_t I = 0; I < Paths.size(); ++I) {
+        std::string_view Rest = Paths[I];
+        for (;;) {
+            const size_t Slash = Rest.find('/');
+            Parts[I].push_back(Rest.substr(0, Slash));
+            if (Slash == std::string_view::npos)
+                break;
+            Rest.remove_prefix(Slash + 1);
+        }
+        for (std::string_view Part : Parts[I])
+            Unique.emplace_back(Part);
+    }
+    std::sort(Unique.begin(), Unique.end());
+    Unique.erase(std::unique(Unique.begin(), Unique.end()), Unique.end());
+    SortByCollation(Unique);
+    std::map<std::string_view, size_t> Rank;
+    for (size_t I = 0; I < Unique.size(); ++I)
+        Rank.emplace(Unique[I], I);
+
+    using TRow = std::vector<std::pair<bool, size_t>>;
+    std::vector<std::pair<TRow, size_t>> Rows(Paths.size());
+    for (size_t I = 0; I < Paths.size(); ++I) {
+        Rows[I].second = I;
+        for (size_t K = 0; K < Parts[I].size(); ++K)
+            Rows[I].first.emplace_back(K + 1 < Parts[I].size(), Rank.at(Parts[I][K]));
+    }
+    std::stable_sort(Rows.begin(), Rows.end(),
+                     [](const auto& A, const auto& B) { return A.first < B.first; });
+    std::vector<std::string> Sorted;
+    Sorted.reserve(Paths.size());
+    for (const auto& Row : Rows)
+        Sorted.push_back(std::move(Paths[Row.second]));
+    Paths = std::move(Sorted);
+}
