@@ -91,6 +91,29 @@ const TCliOption kOptions[] = {
     {"help", 'h', nullptr, nullptr, Usage, nullptr, nullptr, "show this help and exit"},
     {"version", 0, nullptr, nullptr, Version, nullptr, nullptr, "show the version and exit"},
 
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Folders and files:"},
+    {"recursive", 'r', nullptr, nullptr, nullptr, "recursive=on", nullptr,
+     "take folders with their subfolders: each folder's files, then its subfolders, both sorted "
+     "by name; a link to a folder is followed once. The bookmarks follow the folders"},
+    {"hidden", 0, nullptr, nullptr,
+     [](TOptions& O, const char*) { O.Hidden = true; return kGoOn; }, nullptr, nullptr,
+     "take the hidden files and folders of folders too (names that start with \".\")"},
+    {"include", 0, "GLOB", "a pattern",
+     [](TOptions& O, const char* V) { O.Include.emplace_back(V); return kGoOn; }, nullptr, nullptr,
+     "take only the files of folders that match GLOB (a shell pattern; with a \"/\" it matches "
+     "the path below the named folder, else the name); may be given more than once"},
+    {"exclude", 0, "GLOB", "a pattern",
+     [](TOptions& O, const char* V) { O.Exclude.emplace_back(V); return kGoOn; }, nullptr, nullptr,
+     "leave out the files and folders inside folders that match GLOB (as --include); may be "
+     "given more than once"},
+    {"git", 0, nullptr, nullptr,
+     [](TOptions& O, const char*) { O.Git = true; return kGoOn; }, nullptr, nullptr,
+     "take the files that git tracks below each folder (git ls-files), with subfolders"},
+    {"binary", 0, nullptr, nullptr,
+     [](TOptions& O, const char*) { O.Binary = true; return kGoOn; }, nullptr, nullptr,
+     "convert a file named on the command line even when it looks binary (a zero byte or many "
+     "control characters at its start); such files inside folders are always skipped"},
+
     {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Page:"},
     {"paper", 0, "NAME", nullptr, PaperOption, "paper", nullptr,
      "the paper size: {}; or WIDTHxHEIGHT for a paper of that size (100x150mm, 8.5x11in)"},
@@ -152,6 +175,9 @@ const TCliOption kOptions[] = {
      "no bookmarks (or one per file and one per page)"},
     {"compress", 0, nullptr, nullptr, nullptr, "compress=on", "no-compress",
      "compress the pages' contents (or not)"},
+    {"contents", 0, nullptr, nullptr, nullptr, "contents=on", "no-contents",
+     "a contents page first, listing every file with its first page number, each line a link "
+     "to that page (or none)"},
     {"title", 0, "TEXT", nullptr, nullptr, "title", nullptr, "the document's title"},
     {"author", 0, "TEXT", nullptr, nullptr, "author", nullptr, "the document's author"},
     {"subject", 0, "TEXT", nullptr, nullptr, "subject", nullptr, "the document's subject"},
@@ -188,6 +214,7 @@ constexpr TProgramSetting kProgramSettings[] = {
     {"open-pdf", "off", nullptr},
     {"ask-output-name", "off", "qorva-cli asks for no output name: use --output"},
     {"choose-order", "off", "qorva-cli shows no order dialog: name the files in their order"},
+    {"recursive", "off", nullptr}, // the desktop program's drops; here -r says it
 };
 
 const TProgramSetting* ProgramSetting(const TSettingRow& Row)
@@ -425,7 +452,7 @@ int Usage(TOptions&, const char*)
         "Usage: qorva-cli [OPTION]... PATH...\n"
         "Convert text files into one PDF with the settings of PDF Vellumark.\n"
         "\n"
-        "Each PATH is a text file, a folder (its files, not its subfolders), a\n"
+        "Each PATH is a text file, a folder (its files; with -r its subfolders too), a\n"
         ".lnk shortcut to either, or - for standard input (named stdin in the\n"
         "PDF; needs --output). The files are sorted by name (- sorts as its own\n"
         "name) and converted in that order.\n"

@@ -35,6 +35,11 @@ struct TOptions {
     bool Ansi = false;
     bool Quiet = false;
     bool ShowSettings = false;
+    // Which files of folders are taken (see TCollectOptions).
+    bool Hidden = false;
+    bool Git = false;
+    bool Binary = false;
+    std::vector<std::string> Include, Exclude;
     std::vector<TCommandSetting> CommandSettings;
     std::vector<std::string> Paths;
 };

@@ -329,6 +329,11 @@ int Run(int argc, char** argv)
     // one come from the settings in effect.
     Batch.AskSaveLocation = false;
     Batch.ChooseOrder = false;
+    Batch.Collect.Git = Options.Git;
+    Batch.Collect.Binary = Options.Binary;
+    Batch.Collect.Filter.Hidden = Options.Hidden;
+    Batch.Collect.Filter.Include = Options.Include;
+    Batch.Collect.Filter.Exclude = Options.Exclude;
     return RunConversion(Options, Batch);
 }
 

@@ -35,10 +35,7 @@ std::string EntryName(const TConversionState& State, const std::string& File)
     const std::string Relative = RelativeInputPath(File, State.Roots, &Root);
     if (Root.empty())
         return AnsiFromNative(Relative);
-    std::string RootName = Root;
-    while (RootName.size() > 1 && RootName.back() == '/')
-        RootName.pop_back();
-    return AnsiFromNative(ExtractFileName(RootName) + "/" + Relative);
+    return AnsiFromNative(FolderCaption(Root) + "/" + Relative);
 }
 
 // Name, cut at its start ("...") until it is no wider than Width; a
@@ -56,31 +53,32 @@ std::string FitName(const TMeasureFont& Font, const std::string& Name, int Width
     return "...";
 }
 
-// One line: the name at the left, the page number at the right, dots
-// between; the whole line links to the page.
-void WriteEntry(TConversionState& State, TPDFPage& Page, int Line, const std::string& Name,
-                const TConversionState::TFileStart& Start)
+// One line, in the column's width: the name at the left, the page number at
+// the right, dots between; the whole line links to the page.
+void WriteEntry(TConversionState& State, TPDFPage& Page, int Column, int Row,
+                const std::string& Name, const TConversionState::TFileStart& Start)
 {
     TPDFCanvas& Canvas = Page.Canvas();
+    const TMeasureFont& Font = State.MeasureFont;
     const int Size = State.Settings.FontSize;
-    const int Y = State.TopMargin + Size * Line;
+    const int X = State.LeftMargin + Column * State.ColumnStep;
+    const int Y = State.TopMargin + Size * Row;
+    const int Width = State.TextAreaWidth;
     const std::string Number = IntToStr(Start.PageNumber);
-    const int NumberWidth = TextWidth(State.MeasureFont, Number);
-    const int Gap = TextWidth(State.MeasureFont, "  ");
-    const std::string Shown =
-        FitName(State.MeasureFont, Name, State.TextAreaWidth - NumberWidth - Gap);
-    Canvas.TextOut(State.LeftMargin, Y, Shown, State.FontEntry);
-    const int NumberX = State.LeftMargin + State.TextAreaWidth - NumberWidth;
+    const int NumberWidth = TextWidth(Font, Number);
+    const int Gap = TextWidth(Font, "  ");
+    const std::string Shown = FitName(Font, Name, Width - NumberWidth - Gap);
+    Canvas.TextOut(X, Y, Shown, State.FontEntry);
+    const int NumberX = X + Width - NumberWidth;
     Canvas.TextOut(NumberX, Y, Number, State.FontEntry);
 
-    const int DotsX = State.LeftMargin + TextWidth(State.MeasureFont, Shown) + Gap / 2;
+    const int DotsX = X + TextWidth(Font, Shown) + Gap / 2;
     std::string Dots;
-    while (TextWidth(State.MeasureFont, Dots + ".") <= NumberX - Gap / 2 - DotsX)
+    while (TextWidth(Font, Dots + ".") <= NumberX - Gap / 2 - DotsX)
         Dots += '.';
     if (!Dots.empty())
         Canvas.TextOut(DotsX, Y, Dots, State.FontEntry);
-    State.Document->Annotation().AddLink(&Page, {State.LeftMargin, Y, State.TextAreaWidth, Size},
-                                         Start.Page, 0);
+    State.Document->Annotation().AddLink(&Page, {X, Y, Width, Size}, Start.Page, 0);
 }
 
 } // namespace
@@ -103,7 +101,9 @@ void ReserveContentsPages(TConversionState& State, const TStringList& Files)
         ++State.PageNumber;
         ++State.PagesInFile;
         State.ContentsPages.push_back(State.Page);
-    } while (static_cast<int64_t>(State.ContentsPages.size()) * LinesPerPage(State) < Lines);
+    } while (static_cast<int64_t>(State.ContentsPages.size()) * LinesPerPage(State) *
+                 State.Columns <
+             Lines);
     State.HeaderText = SavedHeader;
     State.FirstPageIndex = 0;
     EndFileFields(State); // the page counts they wait for are known
@@ -115,14 +115,17 @@ void ReserveContentsPages(TConversionState& State, const TStringList& Files)
 
 void WriteContents(TConversionState& State, const TStringList& Files)
 {
-    const int PerPage = LinesPerPage(State);
+    // The lines run down each column of a page in turn, as the text does.
+    const int PerColumn = LinesPerPage(State);
+    const int64_t PerPage = static_cast<int64_t>(PerColumn) * State.Columns;
     State.Page->Finish(); // the last page of the last file
     State.ContentsPages.front()->Canvas().TextOut(State.LeftMargin, State.TopMargin,
                                                   ContentsTitle(State), State.FontEntry);
     for (size_t I = 0; I < Files.size() && I < State.FileStarts.size(); ++I) {
         const int64_t Line = static_cast<int64_t>(I) + kHeadLines;
         TPDFPage& Page = *State.ContentsPages.at(static_cast<size_t>(Line / PerPage));
-        WriteEntry(State, Page, static_cast<int>(Line % PerPage), EntryName(State, Files[I]),
+        const auto OnPage = static_cast<int>(Line % PerPage);
+        WriteEntry(State, Page, OnPage / PerColumn, OnPage % PerColumn, EntryName(State, Files[I]),
                    State.FileStarts[I]);
     }
     for (TPDFPage* Page : State.ContentsPages)

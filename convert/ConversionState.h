@@ -84,6 +84,10 @@ struct TConversionState {
     std::vector<TPDFPage*> ContentsPages; // reserved before the first file
 };
 
+// How a root folder is named in the outline and on the contents page: its
+// name, or for "." and ".." the name of the folder they stand for.
+std::string FolderCaption(const std::string& Root);
+
 // Adds a page of the configured paper with the document's font; the first
 // page of the document registers the font and the fallback fonts, reads the
 // templates' needs and sets up the text area.

@@ -217,19 +217,6 @@ void SetFileValues(TConversionState& State, const std::string& Path)
     V.Title = State.Settings.Title;
 }
 
-// How a root folder is named in the outline: its name, or for "." and ".."
-// the name of the folder they stand for.
-std::string FolderCaption(const std::string& Root)
-{
-    std::string Folder = Root;
-    while (Folder.size() > 1 && Folder.back() == '/')
-        Folder.pop_back();
-    std::string Name = ExtractFileName(Folder);
-    if (Name == "." || Name == "..")
-        Name = ExtractFileName(RealPath(Folder));
-    return Name.empty() ? Folder : Name;
-}
-
 // Folder items an outline may nest: with the file's item and its pages below
 // them the outline's five levels are full. Deeper folders share the last
 // item, captioned with their joined names ("c/d/e").
@@ -708,6 +695,17 @@ bool ConvertEveryFile(TConversionState& State, const TStringList& Files, const T
 }
 
 } // namespace
+
+std::string FolderCaption(const std::string& Root)
+{
+    std::string Folder = Root;
+    while (Folder.size() > 1 && Folder.back() == '/')
+        Folder.pop_back();
+    std::string Name = ExtractFileName(Folder);
+    if (Name == "." || Name == "..")
+        Name = ExtractFileName(RealPath(Folder));
+    return Name.empty() ? Folder : Name;
+}
 
 TPDFPage* AddFreshPage(TConversionState& State)
 {

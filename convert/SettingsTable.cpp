@@ -121,6 +121,8 @@ const TSettingRow kSettings[] = {
      "spaces per tab stop"},
     Flag("outline", "GroupBox3", "CheckBox2", "1", "bookmarks: one per file, one per page"),
     Flag("compress", "GroupBox3", "CheckBox1", "1", "compress the pages' contents"),
+    Flag("contents", "GroupBox3", "CheckBox22", "0",
+         "a contents page first: every file with its first page number, each line a link"),
     Flag("outline-panel", "GroupBox5", "RadioButton4", "1",
          "the viewer shows the bookmarks beside the page"),
     Choice("zoom", "GroupBox5", "ComboBox4", "2", kZooms, 2, "the viewer's first magnification"),
@@ -153,6 +155,8 @@ const TSettingRow kSettings[] = {
     Flag("confirm-overwrite", "TabSheet4", "CheckBox16", "1",
          "ask before an existing PDF is replaced"),
     Flag("choose-order", "TabSheet4", "CheckBox17", "1", "let the user order the files first"),
+    Flag("recursive", "TabSheet4", "CheckBox21", "0",
+         "dropped folders are taken with their subfolders"),
 };
 
 int NumberOf(std::string_view Text)

@@ -19,7 +19,7 @@ _qorva_cli_values()
         columns) echo 1 2 3 4 ;;
         wrap) echo character word cut ;;
         # Texts, lengths and sizes: nothing to offer.
-        header-text | title | subject | author | keywords | custom-paper | margin-* | column-gap | header-* | footer-*) ;;
+        header-text | title | subject | author | keywords | custom-paper | margin-* | column-gap | header-* | footer-* | include | exclude) ;;
         *) echo on off ;;
     esac
 }

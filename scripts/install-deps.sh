@@ -11,7 +11,7 @@ PACKAGES=(
   libfontconfig-dev libfreetype-dev libharfbuzz-dev
   fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-liberation2
   qt6-translations-l10n xvfb xauth locales
-  python3-fonttools ghostscript dpkg-dev lintian bash-completion
+  python3-fonttools python3-pikepdf git ghostscript dpkg-dev lintian bash-completion
 )
 
 missing=()

@@ -120,7 +120,8 @@ TEST_F(Cli, NumberedWrappedTabsLineEndsAndZeroByte)
     const std::string Long(200, 'w');
     Folder.Write("mix.txt", "a\tb\r\n" + Long + "\rx\n\ry\0zzz\n"s);
     Settings("[GroupBox2]\nFntNameConbo=2\n[GroupBox3]\nCheckBox8=1\n");
-    ASSERT_EQ(RunCli({"-s", "s.ini", "mix.txt"}, Folder.Path()).Exit, 0);
+    // A zero byte makes the file look binary: converted only when asked.
+    ASSERT_EQ(RunCli({"-s", "s.ini", "--binary", "mix.txt"}, Folder.Path()).Exit, 0);
     const auto Pages = PageTexts(Folder / "mix.pdf", Folder.Path());
     ASSERT_EQ(Pages.size(), 1u);
     const auto Lines = BodyLines(Pages[0]);

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""End to end: qorva-cli converts a folder tree (hidden entries, a binary
+file, a symbolic link loop, folders deeper than the outline's levels) with
+-r and --contents; the outline is read back with pikepdf and must follow the
+folders, and every line of the contents page must link to the first page of
+its file, whose number it prints.
+
+Environment: QORVA_CLI (the program).
+"""
+import os
+import subprocess
+import tempfile
+import unittest
+
+import pikepdf
+
+CLI = os.environ.get("QORVA_CLI", "qorva-cli")
+
+TREE = {
+    "proj/z.txt": b"z\n",
+    "proj/a.txt": b"a\n" * 200,  # three pages
+    "proj/.hidden/x.txt": b"x\n",
+    "proj/obj.o": b"\x7fELF\x02\x01\x01\x00\x00\x00",
+    "proj/sub/b.c": b"b\n",
+    "proj/sub/deep/c.c": b"c\n",
+    "proj/sub/deep/deeper/d.c": b"d\n",
+    "proj/sub/deep/deeper/e/f.c": b"f\n",
+}
+
+# (level, title, page index) of every outline item, in order.
+OUTLINE = [
+    (0, "目次", 0),
+    (0, "proj", 1),
+    (1, "a.txt", 1), (2, "1/3", 1), (2, "2/3", 2), (2, "3/3", 3),
+    (1, "z.txt", 4), (2, "1/1", 4),
+    (1, "sub", 5),
+    (2, "b.c", 5), (3, "1/1", 5),
+    (2, "deep", 6),
+    (3, "c.c", 6), (4, "1/1", 6),
+    (2, "deep/deeper", 7),
+    (3, "d.c", 7), (4, "1/1", 7),
+    (2, "deep/deeper/e", 8),
+    (3, "f.c", 8), (4, "1/1", 8),
+]
+
+
+def Outline(Pdf):
+    Index = {Page.objgen: I for I, Page in enumerate(Pdf.pages)}
+    Items = []
+
+    def Walk(Nodes, Level):
+        for Node in Nodes:
+            Items.append((Level, str(Node.title), Index[Node.destination[0].objgen]))
+            Walk(Node.children, Level + 1)
+
+    with Pdf.open_outline() as Root:
+        Walk(Root.root, 0)
+    return Items
+
+
+class Tree(unittest.TestCase):
+    def setUp(self):
+        self.Dir = tempfile.TemporaryDirectory()
+        self.Path = self.Dir.name
+        for Name, Bytes in TREE.items():
+            os.makedirs(os.path.dirname(os.path.join(self.Path, Name)), exist_ok=True)
+            with open(os.path.join(self.Path, Name), "wb") as F:
+                F.write(Bytes)
+        os.symlink("../..", os.path.join(self.Path, "proj/sub/deep/up"))
+
+    def tearDown(self):
+        self.Dir.cleanup()
+
+    def Convert(self, *Args):
+        Run = subprocess.run([CLI, "-q", "-s", "none.ini", *Args], cwd=self.Path,
+                             capture_output=True, text=True)
+        self.assertEqual(Run.returncode, 0, Run.stderr)
+        return Run
+
+    def test_outline_follows_the_folders_and_contents_links_work(self):
+        Run = self.Convert("-r", "--contents", "-o", "out.pdf", "proj")
+        self.assertIn("proj/obj.o: looks binary", Run.stderr)
+        self.assertIn("proj/sub/deep/up: a link to a folder that is taken already", Run.stderr)
+        subprocess.run(["qpdf", "--check", os.path.join(self.Path, "out.pdf")], check=True,
+                       capture_output=True)
+        with pikepdf.open(os.path.join(self.Path, "out.pdf")) as Pdf:
+            self.assertEqual(Outline(Pdf), OUTLINE)
+            Index = {Page.objgen: I for I, Page in enumerate(Pdf.pages)}
+            Links = [(float(A.Rect[3]), Index[A.Dest[0].objgen]) for A in Pdf.pages[0].Annots]
+        # One link per file, top down, each to its file's first page.
+        Firsts = [Page for Level, Title, Page in OUTLINE if "." in Title and Level > 0]
+        self.assertEqual([Page for Top, Page in sorted(Links, reverse=True)], Firsts)
+        Text = subprocess.run(["pdftotext", "-layout", "-f", "1", "-l", "1",
+                               os.path.join(self.Path, "out.pdf"), "-"],
+                              capture_output=True, text=True, check=True).stdout
+        Lines = [L.split() for L in Text.splitlines() if L.strip().startswith("proj/")]
+        self.assertEqual([L[0] for L in Lines],
+                         ["proj/a.txt", "proj/z.txt", "proj/sub/b.c", "proj/sub/deep/c.c",
+                          "proj/sub/deep/deeper/d.c", "proj/sub/deep/deeper/e/f.c"])
+        # The number printed is the page's own (contents page included).
+        self.assertEqual([int(L[-1]) for L in Lines], [Page + 1 for Page in Firsts])
+
+    def test_without_the_options_the_outline_is_flat(self):
+        self.Convert("-o", "flat.pdf", "proj/sub/deep")
+        with pikepdf.open(os.path.join(self.Path, "flat.pdf")) as Pdf:
+            self.assertEqual(Outline(Pdf), [(0, "c.c", 0), (1, "1/1", 0)])
+            self.assertNotIn("/Annots", Pdf.pages[0])
+
+
+if __name__ == "__main__":
+    unittest.main()
