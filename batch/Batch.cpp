@@ -90,15 +90,19 @@ void ExpandFolder(const std::string& Path, const TCollectOptions& Collect, TStri
                   TBatchFrontEnd* FrontEnd)
 {
     const size_t Before = Files.size();
-    const TSkipReport Report = [FrontEnd](const std::string& Item, const std::string& Reason) {
-        ReportSkipped(FrontEnd, Item, Reason);
+    const TSkipReport Report = [FrontEnd](const std::string& Item, const std::string& Reason,
+                                          bool Lost) {
+        if (FrontEnd && Lost)
+            FrontEnd->Skipped(Item, Reason);
+        else if (FrontEnd)
+            FrontEnd->LeftOut(Item, Reason);
     };
     const TFolderFilter& Filter = Collect.Filter;
     const bool Recursive = Collect.Recursive.value_or(false);
     std::string Error;
     if (Collect.Git) {
         if (!CollectGitFiles(Path, Filter, Files, Error))
-            Report(Path, Error + ", skipped");
+            Report(Path, Error + ", skipped", true);
     } else if (Recursive || Filter.Hidden || !Filter.Include.empty() || !Filter.Exclude.empty()) {
         CollectFolderTree(Path, Filter, Recursive, Files, Report);
     } else {
@@ -108,7 +112,7 @@ void ExpandFolder(const std::string& Path, const TCollectOptions& Collect, TStri
                                        [&](const std::string& File) {
                                            const bool Skip = LooksBinaryFile(File, Collect.Encoding);
                                            if (Skip)
-                                               Report(File, kBinaryReason);
+                                               Report(File, kBinaryReason, false);
                                            return Skip;
                                        });
     Files.erase(Binary, Files.end());
@@ -276,6 +280,11 @@ TBatchResult RunSteps(const TStringList& Paths, const TBatchOptions& Options,
 } // namespace
 
 void TBatchFrontEnd::Skipped(const std::string&, const std::string&) {}
+
+void TBatchFrontEnd::LeftOut(const std::string& Path, const std::string& Reason)
+{
+    Skipped(Path, Reason);
+}
 
 void TBatchFrontEnd::Collected() {}
 

@@ -22,8 +22,12 @@ class TBatchFrontEnd {
 public:
     virtual ~TBatchFrontEnd() = default;
 
-    // A named path that is not converted, and why (UTF-8).
+    // A named path that is not converted, and why (UTF-8); also a subfolder
+    // of a named folder that cannot be read.
     virtual void Skipped(const std::string& Path, const std::string& Reason);
+    // A file or folder inside a named folder that the rules leave out (it
+    // looks binary, a link loop), and why. By default told as Skipped.
+    virtual void LeftOut(const std::string& Path, const std::string& Reason);
     // The paths are collected (also when none was usable).
     virtual void Collected();
     // Lets the user order, add and remove Files (the order dialog). Files

@@ -152,7 +152,7 @@ const TCliOption kOptions[] = {
     {"wrap-mark", 0, nullptr, nullptr, nullptr, "wrap-mark=on", "no-wrap-mark",
      "an arrow at the end of each wrapped part (or none)"},
     {"header", 0, "TEMPLATE", "a template", HeaderOption, nullptr, nullptr,
-     "the header's fields: LEFT|CENTER|RIGHT, each a text with {file}, {path}, {folder}, "
+     "the header's fields: LEFT|CENTER|RIGHT, each a text with {file}, {path}, {relpath}, {folder}, "
      "{page}, {pages}, {docpage}, {docpages}, {header}, {title}, {date} or {date:FORMAT} "
      "(strftime); a field left out is blank"},
     {"footer", 0, "TEMPLATE", "a template", FooterOption, nullptr, nullptr,
@@ -491,7 +491,8 @@ int Usage(TOptions&, const char*)
         "Exit status: 0 written (a failure after that, such as closing the file, is\n"
         "a warning), 1 failed or refused, 2 wrong usage, no input, a settings file\n"
         "that cannot be read or - with that standard stream closed, 3 written but\n"
-        "some named inputs were skipped, 130 cancelled (SIGINT, SIGTERM, SIGHUP or\n"
+        "some named inputs were skipped (files inside folders left out as binary and\n"
+        "looping links do not count), 130 cancelled (SIGINT, SIGTERM, SIGHUP or\n"
         "SIGQUIT): nothing is written then (a PDF going to a stream is incomplete).\n",
         stdout);
     return ecSuccess;

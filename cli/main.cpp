@@ -163,6 +163,11 @@ public:
         PrintError(Path + ": " + Reason);
         SkippedAny = true;
     }
+    // Left out by the rules: said, but the run still converted what it was given.
+    void LeftOut(const std::string& Path, const std::string& Reason) override
+    {
+        PrintError(Path + ": " + Reason);
+    }
     void Incomplete(const std::string& OutputName) override { IncompleteOutput = OutputName; }
     bool ChooseOrder(TStringList&) override { return true; }
     bool AskOutputName(std::string&) override { return false; }

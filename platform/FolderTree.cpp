@@ -5,6 +5,7 @@
 #include "platform/Process.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -63,8 +64,15 @@ TFolderEntries ReadEntries(const TWalk& Walk, const std::string& Base, const std
 {
     TFolderEntries Entries;
     DIR* Dir = ::opendir(Base.empty() ? "." : Base.c_str());
-    if (!Dir)
+    if (!Dir) {
+        // The named folder itself is reported by the caller.
+        if (!Relative.empty() && Walk.Skipped)
+            Walk.Skipped(Base.substr(0, Base.size() - 1),
+                         std::string("the folder cannot be read: ") + std::strerror(errno) +
+                             ", skipped",
+                         true);
         return Entries;
+    }
     const int DirFd = ::dirfd(Dir);
     while (const dirent* Entry = ::readdir(Dir)) {
         const std::string Name = Entry->d_name;
@@ -106,7 +114,8 @@ void WalkFolder(TWalk& Walk, const std::string& Base, const std::string& Relativ
             if (Walk.Skipped)
                 Walk.Skipped(Base + Name,
                              Linked ? "a link to a folder that is taken already (a loop), skipped"
-                                    : "a folder that is taken already, skipped");
+                                    : "a folder that is taken already, skipped",
+                             false);
             continue;
         }
         WalkFolder(Walk, Base + Name + "/", Relative + Name + "/");

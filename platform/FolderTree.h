@@ -24,17 +24,19 @@ struct TFolderFilter {
     bool TakesPath(std::string_view RelativePath) const;
 };
 
-// Told of an entry that is left out for a reason worth saying (a folder
-// reached a second time through a link). Path is the walked folder's path
-// joined with the entry's.
-using TSkipReport = std::function<void(const std::string& Path, const std::string& Reason)>;
+// Told of an entry that is left out for a reason worth saying. Path is the
+// walked folder's path joined with the entry's. Lost: the entry was meant
+// to be taken (a subfolder that cannot be read), not left out by a rule (a
+// folder reached a second time through a link).
+using TSkipReport =
+    std::function<void(const std::string& Path, const std::string& Reason, bool Lost)>;
 
 // Appends the paths (Folder + "/" + path below it) of the regular files
 // in Folder (symbolic links followed) that Filter takes: with Recursive
 // the subfolders too, each folder's files before its subfolders, both in
 // collation order, and a folder reached again through a link (a loop, or
 // two links to one place) entered only the first time. A folder that
-// cannot be read adds nothing.
+// cannot be read adds nothing (a subfolder is reported).
 void CollectFolderTree(const std::string& Folder, const TFolderFilter& Filter, bool Recursive,
                        std::vector<std::string>& Files, const TSkipReport& Skipped = {});
 

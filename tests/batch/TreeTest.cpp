@@ -22,6 +22,11 @@ public:
     {
         Events.push_back(Path + ": " + Reason);
     }
+    // Left out by a rule: told, but not counted as a skipped input.
+    void LeftOut(const std::string& Path, const std::string& Reason) override
+    {
+        Events.push_back("(left out) " + Path + ": " + Reason);
+    }
     bool ChooseOrder(TStringList& Files) override
     {
         Listed = Files;
@@ -125,9 +130,9 @@ TEST_F(Tree, LoopsAndBinaryFilesAreSkippedWithAMessage)
     Options.Collect.Recursive = true;
     List({"root"});
     const std::vector<std::string> Expected = {
-        "root/sub/up: a link to a folder that is taken already (a loop), skipped",
-        "root/image.png: " + std::string(kBinary),
-        "root/sub/bell.log: " + std::string(kBinary),
+        "(left out) root/sub/up: a link to a folder that is taken already (a loop), skipped",
+        "(left out) root/image.png: " + std::string(kBinary),
+        "(left out) root/sub/bell.log: " + std::string(kBinary),
     };
     EXPECT_EQ(FrontEnd.Events, Expected);
 }

@@ -17,6 +17,7 @@ TEST(PageTemplate, VariablesAndBraces)
     V.FileName = "a.txt";
     V.Path = "logs/a.txt";
     V.Folder = "logs";
+    V.RelPath = "a/b.txt";
     V.Header = "HEADER";
     V.Title = "T";
     V.Page = 2, V.Pages = 3, V.DocPage = 12, V.DocPages = 40;
@@ -28,7 +29,7 @@ TEST(PageTemplate, VariablesAndBraces)
     } Cases[] = {
         {"", "", dcNone},
         {"{file} in {folder}: {path}", "a.txt in logs: logs/a.txt", dcNone},
-        {"{header} {title}", "HEADER T", dcNone},
+        {"{header} {title} {relpath}", "HEADER T a/b.txt", dcNone},
         {"Page {page} of {pages}", "Page 2 of 3", dcFilePages},
         {"{docpage}/{docpages}", "12/40", dcDocumentPages},
         {"{page}{pages}{docpages}", "2340", dcFilePages | dcDocumentPages},
