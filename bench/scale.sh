@@ -10,17 +10,13 @@
 #   QORVA_CLI=path RUNS=3 bench/scale.sh
 #
 # RUNS: counted pairs per comparison (default 5).
-# PAIR_TIMER: another program to time a comparison with; it is called as
-#   PAIR_TIMER RUNS TIMEOUT-SECONDS 'COMMAND A' 'COMMAND B'
-# (each command one string, split as a shell splits words) and prints
-#   A-wall-s B-wall-s A/B-wall A/B-cpu A-peak-MiB
-# (medians of the pairs; the peak is the largest run's). Without it the pairs
-# are timed here with /usr/bin/time (Debian package "time").
+# PAIR_TIMER: another program to time a comparison with (see pairs.sh).
 # TIMEOUT: seconds one comparison may take in all (default: from the input's
 # size, up to an hour); meant for PAIR_TIMER.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/pairs.sh"
 cli=${QORVA_CLI:-$(dirname "$here")/build/bin/qorva-cli}
 corpus=$here/corpus
 out=$here/out
@@ -59,44 +55,11 @@ timeout_for() {
   awk -v mb="$mb" -v n="$runs" 'BEGIN { t = (n + 1) * (20 + mb * 0.3); print (t > 3600 ? 3600 : int(t)) }'
 }
 
-# timed_once FILE COMMAND: runs COMMAND, appends "wall cpu peak-KiB" to FILE.
-timed_once() {
-  local file=$1
-  eval "set -- $2"
-  /usr/bin/time -f '%e %U %S %M' -o "$out/time.txt" "$@" >/dev/null 2>"$out/err.txt" \
-    || { echo "failed: $* $(head -c 200 "$out/err.txt")" >&2; exit 1; }
-  tail -1 "$out/time.txt" | awk '{ print $1, $2 + $3, $4 }' >> "$file"
-}
-
-# pair_here RUNS TIMEOUT A B: the PAIR_TIMER contract, with /usr/bin/time.
-pair_here() {
-  local n=$1 a=$3 b=$4
-  : > "$out/a.txt"; : > "$out/b.txt"
-  timed_once /dev/null "$a"
-  timed_once /dev/null "$b"
-  for ((i = 0; i < n; i++)); do
-    timed_once "$out/a.txt" "$a"
-    timed_once "$out/b.txt" "$b"
-  done
-  paste -d' ' "$out/a.txt" "$out/b.txt" | awk '
-    function median(v, n,   i, j, t) {
-      for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j-1] > v[j]; j--) { t = v[j]; v[j] = v[j-1]; v[j-1] = t }
-      return n % 2 ? v[(n+1)/2] : (v[n/2] + v[n/2+1]) / 2
-    }
-    { aw[NR] = $1; bw[NR] = $4; rw[NR] = ($4 > 0 ? $1 / $4 : 0); rc[NR] = ($5 > 0 ? $2 / $5 : 0)
-      if ($3 > peak) peak = $3 }
-    END { printf "%s %s %s %s %s\n", median(aw, NR), median(bw, NR), median(rw, NR), median(rc, NR), peak / 1024 }'
-}
-
 # pair A B PATH...: the five figures of one comparison of A and B on PATH...
 pair() {
   local t
   t=$(timeout_for "${@:3}")
-  if [ -n "${PAIR_TIMER:-}" ]; then
-    "$PAIR_TIMER" "$runs" "$t" "$1" "$2"
-  else
-    pair_here "$runs" "$t" "$1" "$2"
-  fi
+  pair_timed "$runs" "$t" "$1" "$2"
 }
 
 # row LABEL SETTINGS INPUT [QORVA-ARGS...]: qorva-cli against gzip -6 of
