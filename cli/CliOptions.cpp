@@ -25,7 +25,8 @@ using TOptionHandler = int (*)(TOptions& Options, const char* Value);
 struct TCliOption {
     const char* Long;
     int Short;             // 0: long only
-    const char* ValueName; // in --help ("FILE"); nullptr: takes no value
+    const char* ValueName; // in --help ("FILE"); nullptr: takes no value; "[=LANG]": an
+                           // optional value, given only as --option=VALUE
     const char* Needs;     // the message for a missing value: "needs a file name"
     TOptionHandler Handler;
     const char* Setting;
@@ -40,6 +41,7 @@ int PaperOption(TOptions& Options, const char* Value);
 int MarginsOption(TOptions& Options, const char* Value);
 int HeaderOption(TOptions& Options, const char* Value);
 int FooterOption(TOptions& Options, const char* Value);
+int HighlightOption(TOptions& Options, const char* Value);
 
 // Every option of qorva-cli, in the order --help lists them. Add a row here
 // for a new option: a setting option needs only its row (and a row in the
@@ -151,6 +153,16 @@ const TCliOption kOptions[] = {
      "other break before the margin (word), or cut off with a mark (cut)"},
     {"wrap-mark", 0, nullptr, nullptr, nullptr, "wrap-mark=on", "no-wrap-mark",
      "an arrow at the end of each wrapped part (or none)"},
+    {"highlight", 0, "[=LANG]", nullptr, HighlightOption, nullptr, nullptr,
+     "highlight the syntax of source files with source-highlight: each in the language of its "
+     "name (extension), its mode line (Emacs -*- mode -*-, vim: ft=) or its shebang "
+     "(--highlight or --highlight=auto), or every file as LANG (c, cpp, python, sh ...). A file "
+     "in no known language is printed plain"},
+    {"no-highlight", 0, nullptr, nullptr, nullptr, "highlight=off", nullptr,
+     "no highlighting (--set highlight=auto brings it back)"},
+    {"highlight-style", 0, "STYLE", nullptr, nullptr, "highlight-style", nullptr,
+     "black and white (bold keywords, italic comments: mono) or colour (a palette that reads "
+     "on white paper)"},
     {"header", 0, "TEMPLATE", "a template", HeaderOption, nullptr, nullptr,
      "the header's fields: LEFT|CENTER|RIGHT, each a text with {file}, {path}, {relpath}, {folder}, "
      "{page}, {pages}, {docpage}, {docpages}, {header}, {title}, {date} or {date:FORMAT} "
@@ -357,6 +369,12 @@ int FieldsOption(TOptions& Options, const char* Value, const std::string& Line)
     return kGoOn;
 }
 
+// --highlight alone is --highlight=auto.
+int HighlightOption(TOptions& Options, const char* Value)
+{
+    return AddOptionSetting(Options, "highlight", Value && *Value ? Value : "auto", "--highlight");
+}
+
 int HeaderOption(TOptions& Options, const char* Value)
 {
     return FieldsOption(Options, Value, "header");
@@ -439,7 +457,7 @@ void PrintOptions(std::FILE* Out)
         Left += Option.Short ? std::string{'-', static_cast<char>(Option.Short), ',', ' '} : "    ";
         Left += std::string("--") + Option.Long;
         if (Option.ValueName)
-            Left += std::string(" ") + Option.ValueName;
+            Left += (Option.ValueName[0] == '[' ? "" : " ") + std::string(Option.ValueName);
         if (Option.Opposite)
             Left += std::string(", --") + Option.Opposite;
         PrintHelpLine(Out, Left, OptionHelp(Option));
@@ -512,7 +530,9 @@ std::vector<option> LongOptions()
         const TCliOption& O = kOptions[I];
         if (!O.Long)
             continue;
-        const int HasArg = O.ValueName ? required_argument : no_argument;
+        const int HasArg = !O.ValueName           ? no_argument
+                           : O.ValueName[0] == '[' ? optional_argument
+                                                   : required_argument;
         const int Value = O.Short ? O.Short : kLongOnly + static_cast<int>(I);
         Long.push_back({O.Long, HasArg, nullptr, Value});
         if (O.Opposite)
@@ -581,7 +601,7 @@ void ReportUnknown(std::string_view Arg, int ShortOption)
 
 int ApplyOption(TOptions& Options, const TCliOption& Option, const char* Value, bool Opposite)
 {
-    if (Option.ValueName && (!Value || !*Value)) {
+    if (Option.ValueName && Option.ValueName[0] != '[' && (!Value || !*Value)) {
         const std::string Needs =
             Option.Needs ? Option.Needs : "a value (" + SettingValuesText(*OptionSetting(Option)) + ")";
         PrintError(std::string("option --") + Option.Long + " needs " + Needs);

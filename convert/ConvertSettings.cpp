@@ -157,6 +157,8 @@ TConvertSettings ReadConvertSettings(const ProfileFile& Ini)
     S.BindingRight = Flag("GroupBox8", "ComboBox6", 0);
     S.MakeContents = Flag("GroupBox3", "CheckBox22", 0);
     ReadPageSetup(Ini, S);
+    S.Highlight = Ini.ReadString(kHighlightSection, "Language", "", 64);
+    S.HighlightStyle = Ini.ReadInteger(kHighlightSection, "Style", 0) == 1 ? 1 : 0;
     return S;
 }
 

@@ -1,6 +1,8 @@
 // The conversion driver: turns an ordered list of text files into one PDF.
 #include "convert/ConversionState.h"
+#include "convert/Highlight.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderList.h"
@@ -597,6 +599,26 @@ void PlaceFedLinePart(TConversionState& State, TFileText& Text, std::string_view
         Text.NumberShown = Text.AfterFeed = false;
 }
 
+// Whether the settings ask for highlighting.
+bool IsHighlightOn(const TConvertSettings& S)
+{
+    return !S.Highlight.empty() && !EqualsIgnoringCase(S.Highlight, "off");
+}
+
+// Makes the file's styler a highlighter in its language (by its name or its
+// first lines, Start), unless no language fits.
+void StartHighlighting(TConversionState& State, const std::string& Path, std::string_view Start,
+                       TFontCharset Charset, int Escape)
+{
+    const std::string Name = Path == kStandardStream ? std::string() : ExtractFileName(Path);
+    constexpr size_t kFirstLines = 4096;
+    const std::string LangFile =
+        HighlightLanguage(State.Settings.Highlight, Name, Start.substr(0, kFirstLines));
+    if (!LangFile.empty())
+        State.Styler = MakeHighlighter(LangFile, static_cast<THighlightStyle>(State.Settings.HighlightStyle),
+                                       Charset, Escape);
+}
+
 // Reads the file piece by piece and places every line. The line count, which
 // the width of line numbers and the progress of a single file need, comes
 // from a first reading (the one that detects the encoding). In a single-file conversion, progress is shown and
@@ -617,9 +639,10 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, const TRead
     SetUpLineNumbers(State, Count, Text);
     const int64_t Last = Count == 0 ? 0 : Count - 1;
     State.Styler.reset();
+    const int Escape = Decoding.Fallback ? FallbackEscape(Decoding.Charset) : -1;
     if (Read.Ansi)
-        State.Styler = std::make_unique<TAnsiStyler>(
-            Decoding.Charset, Decoding.Fallback ? FallbackEscape(Decoding.Charset) : -1);
+        State.Styler = std::make_unique<TAnsiStyler>(Decoding.Charset, Escape);
+    bool Highlight = !Read.Ansi && IsHighlightOn(State.Settings);
 
     int64_t J = 0;
     bool FirstPart = true;
@@ -643,6 +666,10 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, const TRead
     ReadTextPieces(
         Reader, Decoding,
         [&](std::string_view Piece) {
+            if (Highlight) {
+                Highlight = false; // decided by the first piece
+                StartHighlighting(State, Path, Piece, Decoding.Charset, Escape);
+            }
             Splitter.Feed(Piece, OnLine);
             return !Cancelled;
         },

@@ -79,6 +79,10 @@ struct TConvertSettings {
     TPageTemplates PageFields;         // "HeaderLeft" ... "FooterRight" (ANSI)
     int Wrap = wmCharacter;            // "Wrap": a TWrapMode, checked when converting
     bool WrapMark = false;             // "WrapMark": a mark at the end of a line that goes on
+
+    // Section "Highlight": syntax highlighting of source files.
+    std::string Highlight;  // "Language": empty or "off", "auto", or a language name
+    int HighlightStyle = 0; // "Style": a THighlightStyle
 };
 
 // The font code of a face index (0 Gothic, 1 Mincho, 2 Courier, 3 Helvetica,

@@ -8,6 +8,8 @@
 
 // The section of the settings file that holds the page setup keys.
 inline constexpr const char* kPageSetupSection = "PageSetup";
+// The section of the highlighting settings.
+inline constexpr const char* kHighlightSection = "Highlight";
 
 // A length such as "12.5", "12.5mm", "0.5in" or "36pt" in points; a number
 // without a unit is in DefaultUnit ("mm", "in" or "pt"). NaN when Text is

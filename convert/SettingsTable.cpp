@@ -1,5 +1,6 @@
 #include "convert/SettingsTable.h"
 
+#include "convert/Highlight.h"
 #include "convert/PageSetup.h"
 
 #include "platform/AsciiCase.h"
@@ -37,6 +38,7 @@ constexpr TSettingChoice kPageLayouts[] = {
     {"default", 0}, {"single-page", 1}, {"continuous", 2}, {"facing", 3}};
 constexpr TSettingChoice kBindings[] = {{"left", 0}, {"right", 1}};
 constexpr TSettingChoice kWrapModes[] = {{"character", 0}, {"word", 1}, {"cut", 2}};
+constexpr TSettingChoice kHighlightStyles[] = {{"mono", hsMono}, {"colour", hsColour}};
 
 // An empty value stands for the default of a page setup length or size.
 bool IsLength(std::string_view Value)
@@ -58,6 +60,22 @@ TSettingRow PageSetupLength(std::string_view Name, std::string_view Key, std::st
     TSettingRow Row{Name, kPageSetupSection, Key, skText, "", {}, 0, 63, -1, false, Help};
     Row.Check = IsLength;
     Row.Values = kLengthValues;
+    return Row;
+}
+
+// Empty or "off" for none.
+bool IsHighlightValue(std::string_view Value)
+{
+    return Value.empty() || IsHighlightChoice(Value);
+}
+
+TSettingRow HighlightRow()
+{
+    TSettingRow Row{"highlight", kHighlightSection, "Language", skText, "", {}, 0, 63, -1, false,
+                    "syntax highlighting of source files: off, auto (the language of each file "
+                    "by its name or first lines) or one language for every file"};
+    Row.Check = IsHighlightValue;
+    Row.Values = "off, auto or a language of source-highlight (c, cpp, python, sh ...)";
     return Row;
 }
 
@@ -150,6 +168,9 @@ const TSettingRow kSettings[] = {
     Text("footer-right", "PageSetup", "FooterRight", 499, "footer field template, right"),
     Choice("wrap", "PageSetup", "Wrap", "0", kWrapModes, -1, "how a line wider than its column is wrapped"),
     Flag("wrap-mark", "PageSetup", "WrapMark", "0", "an arrow at the end of each wrapped part"),
+    HighlightRow(),
+    Choice("highlight-style", kHighlightSection, "Style", "0", kHighlightStyles, 0,
+           "highlighting in black and white (bold keywords, italic comments) or in colour"),
     Flag("open-pdf", "TabSheet4", "CheckBox20", "1", "open the finished PDF in a viewer"),
     Flag("ask-output-name", "TabSheet4", "CheckBox15", "0", "ask where to save the PDF"),
     Flag("confirm-overwrite", "TabSheet4", "CheckBox16", "1",

@@ -70,9 +70,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The conversion draws characters outside the font's code page from installed
 # fonts with TrueType outlines (Latin, Greek, Cyrillic, box drawing and
 # mathematics: DejaVu; Chinese: Droid Sans Fallback; Korean: Nanum), and
-# embeds IPA and Liberation for the PDF's own faces on request.
+# embeds IPA and Liberation for the PDF's own faces on request. Highlighting
+# reads source-highlight's language definitions.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-dejavu-core, fonts-droid-fallback, fonts-nanum, fonts-liberation2, libpaper1")
+    "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-dejavu-core, fonts-droid-fallback, fonts-nanum, fonts-liberation2, libpaper1, libsource-highlight-common")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-data, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "poppler-utils, ghostscript")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

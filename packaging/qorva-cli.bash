@@ -18,6 +18,11 @@ _qorva_cli_values()
         encoding) echo auto utf-8 utf-16 cp932 euc-jp iso-2022-jp windows-1252 ;;
         columns) echo 1 2 3 4 ;;
         wrap) echo character word cut ;;
+        highlight-style) echo mono colour ;;
+        highlight)
+            echo off auto
+            sed -n 's/^\([a-z0-9_+-]*\) *=.*/\1/p' /usr/share/source-highlight/lang.map 2>/dev/null
+            ;;
         # Texts, lengths and sizes: nothing to offer.
         header-text | title | subject | author | keywords | custom-paper | margin-* | column-gap | header-* | footer-* | include | exclude) ;;
         *) echo on off ;;
@@ -54,6 +59,13 @@ _qorva_cli()
                 compopt -o nospace
             fi
             return
+            ;;
+        --highlight)
+            # Its value is optional and only ever given as --highlight=LANG.
+            if $split; then
+                COMPREPLY=($(compgen -W "$(_qorva_cli_values highlight)" -- "$cur"))
+                return
+            fi
             ;;
         --*)
             # An option that takes a value names it in --help ("--paper NAME").

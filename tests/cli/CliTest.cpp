@@ -622,4 +622,35 @@ TEST_F(Cli, EmbeddedFontsGiveBackTheTextExactly)
     }
 }
 
+// Highlighting never changes or loses a character: with the fonts embedded,
+// pdftotext gives back each golden source exactly, in both styles and in a
+// Japanese and a Western face. Without a language a file is not styled.
+TEST_F(Cli, HighlightedSourceComesBackExactly)
+{
+    for (const char* Source : {"highlight.c", "highlight.py"}) {
+        const std::string Text = ReadFileBytes(std::string(QORVA_GOLDEN) + "/" + Source);
+        Folder.Write(Source, Text);
+        for (const char* Face : {"gothic", "courier"})
+            for (const char* Style : {"mono", "colour"}) {
+                SCOPED_TRACE(std::string(Source) + " " + Face + " " + Style);
+                const TRunResult R =
+                    RunCli({"-f", "-s", Settings(""), "--font", Face, "--embed-fonts", "--highlight",
+                            "--highlight-style", Style, "-o", "out.pdf", Source},
+                           Folder.Path());
+                ASSERT_EQ(R.Exit, 0) << R.Err;
+                const std::string Back =
+                    RunProgram("pdftotext", {"-layout", "-enc", "UTF-8", "out.pdf", "-"}, Folder.Path())
+                        .Out;
+                EXPECT_NE(Back.find("\n" + Text), std::string::npos) << Back;
+            }
+    }
+    Folder.Write("notes.txt", "int x; /* not C */\n");
+    ASSERT_EQ(RunCli({"-f", "-s", Settings(""), "-o", "plain.pdf", "notes.txt"}, Folder.Path()).Exit, 0);
+    ASSERT_EQ(RunCli({"-f", "-s", Settings(""), "--highlight", "-o", "styled.pdf", "notes.txt"},
+                     Folder.Path())
+                  .Exit,
+              0);
+    EXPECT_EQ(ReadFileBytes(Folder.Path() + "/plain.pdf"), ReadFileBytes(Folder.Path() + "/styled.pdf"));
+}
+
 } // namespace

@@ -21,6 +21,8 @@ std::vector<std::string> ValuesOf(const TSettingRow& Row)
     case TSettingKind::skText:
         if (Row.Name == "custom-paper")
             return {"", "100x150mm", "8.5x11in"};
+        if (Row.Name == "highlight")
+            return {"", "off", "auto", "c", "python"};
         if (Row.Check) // a length
             return {"", "15", "12.5mm", "0.5in", "36pt"};
         return {"", "Some text", std::string(size_t(Row.Max), 'x')};

@@ -51,6 +51,8 @@ write_case() {
         "$bin/qorva-cli" -q -f -s tests/golden/letter.ini -o "$out" tests/golden/letter.txt examples/mixed_line_ends.txt >/dev/null ;;
     ansi)      # terminal output: a manual page with overstrikes, a log with SGR colours
         "$bin/qorva-cli" -q -f -s tests/golden/examples.ini --ansi -o "$out" tests/golden/ls.1.txt tests/golden/ansi-log.txt >/dev/null ;;
+    highlight) # syntax highlighting in black and white: C and Python
+        "$bin/qorva-cli" -q -f -s tests/golden/examples.ini --highlight -o "$out" tests/golden/highlight.c tests/golden/highlight.py >/dev/null ;;
     pdfdemo)   # the library's example document
         "$bin/pdfdemo" --compress none "$out" >/dev/null ;;
     *) echo "unknown case $1" >&2; return 2 ;;
@@ -58,7 +60,7 @@ write_case() {
 }
 
 status=0
-for name in examples landscape columns letter ansi pdfdemo; do
+for name in examples landscape columns letter ansi highlight pdfdemo; do
     [[ -n $only && $only != "$name" ]] && continue
     write_case "$name" "$work/$name.pdf"
     golden=$here/$name.pdf

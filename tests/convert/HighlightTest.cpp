@@ -1,0 +1,77 @@
+// Syntax highlighting: the language of a file, and the styles of its lines.
+#include "convert/Highlight.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Highlight, LanguageOfAFile)
+{
+    struct {
+        const char* Name;
+        const char* Choice;
+        const char* Path;
+        const char* Start;
+        const char* LangFile; // "" for none
+    } const Cases[] = {
+        {"extension", "auto", "ring.c", "", "c.lang"},
+        {"extension, upper case choice", "AUTO", "count.py", "", "python.lang"},
+        {"extension over shebang", "auto", "x.c", "#!/bin/sh\n", "c.lang"},
+        {"shebang through env with a version", "auto", "count", "#!/usr/bin/env python3\nimport os\n",
+         "python.lang"},
+        {"shebang", "auto", "run", "#!/bin/bash\n", "sh.lang"},
+        {"Emacs mode line", "auto", "notes", "# -*- mode: ruby -*-\n", "ruby.lang"},
+        {"Vim mode line", "", "build", "x = 1\n# vim: set ft=python :\n", "python.lang"},
+        {"nothing known", "auto", "notes.txt", "hello\n", ""},
+        {"chosen language decides", "Python", "ring.c", "", "python.lang"},
+        {"chosen language unknown", "no-such-language", "ring.c", "", ""},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(HighlightLanguage(Case.Choice, Case.Path, Case.Start), Case.LangFile);
+    }
+    EXPECT_TRUE(IsHighlightChoice("off"));
+    EXPECT_TRUE(IsHighlightChoice("cpp"));
+    EXPECT_FALSE(IsHighlightChoice("klingon"));
+}
+
+// The text comes out as it went in; keywords bold and comments italic in
+// black and white, also where a comment goes on over lines; a Shift-JIS
+// character whose second byte is a backslash (表) does not hide the end of
+// a string, and no style changes inside a character.
+TEST(Highlight, LinesKeepTheirTextAndGetStyles)
+{
+    const TTextStyle Plain{}, Bold{0, true, false, false}, Italic{0, false, true, false};
+    const std::unique_ptr<TLineStyler> C = MakeHighlighter(HighlightLanguage("c", "", ""), hsMono,
+                                                           fcCp932, -1);
+    struct {
+        std::string Line;
+        TStyleRuns Runs;
+    } const Lines[] = {
+        {"return x; /* a", {{0, Bold}, {6, Plain}, {10, Italic}}},
+        {"comment */ y", {{0, Italic}, {10, Plain}}},
+        {"s = \"\x95\x5C\"; // end", {{0, Plain}, {10, Italic}}},
+        {"\x95\x5C\x95\x5C", {{0, Plain}}},
+    };
+    for (const auto& L : Lines) {
+        SCOPED_TRACE(L.Line);
+        std::string Text;
+        TStyleRuns Runs;
+        C->Style(L.Line, Text, Runs);
+        EXPECT_EQ(Text, L.Line);
+        EXPECT_EQ(Runs, L.Runs);
+    }
+    // The colour style keeps the same forms, in colour.
+    const std::unique_ptr<TLineStyler> Colour = MakeHighlighter(
+        HighlightLanguage("python", "", ""), hsColour, fcWindows1252, -1);
+    std::string Text;
+    TStyleRuns Runs;
+    Colour->Style("def f(): # x", Text, Runs);
+    ASSERT_EQ(Runs.size(), 3u);
+    EXPECT_TRUE(Runs[0].Style.Bold);
+    EXPECT_NE(Runs[0].Style.Color, 0u);
+    EXPECT_TRUE(Runs[2].Style.Italic);
+    EXPECT_NE(Runs[2].Style.Color, 0u);
+}
+
+} // namespace
