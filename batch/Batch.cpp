@@ -222,6 +222,10 @@ TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
         Read.LostCharacters = [&FrontEnd](const std::string& Path, int64_t Lost) {
             FrontEnd.LostCharacters(Path, Lost);
         };
+        Read.InvalidSequences = [&FrontEnd](const std::string& Path, int64_t Count,
+                                            const char* Encoding) {
+            FrontEnd.InvalidSequences(Path, Count, Encoding);
+        };
         Read.Warning = [&FrontEnd](const std::string& Message) { FrontEnd.Warning(Message); };
         Read.Incomplete = [&FrontEnd](const std::string& Name) { FrontEnd.Incomplete(Name); };
         Read.ReplaceOutput = Replace;
@@ -299,6 +303,8 @@ std::unique_ptr<TProgressView> TBatchFrontEnd::CreateProgressView()
 }
 
 void TBatchFrontEnd::LostCharacters(const std::string&, int64_t) {}
+
+void TBatchFrontEnd::InvalidSequences(const std::string&, int64_t, const char*) {}
 
 void TBatchFrontEnd::Warning(const std::string&) {}
 

@@ -49,6 +49,9 @@ public:
     virtual void ReportError(const std::exception& Error) = 0;
     // A file had Lost characters that the font cannot show (printed as "?").
     virtual void LostCharacters(const std::string& Path, int64_t Lost);
+    // A file had Count byte sequences that are no character of its Encoding
+    // (printed as "?").
+    virtual void InvalidSequences(const std::string& Path, int64_t Count, const char* Encoding);
     // The PDF was written complete, but a step after it failed (Message, UTF-8).
     virtual void Warning(const std::string& Message);
     // The PDF was written.

@@ -212,16 +212,22 @@ public:
     void LostCharacters(const std::string& Path, int64_t Lost) override
     {
         if (!Options_.Quiet)
-            Lost_.emplace_back(InputDisplayName(Path), Lost);
+            Losses_.push_back(InputDisplayName(Path) + ": " + Count(Lost, "character") +
+                              " not in the font's encoding, printed as \"?\"");
+    }
+    void InvalidSequences(const std::string& Path, int64_t Invalid, const char* Encoding) override
+    {
+        if (!Options_.Quiet)
+            Losses_.push_back(InputDisplayName(Path) + ": " + Count(Invalid, "byte sequence") +
+                              " not valid " + Encoding + ", printed as \"?\"");
     }
     void Warning(const std::string& Message) override { PrintError("warning: " + Message); }
     // The files with characters the font cannot show, then the path of the
     // PDF on standard output, for scripts (unless the PDF went to a stream).
     void Converted(const std::string& OutputName) override
     {
-        for (const auto& [Path, Lost] : Lost_)
-            PrintError(Path + ": " + std::to_string(Lost) + (Lost == 1 ? " character" : " characters") +
-                       " not in the font's encoding, printed as \"?\"");
+        for (const std::string& Loss : Losses_)
+            PrintError(Loss);
         if (OutputName == kStandardStream || TOutputFile::IsStreamName(OutputName))
             return; // a stream, not a file that a script could use
         std::printf("%s\n", OutputName.c_str());
@@ -233,6 +239,10 @@ public:
     std::string IncompleteOutput; // a stream that got part of the PDF
 
 private:
+    static std::string Count(int64_t N, const char* Noun)
+    {
+        return std::to_string(N) + " " + Noun + (N == 1 ? "" : "s");
+    }
     static bool IsYes(const char* Answer)
     {
         const std::string_view A(Answer, std::strcspn(Answer, "\r\n"));
@@ -246,7 +256,7 @@ private:
     }
 
     const TOptions& Options_;
-    std::vector<std::pair<std::string, int64_t>> Lost_;
+    std::vector<std::string> Losses_; // what files printed as "?", told at the end
 };
 
 

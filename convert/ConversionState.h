@@ -154,15 +154,22 @@ struct TTextDecoding {
 TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFontCharset Charset,
                                  int64_t* LineCount = nullptr, TFallbackCheck* Fallback = nullptr);
 
+// What a file's decoding printed as "?": characters the font cannot show,
+// and byte sequences that are no character of the file's encoding.
+struct TTextLoss {
+    int64_t Unshowable = 0;
+    int64_t Invalid = 0;
+};
+
 // Opens an input path for reading in pieces (kStandardStream: standard input).
 std::unique_ptr<TFileReader> OpenTextFile(const std::string& Path, size_t PieceSize);
 
 // Feeds the pieces of the file's text, in the font's bytes and up to its
 // first zero character, to OnPiece until it returns false. A CP932 file's
-// pieces are the bytes as read; others are decoded piece by piece. Lost, if
-// given, receives the number of characters printed as "?".
+// pieces are the bytes as read; others are decoded piece by piece. Loss, if
+// given, receives what was printed as "?".
 void ReadTextPieces(TFileReader& Reader, const TTextDecoding& Decoding,
-                    const std::function<bool(std::string_view)>& OnPiece, int64_t* Lost = nullptr);
+                    const std::function<bool(std::string_view)>& OnPiece, TTextLoss* Loss = nullptr);
 
 // Counts the lines SplitLines would give of text that arrives in pieces,
 // without cutting it into lines.

@@ -662,7 +662,7 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, const TRead
         FirstPart = Ends;
         J += Ends;
     };
-    int64_t Lost = 0;
+    TTextLoss Loss;
     ReadTextPieces(
         Reader, Decoding,
         [&](std::string_view Piece) {
@@ -673,10 +673,12 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, const TRead
             Splitter.Feed(Piece, OnLine);
             return !Cancelled;
         },
-        &Lost);
+        &Loss);
     Splitter.Finish(OnLine);
-    if (Lost > 0 && Read.LostCharacters)
-        Read.LostCharacters(Path, Lost);
+    if (Loss.Invalid > 0 && Read.InvalidSequences)
+        Read.InvalidSequences(Path, Loss.Invalid, SourceEncodingName(Decoding.Detected.Encoding));
+    if (Loss.Unshowable > 0 && Read.LostCharacters)
+        Read.LostCharacters(Path, Loss.Unshowable);
     return !Cancelled;
 }
 

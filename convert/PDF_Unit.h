@@ -159,6 +159,10 @@ struct TReadOptions {
     // Told of every file with characters the font cannot show (each printed
     // as "?"): its path as given and how many there were.
     std::function<void(const std::string& Path, int64_t Lost)> LostCharacters;
+    // Told of every file with byte sequences that are no character of its
+    // encoding (each printed as "?"): its path, how many, and the encoding.
+    std::function<void(const std::string& Path, int64_t Count, const char* Encoding)>
+        InvalidSequences;
     // Told of a failure after the PDF was put in place complete (closing
     // it): the conversion still counts as written.
     std::function<void(const std::string& Message)> Warning;

@@ -228,7 +228,7 @@ void TLineSplitter::Finish(const TOnLine& OnLine)
 }
 
 void ReadTextPieces(TFileReader& Reader, const TTextDecoding& Decoding,
-                    const std::function<bool(std::string_view)>& OnPiece, int64_t* Lost)
+                    const std::function<bool(std::string_view)>& OnPiece, TTextLoss* Loss)
 {
     const TSourceEncoding Source = Decoding.Detected.Encoding;
     size_t Mark = Decoding.Detected.MarkLength;
@@ -253,8 +253,8 @@ void ReadTextPieces(TFileReader& Reader, const TTextDecoding& Decoding,
             Decoder->Convert(Raw, Last || Ended, Decoded);
             Text = TextBeforeZeroByte(Decoded);
             Ended = Ended || Text.size() < Decoded.size();
-            if (Lost)
-                *Lost = Decoder->LostCharacters();
+            if (Loss)
+                *Loss = {Decoder->LostCharacters(), Decoder->InvalidSequences()};
         } else if (Last) {
             return;
         }

@@ -45,7 +45,8 @@ std::string Decoded(const std::vector<std::string_view>& Parts, TSourceEncoding 
     } catch (const std::exception& Error) {
         return std::string("failed: ") + Error.what();
     }
-    return Out + "/" + std::to_string(Decoder.LostCharacters());
+    return Out + "/" + std::to_string(Decoder.LostCharacters()) + "/" +
+           std::to_string(Decoder.InvalidSequences());
 }
 
 void Decoder(std::string_view Text, const std::vector<std::string_view>& Parts,

@@ -63,16 +63,21 @@ mode_t DefaultFileMode()
     return Mode;
 }
 
-void WriteAll(int Fd, const char* Data, size_t Count, const std::string& Name)
+// Writes all of Data, adding to Written what has gone out, also when it
+// throws.
+void WriteAll(int Fd, const char* Data, size_t Count, const std::string& Name, uint64_t& Written)
 {
     while (Count > 0) {
         const ssize_t N = ::write(Fd, Data, Count);
-        if (N < 0) {
-            // A FIFO whose reader has stopped holds the write until a
-            // signal: a cancel ends the wait.
-            if (errno == EINTR && !CancelRequested.load())
-                continue;
-            if (errno == EINTR)
+        // A FIFO whose reader has stopped holds the write until a signal: a
+        // cancel ends the wait, whether the write then failed with EINTR or
+        // gave back what it had written so far.
+        if (N < 0 && errno == EINTR && !CancelRequested.load())
+            continue;
+        if (N > 0)
+            Written += static_cast<uint64_t>(N);
+        if (N < 0 || (static_cast<size_t>(N) < Count && CancelRequested.load())) {
+            if (N >= 0 || errno == EINTR)
                 throw EAbort("cancelled");
             WriteError(Name, errno);
         }
@@ -346,7 +351,8 @@ void TOutputFile::WriteInPlace()
         throw Exception(Target_ + "\nこのファイルは使用中です。別名で保存してください。");
     }
     try {
-        // From here on the file is overwritten: no more cancel.
+        // From here on the file is overwritten: only a write that waits
+        // for a reader (a FIFO) still gives way to a cancel.
         std::vector<char> Chunk(1 << 20);
         const int In = Stream_->Handle();
         off_t Offset = 0;
@@ -359,7 +365,7 @@ void TOutputFile::WriteInPlace()
             }
             if (N == 0)
                 break;
-            WriteAll(Out, Chunk.data(), static_cast<size_t>(N), Target_);
+            WriteAll(Out, Chunk.data(), static_cast<size_t>(N), Target_, WrittenInPlace_);
             Offset += N;
         }
         struct stat St {};

@@ -19,6 +19,7 @@
 
 #include "platform/Streams.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -54,9 +55,12 @@ public:
     // given to OnDescriptor.
     const std::string& Target() const { return Target_; }
     bool IsDescriptor() const { return Mode_ == TMode::Descriptor; }
-    // Written to a stream, some bytes have gone out already: a reader has
-    // part of the document.
-    bool PartlyWritten() const { return IsDescriptor() && Stream_->Written() > 0; }
+    // Written to a stream or in place (a FIFO, a device), some bytes have
+    // gone out already: a reader has part of the document.
+    bool PartlyWritten() const
+    {
+        return (IsDescriptor() && Stream_->Written() > 0) || (!Committed_ && WrittenInPlace_ > 0);
+    }
     // Why closing the file failed after Commit put it in place, or empty.
     // The file is complete then: the failure is worth a warning, no more.
     const std::string& CloseError() const { return CloseError_; }
@@ -89,6 +93,7 @@ private:
     unsigned Uid_ = 0, Gid_ = 0, Permissions_ = 0;
     unsigned long Device_ = 0, Inode_ = 0;
     bool Committed_ = false;
+    uint64_t WrittenInPlace_ = 0;
     std::string CloseError_;
     std::unique_ptr<TFileStream> Stream_;
 };

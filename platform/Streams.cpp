@@ -96,19 +96,21 @@ void TFileStream::WriteOut(const char* p, size_t left)
 {
     while (left > 0) {
         ssize_t n = ::write(Fd_, p, left);
-        if (n < 0) {
-            // A pipe whose reader has stopped reading holds the write until
-            // a signal: a cancel ends the wait.
-            if (errno == EINTR && !CancelRequested.load())
-                continue;
+        // A pipe whose reader has stopped reading holds the write until a
+        // signal: a cancel ends the wait, whether the write then failed with
+        // EINTR or gave back what it had written so far.
+        if (n < 0 && errno == EINTR && !CancelRequested.load())
+            continue;
+        if (n > 0)
+            FilePos_ += n; // what has gone out, also when the cancel follows
+        if (n < 0 || (static_cast<size_t>(n) < left && CancelRequested.load())) {
             Buffer_.clear();
-            if (errno == EINTR)
+            if (n >= 0 || errno == EINTR)
                 throw EAbort("cancelled");
             Fail("ファイルの書き込みエラー");
         }
         p += n;
         left -= static_cast<size_t>(n);
-        FilePos_ += n;
     }
 }
 

@@ -122,7 +122,7 @@ extern "C" void LostToUnicode(const void* Context, UConverterToUnicodeArgs* Args
 {
     if (Reason > UCNV_IRREGULAR)
         return;
-    ++*static_cast<int64_t*>(const_cast<void*>(Context));
+    ++*static_cast<int64_t*>(const_cast<void*>(Context)); // an invalid sequence
     *Error = U_ZERO_ERROR;
     const UChar Question = u'?';
     ucnv_cbToUWriteUChars(Args, &Question, 1, 0, Error);
@@ -573,7 +573,8 @@ struct TTextDecoder::TState {
     UChar* PivotSource = Pivot;
     UChar* PivotTarget = Pivot;
     bool Started = false;
-    int64_t Lost = 0;
+    int64_t Lost = 0;    // characters the font cannot show
+    int64_t Invalid = 0; // sequences that are no character of the source
     TFromUnicodeContext Context{};
     std::u16string Wide;   // a piece as UTF-16 (Windows-1252 with fallback)
     char16_t HeldHigh = 0; // a high surrogate whose pair has not come yet
@@ -592,7 +593,7 @@ TTextDecoder::TTextDecoder(TSourceEncoding Source, TFontCharset Target, TFallbac
     // what they are.
     ucnv_setFallback(S.To.get(), Fallback == nullptr);
     UErrorCode Error = U_ZERO_ERROR;
-    ucnv_setToUCallBack(S.From.get(), LostToUnicode, &S.Lost, nullptr, nullptr, &Error);
+    ucnv_setToUCallBack(S.From.get(), LostToUnicode, &S.Invalid, nullptr, nullptr, &Error);
     ucnv_setFromUCallBack(S.To.get(), LostFromUnicode, &S.Context, nullptr, nullptr, &Error);
     if (U_FAILURE(Error))
         throw Exception(std::string("cannot set up the text converter: ") + u_errorName(Error));
@@ -602,6 +603,19 @@ TTextDecoder::~TTextDecoder() = default;
 
 int64_t TTextDecoder::LostCharacters() const { return State_->Lost; }
 
+int64_t TTextDecoder::InvalidSequences() const { return State_->Invalid; }
+
+namespace {
+
+// ICU takes no null source pointer, which an empty view may hold.
+const char* NonNull(std::string_view Piece)
+{
+    static const char Nothing = 0;
+    return Piece.data() ? Piece.data() : &Nothing;
+}
+
+} // namespace
+
 void TTextDecoder::Convert(std::string_view Piece, bool Last, std::string& Out)
 {
     TState& S = *State_;
@@ -609,7 +623,7 @@ void TTextDecoder::Convert(std::string_view Piece, bool Last, std::string& Out)
         ConvertToWindows1252(Piece, Last, Out);
         return;
     }
-    const char* Source = Piece.data();
+    const char* Source = NonNull(Piece);
     const char* const SourceEnd = Source + Piece.size();
     size_t Written = Out.size();
     // A character's result is never longer than its source; the margin takes
@@ -638,7 +652,7 @@ void TTextDecoder::Convert(std::string_view Piece, bool Last, std::string& Out)
 void TTextDecoder::ConvertToWindows1252(std::string_view Piece, bool Last, std::string& Out)
 {
     TState& S = *State_;
-    const char* Source = Piece.data();
+    const char* Source = NonNull(Piece);
     const char* const SourceEnd = Source + Piece.size();
     // UTF-16 never has more units than the source has bytes, plus what an
     // earlier piece left over.
@@ -670,20 +684,20 @@ void TTextDecoder::ConvertToWindows1252(std::string_view Piece, bool Last, std::
                 Put(0x10000 + ((static_cast<char32_t>(High) - 0xD800) << 10) + (U - 0xDC00));
                 continue;
             }
-            ++S.Lost;
+            ++S.Invalid;
             Out += '?';
         }
         if (U >= 0xD800 && U <= 0xDBFF)
             S.HeldHigh = U;
         else if (U >= 0xDC00 && U <= 0xDFFF) {
-            ++S.Lost;
+            ++S.Invalid;
             Out += '?';
         } else
             Put(U);
     }
     if (Last && S.HeldHigh) {
         S.HeldHigh = 0;
-        ++S.Lost;
+        ++S.Invalid;
         Out += '?';
     }
 }

@@ -168,8 +168,11 @@ public:
     // Converts Piece and appends the result to Out. Last: no piece follows
     // (an incomplete character at the end becomes "?").
     void Convert(std::string_view Piece, bool Last, std::string& Out);
-    // Characters that became "?" so far.
+    // Characters of the text that the font cannot show, each now a "?".
     int64_t LostCharacters() const;
+    // Byte sequences that are no character of the source encoding (or a
+    // character cut by the end), each now a "?".
+    int64_t InvalidSequences() const;
 
 private:
     // The Windows-1252 target with fallback: every byte value is some

@@ -468,6 +468,9 @@ TEST_F(Cli, EncodingsAndFontsEndToEnd)
         {"explicit CP932 on UTF-8 bytes", "\xE6\x97\xA5", Gothic, {"--encoding=cp932"}, {"\xE6\x97\xA5"}, nullptr},
         {"explicit EUC-JP", "\xC6\xFC\xCB\xDC\n", Gothic, {"--encoding", "euc-jp"}, {"\x93\xFA\x96\x7B"}, nullptr},
         {"explicit ISO-2022-JP", "\x1B$BF|K\\\x1B(B\n", Gothic, {"--encoding=iso-2022-jp"}, {"\x93\xFA\x96\x7B"}, nullptr},
+        // Bytes that are no character of the encoding are told apart.
+        {"invalid UTF-8", "a\xFF" "b\xE6\x97", Gothic, {"--encoding=utf-8"}, {"a?b?"}, "2 byte sequences not valid UTF-8"},
+        {"UTF-16 with an odd last byte", "\xFE\xFF\x00\x41\x01"s, Arial, {"--encoding=utf-16"}, {"A?"}, "1 byte sequence not valid UTF-16BE"},
         {"Latin-1 detected, Arial", "na\xEFve caf\xE9 cr\xE8me br\xFBl\xE9" "e\n", Arial, {}, {"na\xEFve caf\xE9 cr\xE8me br\xFBl\xE9" "e"}, nullptr},
     };
     for (const auto& Case : Cases) {

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <poll.h>
 #include <fstream>
+#include <climits>
+#include <span>
 #include <sys/stat.h>
 
 namespace {
@@ -86,6 +88,21 @@ void ExpectOutcome(const TOutputCase& Case, const TTestFolder& Folder, const TRu
     if (Case.Check)
         Case.Check(Folder);
     EXPECT_FALSE(TempFileLeft(Folder.Path()));
+}
+
+// Runs each case in a folder of its own and checks its outcome.
+void RunCases(std::span<const TOutputCase> Cases)
+{
+    for (const TOutputCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TTestFolder Folder;
+        PrepareFolder(Folder);
+        if (!Case.Prepare(Folder)) {
+            std::printf("not run here (needs root and setpriv): %s\n", Case.Name);
+            continue;
+        }
+        ExpectOutcome(Case, Folder, WaitProgram(StartCase(Case, Folder), Folder.Path()));
+    }
 }
 
 TEST(CliOutput, Cases)
@@ -170,16 +187,56 @@ TEST(CliOutput, Cases)
          {"-f", "--form-feed", "-o", "ff.pdf", "ff1.txt", "ff2.txt"}, "", 0, {{"ff.pdf", kPdf}}, "",
          [](const TTestFolder& F) { EXPECT_EQ(PageTexts(F / "ff.pdf", F.Path()).size(), 2u); }},
     };
-    for (const TOutputCase& Case : Cases) {
-        SCOPED_TRACE(Case.Name);
-        TTestFolder Folder;
-        PrepareFolder(Folder);
-        if (!Case.Prepare(Folder)) {
-            std::printf("not run here (needs root and setpriv): %s\n", Case.Name);
-            continue;
-        }
-        ExpectOutcome(Case, Folder, WaitProgram(StartCase(Case, Folder), Folder.Path()));
-    }
+    RunCases(Cases);
+}
+
+// Each failure is told in the words of its cause. The cases run as the user
+// "nobody", for whom permissions hold.
+TEST(CliOutput, MessagesNameTheRealCause)
+{
+    // The folder open to nobody; Command runs as nobody with qorva-cli in $Q.
+    const auto OpenFolder = [](const TTestFolder& F) {
+        return geteuid() == 0 && chmod(F.Path().c_str(), 0777) == 0;
+    };
+    const auto AsNobodyShell = [](const std::string& Command) {
+        return "exec setpriv --reuid=65534 --regid=65534 --clear-groups " + Command;
+    };
+    std::string LongPath;
+    while (LongPath.size() <= PATH_MAX)
+        LongPath += "folder/";
+    const TOutputCase Cases[] = {
+        {"the default settings file cannot be read",
+         [&](const TTestFolder& F) {
+             return OpenFolder(F) && fs::create_directories(F / "config/qorva/qorva.ini");
+         },
+         {}, AsNobodyShell(R"(env XDG_CONFIG_HOME="$PWD/config" "$Q" -o out.pdf a.txt)"), 2, {},
+         "qorva.ini: cannot read the settings file: not a regular file"},
+        {"a read-only output",
+         [&](const TTestFolder& F) {
+             F.Write("ro.pdf", "kept");
+             return OpenFolder(F) && chmod((F / "ro.pdf").c_str(), 0444) == 0;
+         },
+         {}, AsNobodyShell(R"("$Q" -f -s s.ini -o ro.pdf a.txt)"), 1, {{"ro.pdf", "kept"}},
+         "ro.pdf\n指定されたファイルは読み込み専用です。上書き出来ません。"},
+        {"a path longer than the system takes", [](const TTestFolder&) { return true; },
+         {"-f", "-o", "out.pdf", LongPath + "a.txt"}, "", 2, {},
+         "the path or a name in it is too long"},
+        {"a folder that cannot be read",
+         [&](const TTestFolder& F) {
+             return OpenFolder(F) && fs::create_directory(F / "locked")
+                    && chmod((F / "locked").c_str(), 0300) == 0;
+         },
+         {}, AsNobodyShell(R"("$Q" -f -s s.ini -o out.pdf locked)"), 2, {},
+         "the folder cannot be read: Permission denied"},
+        {"a file in a folder that cannot be searched",
+         [&](const TTestFolder& F) {
+             return OpenFolder(F) && fs::create_directory(F / "closed")
+                    && chmod((F / "closed").c_str(), 0600) == 0;
+         },
+         {}, AsNobodyShell(R"("$Q" -f -s s.ini -o out.pdf closed/a.txt)"), 2, {},
+         "a folder on the path cannot be searched (permission denied)"},
+    };
+    RunCases(Cases);
 }
 
 // Lines of text, Count of them, about 80 bytes each: a conversion that takes
@@ -269,6 +326,73 @@ TEST(CliOutput, FifoNeverHangsTheRun)
         EXPECT_EQ(R.Exit, Case.Exit) << R.Err;
         EXPECT_NE(R.Err.find(Case.Message), std::string::npos) << R.Err;
         EXPECT_FALSE(fs::exists(Folder / "out.pdf"));
+    }
+}
+
+// A read that blocks (a hung network mount, a kernel pipe) ends on any of the
+// signals that cancel: it is not retried after EINTR, and the compression
+// threads, running by the second file, leave the signal to the reading one.
+TEST(CliOutput, BlockedReadEndsOnASignal)
+{
+    const char* Asan = std::getenv("ASAN_OPTIONS");
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(Signal);
+        TTestFolder Folder;
+        PrepareFolder(Folder);
+        WriteLines(Folder / "big.txt", 2000);
+        Folder.Write("out.pdf", "old output");
+        const pid_t Child = StartProgram(
+            CliPath(), {"-f", "-q", "-s", "s.ini", "-o", "out.pdf", "big.txt", "a.txt"}, Folder.Path(),
+            {"LC_ALL=C", std::string("LD_PRELOAD=") + QORVA_INJECTED_FAULTS,
+             "QORVA_TEST_BLOCK_READ=" + Folder / "a.txt",
+             "ASAN_OPTIONS=" + std::string(Asan ? Asan : "") + ":verify_asan_link_order=0"});
+        for (int Wait = 0; Wait < 12000 && !fs::exists(Folder / "a.txt.blocked"); ++Wait)
+            usleep(5000);
+        ASSERT_TRUE(fs::exists(Folder / "a.txt.blocked")) << "never read a.txt";
+        kill(Child, Signal);
+        EXPECT_TRUE(EndsWithin(Child, std::chrono::milliseconds(500))) << "still reading";
+        const TRunResult R = WaitProgram(Child, Folder.Path());
+        EXPECT_EQ(R.Exit, 130) << R.Err;
+        EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
+    }
+}
+
+// A cancel while the PDF streams out to a reader (standard output, a FIFO)
+// tells that what the reader got is incomplete, instead of claiming that
+// nothing was written.
+TEST(CliOutput, CancelWhileStreamingSaysTheStreamIsIncomplete)
+{
+    struct {
+        const char* Command; // run by sh, with qorva-cli in $Q
+        const char* Message;
+    } const Cases[] = {
+        {R"(exec "$Q" -s s.ini -o - big.txt > stream.pdf)",
+         "cancelled: the PDF written to stdout is incomplete"},
+        {R"(exec "$Q" -f -s s.ini -o stream.pdf big.txt)",
+         "cancelled: the PDF written to stream.pdf is incomplete"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Command);
+        TTestFolder Folder;
+        PrepareFolder(Folder);
+        WriteLines(Folder / "big.txt", 100000);
+        ASSERT_EQ(mkfifo((Folder / "stream.pdf").c_str(), 0644), 0);
+        const pid_t Child =
+            StartProgram("sh", {"-c", Case.Command}, Folder.Path(), {"Q=" + CliPath(), "LC_ALL=C"});
+        // Reads the first bytes, then reads no more: the writer blocks on
+        // the full pipe until the signal.
+        const int Reader = open((Folder / "stream.pdf").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(Reader, 0);
+        char Head[5] = {};
+        ASSERT_EQ(read(Reader, Head, 5), 5);
+        EXPECT_EQ(std::string(Head, 5), "%PDF-");
+        usleep(300000);
+        kill(Child, SIGINT);
+        EXPECT_TRUE(EndsWithin(Child, std::chrono::milliseconds(500))) << "still writing";
+        close(Reader);
+        const TRunResult R = WaitProgram(Child, Folder.Path());
+        EXPECT_EQ(R.Exit, 130) << R.Err;
+        EXPECT_NE(R.Err.find(Case.Message), std::string::npos) << R.Err;
     }
 }
 

@@ -346,7 +346,7 @@ TEST_F(CliRobustness, FailedCloseOfTheFinishedOutputIsAWarning)
     const char* Asan = std::getenv("ASAN_OPTIONS");
     const TRunResult R = RunCli(
         {"-f", "-s", "s.ini", "-o", "out.pdf", "a.txt"}, Folder.Path(),
-        {"LC_ALL=C", std::string("LD_PRELOAD=") + QORVA_FAILING_CLOSE,
+        {"LC_ALL=C", std::string("LD_PRELOAD=") + QORVA_INJECTED_FAULTS,
          "QORVA_TEST_FAIL_CLOSE=" + Folder / "out.pdf",
          "ASAN_OPTIONS=" + std::string(Asan ? Asan : "") + ":verify_asan_link_order=0"});
     EXPECT_EQ(R.Exit, 0) << R.Err;

@@ -41,7 +41,7 @@ std::string Encoded(std::string_view Utf8, const char* Name)
 struct TRead {
     TSourceEncoding Encoding;
     std::string Text;
-    int64_t Lost = 0;
+    TTextLoss Loss;
     int64_t Lines = 0; // counted while the encoding is detected
 };
 
@@ -51,14 +51,14 @@ TRead ReadText(const std::string& Path, TTextEncoding Choice, TFontCharset Chars
     TFileReader Reader(Path, PieceSize);
     int64_t Lines = -1;
     const TTextDecoding Decoding = DetectFileEncoding(Reader, Choice, Charset, &Lines);
-    TRead Result{Decoding.Detected.Encoding, {}, 0, Lines};
+    TRead Result{Decoding.Detected.Encoding, {}, {}, Lines};
     ReadTextPieces(
         Reader, Decoding,
         [&](std::string_view Piece) {
             Result.Text.append(Piece);
             return true;
         },
-        &Result.Lost);
+        &Result.Loss);
     return Result;
 }
 
@@ -85,68 +85,69 @@ TEST(ReadTextPieces, EncodingsTimesFonts)
         TFontCharset Charset;
         TSourceEncoding Encoding;
         std::string Expected;
-        int64_t Lost;
+        int64_t Lost;    // characters the font cannot show
+        int64_t Invalid; // sequences that are no character of the encoding
     } const Cases[] = {
-        {"UTF-8, Japanese face", "日本\r\n", teAuto, fcCp932, seUtf8, NihonSjis + "\r\n", 0},
-        {"UTF-8 with mark", "\xEF\xBB\xBF日本", teAuto, fcCp932, seUtf8, NihonSjis, 0},
+        {"UTF-8, Japanese face", "日本\r\n", teAuto, fcCp932, seUtf8, NihonSjis + "\r\n", 0, 0},
+        {"UTF-8 with mark", "\xEF\xBB\xBF日本", teAuto, fcCp932, seUtf8, NihonSjis, 0, 0},
         {"UTF-16 LE with mark", Utf16(u"日本\n", false, true), teAuto, fcCp932, seUtf16LE,
-         NihonSjis + "\n", 0},
+         NihonSjis + "\n", 0, 0},
         {"UTF-16 BE with mark", Utf16(u"日本\n", true, true), teAuto, fcCp932, seUtf16BE,
-         NihonSjis + "\n", 0},
+         NihonSjis + "\n", 0, 0},
         {"UTF-16 surrogate pair", Utf16(u"a\U0001F600b", false, true), teAuto, fcCp932, seUtf16LE,
-         "a?b", 1},
+         "a?b", 1, 0},
         {"CP932 bytes as they are", NihonSjis + "\xB1\n", teAuto, fcCp932, seCp932,
-         NihonSjis + "\xB1\n", 0},
-        {"CP932 bytes, WinAnsi font", "caf\xE9", teAuto, fcWindows1252, seCp932, "caf\xE9", 0},
+         NihonSjis + "\xB1\n", 0, 0},
+        {"CP932 bytes, WinAnsi font", "caf\xE9", teAuto, fcWindows1252, seCp932, "caf\xE9", 0, 0},
         {"invalid UTF-8 in the middle: all CP932", "日本\xFF語", teAuto, fcCp932, seCp932,
-         "日本\xFF語", 0},
+         "日本\xFF語", 0, 0},
         {"ASCII only stays as it is", "plain\ttext\n", teAuto, fcWindows1252, seCp932,
-         "plain\ttext\n", 0},
-        {"emoji, Japanese face", "a😀b", teAuto, fcCp932, seUtf8, "a?b", 1},
-        {"emoji, WinAnsi font", "a😀b", teAuto, fcWindows1252, seUtf8, "a?b", 1},
-        {"Japanese in Courier New", "日本 ok", teAuto, fcWindows1252, seUtf8, "?? ok", 2},
-        {"é in Arial", "café", teAuto, fcWindows1252, seUtf8, "caf\xE9", 0},
+         "plain\ttext\n", 0, 0},
+        {"emoji, Japanese face", "a😀b", teAuto, fcCp932, seUtf8, "a?b", 1, 0},
+        {"emoji, WinAnsi font", "a😀b", teAuto, fcWindows1252, seUtf8, "a?b", 1, 0},
+        {"Japanese in Courier New", "日本 ok", teAuto, fcWindows1252, seUtf8, "?? ok", 2, 0},
+        {"é in Arial", "café", teAuto, fcWindows1252, seUtf8, "caf\xE9", 0, 0},
         {"WinAnsi beyond Latin-1", "€ “ß” ü", teAuto, fcWindows1252, seUtf8,
-         "\x80 \x93\xDF\x94 \xFC", 0},
-        {"é in a Japanese face", "café", teAuto, fcCp932, seUtf8, "caf?", 1},
-        {"half-width katakana, wave dash", "ｱ〜～", teAuto, fcCp932, seUtf8, "\xB1\x81\x60\x81\x60", 0},
+         "\x80 \x93\xDF\x94 \xFC", 0, 0},
+        {"é in a Japanese face", "café", teAuto, fcCp932, seUtf8, "caf?", 1, 0},
+        {"half-width katakana, wave dash", "ｱ〜～", teAuto, fcCp932, seUtf8, "\xB1\x81\x60\x81\x60", 0, 0},
         {"explicit UTF-8: invalid bytes become ?", "a\xFF" "b\xE6\x97", teUtf8, fcCp932, seUtf8,
-         "a?b?", 2},
-        {"explicit UTF-8 drops its mark", "\xEF\xBB\xBFx", teUtf8, fcCp932, seUtf8, "x", 0},
+         "a?b?", 0, 2},
+        {"explicit UTF-8 drops its mark", "\xEF\xBB\xBFx", teUtf8, fcCp932, seUtf8, "x", 0, 0},
         {"explicit UTF-16 without mark is LE", Utf16(u"日", false, false), teUtf16, fcCp932,
-         seUtf16LE, "\x93\xFA", 0},
+         seUtf16LE, "\x93\xFA", 0, 0},
         {"explicit UTF-16, odd last byte", Utf16(u"ab", true, true) + "\x01", teUtf16,
-         fcWindows1252, seUtf16BE, "ab?", 1},
-        {"explicit CP932 keeps UTF-8 bytes", "日", teCp932, fcCp932, seCp932, "日", 0},
+         fcWindows1252, seUtf16BE, "ab?", 0, 1},
+        {"explicit CP932 keeps UTF-8 bytes", "日", teCp932, fcCp932, seCp932, "日", 0, 0},
         {"zero byte ends UTF-8 text before invalid bytes", "日\0\xFF"s, teAuto, fcCp932, seUtf8,
-         "\x93\xFA", 0},
+         "\x93\xFA", 0, 0},
         {"zero code unit ends UTF-16 text", Utf16(u"a\0b"s, false, true), teAuto, fcCp932,
-         seUtf16LE, "a", 0},
+         seUtf16LE, "a", 0, 0},
         {"line ends of UTF-8 text", "日\r\n本\r\r\n語\n\n", teAuto, fcCp932, seUtf8,
-         "\x93\xFA\r\n\x96\x7B\r\r\n\x8C\xEA\n\n", 0},
+         "\x93\xFA\r\n\x96\x7B\r\r\n\x8C\xEA\n\n", 0, 0},
         {"line ends after invalid UTF-8", "日\n\xFF\r\n語\rx", teAuto, fcCp932, seCp932,
-         "日\n\xFF\r\n語\rx", 0},
+         "日\n\xFF\r\n語\rx", 0, 0},
         {"zero byte ends ASCII text and its lines", "a\nb\0\nc\n"s, teAuto, fcCp932, seCp932,
-         "a\nb", 0},
+         "a\nb", 0, 0},
         {"zero byte after invalid UTF-8", "\x82\xA0\n\n\0\n\n"s, teAuto, fcCp932, seCp932,
-         "\x82\xA0\n\n", 0},
+         "\x82\xA0\n\n", 0, 0},
         {"zero byte after Latin-1", "\xFF\n\n\0\n\n"s, teAuto, fcWindows1252, seWindows1252,
-         "\xFF\n\n", 0},
-        {"explicit CP932, lines", "a\r\nb\n", teCp932, fcCp932, seCp932, "a\r\nb\n", 0},
-        {"empty file", "", teAuto, fcCp932, seCp932, "", 0},
-        {"UTF-8 mark only", "\xEF\xBB\xBF", teAuto, fcCp932, seUtf8, "", 0},
-        {"long UTF-8 with mark", Long, teAuto, fcCp932, seUtf8, LongSjis, 429},
+         "\xFF\n\n", 0, 0},
+        {"explicit CP932, lines", "a\r\nb\n", teCp932, fcCp932, seCp932, "a\r\nb\n", 0, 0},
+        {"empty file", "", teAuto, fcCp932, seCp932, "", 0, 0},
+        {"UTF-8 mark only", "\xEF\xBB\xBF", teAuto, fcCp932, seUtf8, "", 0, 0},
+        {"long UTF-8 with mark", Long, teAuto, fcCp932, seUtf8, LongSjis, 429, 0},
         {"EUC-JP, Japanese face", Encoded(Soseki, "EUC-JP"), teAuto, fcCp932, seEucJp,
-         Encoded(Soseki, "windows-31j"), 0},
+         Encoded(Soseki, "windows-31j"), 0, 0},
         {"ISO-2022-JP, Japanese face", Encoded(Soseki, "ISO-2022-JP"), teAuto, fcCp932,
-         seIso2022Jp, Encoded(Soseki, "windows-31j"), 0},
+         seIso2022Jp, Encoded(Soseki, "windows-31j"), 0, 0},
         {"Shift-JIS stays as it is", Encoded(Soseki, "windows-31j"), teAuto, fcCp932, seCp932,
-         Encoded(Soseki, "windows-31j"), 0},
+         Encoded(Soseki, "windows-31j"), 0, 0},
         {"Windows-1252, WinAnsi font", Encoded(Western, "windows-1252"), teAuto, fcWindows1252,
-         seWindows1252, Encoded(Western, "windows-1252"), 0},
-        {"explicit EUC-JP", Encoded("日本", "EUC-JP"), teEucJp, fcCp932, seEucJp, NihonSjis, 0},
+         seWindows1252, Encoded(Western, "windows-1252"), 0, 0},
+        {"explicit EUC-JP", Encoded("日本", "EUC-JP"), teEucJp, fcCp932, seEucJp, NihonSjis, 0, 0},
         {"explicit Windows-1252, Japanese face", "caf\xE9\n", teWindows1252, fcCp932,
-         seWindows1252, "caf?\n", 1},
+         seWindows1252, "caf?\n", 1, 0},
     };
     TTestFolder Folder;
     for (const auto& Case : Cases) {
@@ -157,7 +158,8 @@ TEST(ReadTextPieces, EncodingsTimesFonts)
             const TRead Result = ReadText(Path, Case.Choice, Case.Charset, PieceSize);
             EXPECT_EQ(Result.Encoding, Case.Encoding);
             EXPECT_EQ(Result.Text, Case.Expected);
-            EXPECT_EQ(Result.Lost, Case.Lost);
+            EXPECT_EQ(Result.Loss.Unshowable, Case.Lost);
+            EXPECT_EQ(Result.Loss.Invalid, Case.Invalid);
             std::vector<std::string_view> Lines;
             SplitLines(Result.Text, Lines);
             EXPECT_EQ(Result.Lines, static_cast<int64_t>(Lines.size()));

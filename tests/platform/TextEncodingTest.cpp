@@ -53,13 +53,16 @@ TEST(TextEncoding, PiecesSplitInsideCharacters)
             SCOPED_TRACE(int(Case.Source) * 10 + int(Charset));
             std::string Whole, Bytewise;
             TTextDecoder A(Case.Source, Charset);
-            A.Convert(Case.Bytes, true, Whole);
+            A.Convert(Case.Bytes, false, Whole);
+            A.Convert({}, true, Whole); // the end told by an empty view, as a reader's
+
             TTextDecoder B(Case.Source, Charset);
             for (size_t I = 0; I < Case.Bytes.size(); ++I)
                 B.Convert(std::string_view(Case.Bytes).substr(I, 1), I + 1 == Case.Bytes.size(),
                           Bytewise);
             EXPECT_EQ(Bytewise, Whole);
             EXPECT_EQ(B.LostCharacters(), A.LostCharacters());
+            EXPECT_EQ(B.InvalidSequences(), A.InvalidSequences());
             EXPECT_EQ(Whole, Charset == fcCp932 ? "x\x93\xFA\x96\x7B??\r\n" : "x???\xE9\r\n");
         }
     }
