@@ -215,7 +215,9 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t MaxBy
         if (n == 0)
             break;
         if (n < 0) {
-            if (errno == EINTR)
+            // A read that waits (a FUSE or network file system) gives up on
+            // a cancel; the caller's next check point ends the run.
+            if (errno == EINTR && !CancelRequested.load())
                 continue;
             ::close(fd);
             return std::nullopt;

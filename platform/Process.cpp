@@ -1,6 +1,9 @@
 #include "platform/Process.h"
 
+#include "platform/Cancel.h"
+
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -69,6 +72,10 @@ TProcessOutput RunProcess(const std::vector<std::string>& Argv)
             Result.Output.append(Buffer, static_cast<size_t>(N));
         else if (N == 0 || errno != EINTR)
             break;
+        else if (CancelRequested.load()) {
+            ::kill(Child, SIGTERM); // a cancel does not wait for the program
+            break;
+        }
     }
     ReadEnd.Close();
     int Status = 0;
