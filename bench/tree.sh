@@ -33,6 +33,7 @@ printf '[TabSheet4]\nCheckBox16=0\n' > "$out/tree.ini"
 tree_runs=(
   "plain|"
   "plain, contents page|--contents"
+  "highlighted, black and white|--highlight"
 )
 
 # qorva N OPTIONS: the conversion command of run N, as one shell-quoted
