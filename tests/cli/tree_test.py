@@ -100,6 +100,22 @@ class Tree(unittest.TestCase):
         # The number printed is the page's own (contents page included).
         self.assertEqual([int(L[-1]) for L in Lines], [Page + 1 for Page in Firsts])
 
+    def test_contents_pages_take_the_templates(self):
+        # The contents pages' own counts and the tree's relative paths.
+        with open(os.path.join(self.Path, "t.ini"), "w") as F:
+            F.write("[PageSetup]\nHeaderCenter=<{relpath}>\nFooterRight={page}/{pages} of {docpages}\n")
+        Run = subprocess.run([CLI, "-q", "-s", "t.ini", "-r", "--contents", "-o", "t.pdf", "proj"],
+                             cwd=self.Path, capture_output=True, text=True)
+        self.assertEqual(Run.returncode, 0, Run.stderr)
+        Pages = [subprocess.run(["pdftotext", "-f", str(N), "-l", str(N),
+                                 os.path.join(self.Path, "t.pdf"), "-"],
+                                capture_output=True, text=True, check=True).stdout
+                 for N in (1, 2, 9)]
+        self.assertIn("1/1 of 9", Pages[0])
+        self.assertIn("<a.txt>", Pages[1])
+        self.assertIn("1/3 of 9", Pages[1])
+        self.assertIn("<sub/deep/deeper/e/f.c>", Pages[2])
+
     def test_without_the_options_the_outline_is_flat(self):
         self.Convert("-o", "flat.pdf", "proj/sub/deep")
         with pikepdf.open(os.path.join(self.Path, "flat.pdf")) as Pdf:
