@@ -43,8 +43,8 @@ struct TConversionState {
     int FirstPageIndex = 0;
     std::string NumberPad;  // as many spaces as the line count has digits
     int NumberDigits = 0;   // the "d" of the number format "%0.<d>d: %s"
-    std::string HeaderText; // ANSI
-    bool HeaderEscaped = false; // HeaderText may hold escaped fallback characters
+    std::string HeaderText; // in the font's bytes, fallback characters escaped
+    std::string HeaderAnsi; // the same text in ANSI, for the templates
     bool FormFeed = false;  // a form feed ends the page
     bool FeedPending = false; // ... and the next line begins a new one
     std::string SettingsFile; // named in messages about its values

@@ -13,15 +13,19 @@ bool IsHeader(int Field)
     return Field == pfHeaderLeft || Field == pfHeaderCenter || Field == pfHeaderRight;
 }
 
-// Draws a template field's text: left fields at the text's left margin,
-// centred ones about the middle of the page, right ones ending 5 points
-// left of the right margin as today's date does. MeasureFont has the
-// decoration size.
-void DrawField(const TConversionState& State, TPDFCanvas& Canvas, const TMeasureFont& MeasureFont,
-               int Field, const std::string& Text)
+// Draws a template field's text (ANSI) on Canvas, Page's own or its
+// overlay: left fields at the text's left margin, centred ones about the
+// middle of the page, right ones ending 5 points left of the right margin
+// as today's date does. MeasureFont has the decoration size. What the
+// font's code page lacks is drawn from the fallback fonts.
+void DrawField(const TConversionState& State, TPDFPage& Page, TPDFCanvas& Canvas,
+               TMeasureFont MeasureFont, int Field, const std::string& AnsiText)
 {
-    if (Text.empty())
+    if (AnsiText.empty())
         return;
+    const std::string Text =
+        FontTextFromAnsi(AnsiText, FontCharset(State.Settings.FontType), State.Fallback.get());
+    MeasureFont.Fallback = State.Fallback.get();
     const int Width = Canvas.Width();
     const int Y =
         IsHeader(Field) ? State.TopMargin / 2 - 3 : Canvas.Height() - State.BottomMargin / 2 - 3;
@@ -30,7 +34,7 @@ void DrawField(const TConversionState& State, TPDFCanvas& Canvas, const TMeasure
         X = Width / 2 - TextWidth(MeasureFont, Text) / 2;
     else if (Field == pfHeaderRight || Field == pfFooterRight)
         X = Width - TextWidth(MeasureFont, Text) - State.RightMargin - 5;
-    Canvas.TextOut(X, Y, Text, State.FontEntry);
+    State.Fallback->TextOut(Page, Canvas, X, Y, Text, State.FontEntry);
 }
 
 // Today's header text, page number and date, where no template replaces them.
@@ -40,11 +44,8 @@ void DrawDefaultField(const TConversionState& State, TPDFPage& Page, int Field)
     TPDFCanvas& Canvas = Page.Canvas();
     const int HeaderY = State.TopMargin / 2 - 3;
     if (Field == pfHeaderLeft && S.PrintHeader) {
-        if (State.HeaderEscaped && State.Fallback)
-            State.Fallback->TextOut(Page, State.LeftMargin, HeaderY, State.HeaderText,
-                                    State.FontEntry);
-        else
-            Canvas.TextOut(State.LeftMargin, HeaderY, State.HeaderText, State.FontEntry);
+        State.Fallback->TextOut(Page, State.LeftMargin, HeaderY, State.HeaderText,
+                                State.FontEntry);
     } else if (Field == pfFooterCenter && S.PrintPageNumber) {
         // The text ends at the middle of the page.
         const std::string Text = "- " + IntToStr(State.PageNumber) + " -";
@@ -62,7 +63,7 @@ void DrawDefaultField(const TConversionState& State, TPDFPage& Page, int Field)
 TPageValues CurrentValues(const TConversionState& State)
 {
     TPageValues V = State.FileValues;
-    V.Header = State.HeaderText;
+    V.Header = State.HeaderAnsi;
     V.Page = State.PagesInFile + 1;
     V.DocPage = State.PageNumber;
     return V;
@@ -78,7 +79,7 @@ void DrawDeferredFields(TConversionState& State, TPDFPage& Page, const TPageValu
     const TConvertSettings& S = State.Settings;
     for (int F = 0; F < kPageFieldCount; ++F)
         if (S.PageFields[F] && DeferredCounts(*S.PageFields[F]) != dcNone)
-            DrawField(State, Overlay.Canvas(), MeasureFont, F,
+            DrawField(State, Page, Overlay.Canvas(), MeasureFont, F,
                       ExpandTemplate(*S.PageFields[F], Values));
     Overlay.Write();
 }
@@ -133,7 +134,7 @@ void DecoratePage(TConversionState& State, TPDFPage& Page)
         if (!Template)
             DrawDefaultField(State, Page, F);
         else if (DeferredCounts(*Template) == dcNone) // the others once the counts are known
-            DrawField(State, Canvas, State.MeasureFont, F,
+            DrawField(State, Page, Canvas, State.MeasureFont, F,
                       ExpandTemplate(*Template, CurrentValues(State)));
     }
 

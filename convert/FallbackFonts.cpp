@@ -157,17 +157,23 @@ void TFallbackFonts::UseOnPage(TPDFPage& Page, const TFallback& F)
 void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y, std::string_view Text,
                              const TPDFFontEntry* Main)
 {
+    TextOut(Page, Page.Canvas(), X, Y, Text, Main);
+}
+
+void TFallbackFonts::TextOut(TPDFPage& Page, TPDFCanvas& Canvas, int32_t X, int32_t Y,
+                             std::string_view Text, const TPDFFontEntry* Main)
+{
     if (!std::memchr(Text.data(), Escape, Text.size())) {
-        Page.Canvas().TextOut(X, Y, Text, Main);
+        Canvas.TextOut(X, Y, Text, Main);
         return;
     }
-    TextOut(Page, X, Y, std::vector<TPDFTextRun>{{Main, Text}});
+    TextOut(Page, X, Y, std::vector<TPDFTextRun>{{Main, Text}}, &Canvas);
 }
 
 void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
-                             const std::vector<TPDFTextRun>& Runs)
+                             const std::vector<TPDFTextRun>& Runs, TPDFCanvas* On)
 {
-    TPDFCanvas& Canvas = Page.Canvas();
+    TPDFCanvas& Canvas = On ? *On : Page.Canvas();
     if (std::none_of(Runs.begin(), Runs.end(), [this](const TPDFTextRun& R) {
             return std::memchr(R.Text.data(), Escape, R.Text.size()) != nullptr;
         })) {

@@ -111,7 +111,6 @@ void CreateDocument(TConversionState& State, const ProfileFile& Settings,
     const TConvertSettings& S = State.Settings;
     State.Paper = ConversionPaper(S, Settings.Path());
     State.SettingsFile = Settings.Path();
-    State.HeaderText = S.HeaderText;
 
     State.Document = std::make_unique<TPDFVellumark>(TempFolder);
     TPDFVellumark& Document = *State.Document;
@@ -276,9 +275,13 @@ void BeginFile(TConversionState& State, const std::string& Path)
     State.Page = AddFreshPage(State);
     State.FileStarts.push_back({State.Page, State.PageNumber});
     if (S.HeaderFromFileName) {
-        State.HeaderText = FontTextFromNative(InputDisplayName(Path), FontCharset(S.FontType),
-                                              State.Fallback.get());
-        State.HeaderEscaped = true;
+        const std::string Shown = InputDisplayName(Path);
+        State.HeaderText = FontTextFromNative(Shown, FontCharset(S.FontType), State.Fallback.get());
+        State.HeaderAnsi = AnsiFromNative(Shown);
+    } else if (FirstFile) {
+        State.HeaderText =
+            FontTextFromAnsi(S.HeaderText, FontCharset(S.FontType), State.Fallback.get());
+        State.HeaderAnsi = S.HeaderText;
     }
 
     DecoratePage(State, *State.Page);

@@ -39,10 +39,7 @@ void ScanTemplate(std::string_view Template, TText&& OnText, TVariable&& OnVaria
         // double-byte character's second byte may be a brace).
         size_t End = I;
         do {
-            End +=
-                IsLeadByte(static_cast<unsigned char>(Template[End])) && End + 1 < Template.size()
-                    ? 2
-                    : 1;
+            End += AnsiCharLength(Template, End);
         } while (End < Template.size() && Template[End] != '{' && Template[End] != '}');
         OnText(Template.substr(I, End - I));
         I = End;

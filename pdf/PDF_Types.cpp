@@ -268,7 +268,8 @@ void AppendHexBytes(std::string& Out, std::string_view Bytes)
 
 std::string EncodeTextString(std::string_view S)
 {
-    if (IsSingleByteText(S))
+    // Text with an escaped character (any script) is written as UTF-16 too.
+    if (IsSingleByteText(S) && S.find(static_cast<char>(kAnsiEscape)) == std::string_view::npos)
         return "(" + EscapePDFString(S) + ")";
     return "<" + ToUnicodeHex(S) + ">";
 }

@@ -109,7 +109,19 @@ std::u16string Utf16FromAnsi(std::string_view ansi)
     out.reserve(ansi.size());
     for (size_t i = 0; i < ansi.size(); ++i) {
         unsigned char b = ansi[i];
-        if (!IsLeadByte(b)) {
+        const size_t escaped = AnsiCharLength(ansi, i);
+        if (b == kAnsiEscape && escaped > 1) {
+            size_t next = i + 1;
+            char32_t c = 0;
+            DecodeUtf8(ansi, next, c);
+            if (c >= 0x10000) {
+                out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                out += static_cast<char16_t>(c);
+            }
+            i += escaped - 1;
+        } else if (!IsLeadByte(b)) {
             char16_t u = t.Single[b];
             out += (u || b == 0) ? u : kInvalid;
         } else if (i + 1 < ansi.size()) {
@@ -127,8 +139,18 @@ std::string NativeFromAnsi(std::string_view ansi)
 {
     std::string out;
     out.reserve(ansi.size() * 3 / 2);
-    for (char16_t u : Utf16FromAnsi(ansi))
-        AppendUtf8(out, u);
+    const std::u16string wide = Utf16FromAnsi(ansi);
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const char16_t u = wide[i];
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00
+            && wide[i + 1] < 0xE000) {
+            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10)
+                                + (wide[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            AppendUtf8(out, u);
+        }
+    }
     return out;
 }
 
@@ -138,14 +160,21 @@ std::string AnsiFromNative(std::string_view utf8)
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        char32_t c = NextUtf8(utf8, i);
+        const size_t start = i;
+        char32_t c = 0;
+        if (!DecodeUtf8(utf8, i, c)) {
+            out += '?';
+            ++i;
+            continue;
+        }
         if (c < 0x80) {
             out += static_cast<char>(c);
             continue;
         }
         auto it = c < 0x10000 ? t.Reverse.find(static_cast<char16_t>(c)) : t.Reverse.end();
         if (it == t.Reverse.end()) {
-            out += '?';
+            out += static_cast<char>(kAnsiEscape);
+            out.append(utf8.substr(start, i - start));
         } else if (it->second > 0xFF) {
             out += static_cast<char>(it->second >> 8);
             out += static_cast<char>(it->second & 0xFF);
@@ -156,13 +185,26 @@ std::string AnsiFromNative(std::string_view utf8)
     return out;
 }
 
+size_t AnsiCharLength(std::string_view s, size_t i)
+{
+    const unsigned char b = s[i];
+    if (b == kAnsiEscape && i + 1 < s.size()) {
+        size_t next = i + 1;
+        char32_t c = 0;
+        if (static_cast<unsigned char>(s[next]) >= 0x80 && DecodeUtf8(s, next, c))
+            return next - i;
+        return 1;
+    }
+    return IsLeadByte(b) && i + 1 < s.size() ? 2 : 1;
+}
+
 size_t AnsiCutLength(std::string_view s, size_t maxBytes)
 {
     if (s.size() <= maxBytes)
         return s.size();
     size_t i = 0;
     while (i < maxBytes) {
-        size_t step = IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+        const size_t step = AnsiCharLength(s, i);
         if (i + step > maxBytes)
             break;
         i += step;

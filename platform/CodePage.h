@@ -21,18 +21,32 @@ inline bool IsAsciiText(std::string_view S)
     return Any < 0x80;
 }
 
-// UTF-8 -> CP932. A character CP932 lacks, or an invalid UTF-8 byte, becomes "?".
+// ANSI text is CP932 with one addition: a character CP932 lacks travels as
+// this byte followed by the character's UTF-8 (all bytes >= 0x80), so that
+// text typed in any script survives the ANSI strings of the settings and the
+// conversion. 0xFF alone is no CP932 character but a private-use one, and is
+// never followed by a UTF-8 sequence in text CP932 can hold.
+constexpr unsigned char kAnsiEscape = 0xFF;
+
+// UTF-8 -> ANSI: CP932, a character CP932 lacks escaped (see kAnsiEscape);
+// an invalid UTF-8 byte becomes "?".
 std::string AnsiFromNative(std::string_view utf8);
 
-// CP932 -> UTF-8. Never fails: an invalid byte or pair becomes U+30FB, as
-// Windows does for this code page.
+// ANSI -> UTF-8. Never fails: an invalid byte or pair becomes U+30FB, as
+// Windows does for this code page; escaped characters come back as they were.
 std::string NativeFromAnsi(std::string_view ansi);
 
-// CP932 -> UTF-16 code units (host order). Same mapping as NativeFromAnsi.
+// ANSI -> UTF-16 code units (host order, surrogate pairs beyond U+FFFF).
+// Same mapping as NativeFromAnsi.
 std::u16string Utf16FromAnsi(std::string_view ansi);
 
+// Bytes of the ANSI character at s[i]: an escaped character (2 to 5), a
+// lead and trail byte (2), or one byte.
+size_t AnsiCharLength(std::string_view s, size_t i);
+
 // Byte offset just past the last whole character of `s` that fits into
-// `maxBytes`: a cut there never separates a lead byte from its trail byte.
+// `maxBytes`: a cut there never separates a lead byte from its trail byte,
+// nor an escaped character from its escape.
 size_t AnsiCutLength(std::string_view s, size_t maxBytes);
 
 // Decodes the UTF-8 character at s[i] (i < s.size()) into c and advances i

@@ -727,3 +727,24 @@ std::string FontTextFromNative(std::string_view Utf8, TFontCharset Charset,
     Decoder.Convert(Utf8, true, Out);
     return Out;
 }
+
+std::string FontTextFromAnsi(std::string_view Ansi, TFontCharset Charset,
+                             TFallbackCheck* Fallback)
+{
+    if (Charset != fcCp932)
+        return FontTextFromNative(NativeFromAnsi(Ansi), Charset, Fallback);
+    std::string Out;
+    Out.reserve(Ansi.size());
+    for (size_t I = 0; I < Ansi.size();) {
+        const size_t Length = AnsiCharLength(Ansi, I);
+        size_t Next = I + 1;
+        char32_t C = 0;
+        if (static_cast<unsigned char>(Ansi[I]) == kAnsiEscape && Length > 1
+            && DecodeUtf8(Ansi, Next, C) && !(Fallback && Fallback->CanDraw(C)))
+            Out += '?';
+        else
+            Out.append(Ansi.substr(I, Length));
+        I += Length;
+    }
+    return Out;
+}

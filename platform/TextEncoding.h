@@ -187,6 +187,12 @@ private:
 std::string FontTextFromNative(std::string_view Utf8, TFontCharset Charset,
                                TFallbackCheck* Fallback);
 
+// ANSI text (see kAnsiEscape) as the font's bytes: for CP932 the same bytes,
+// for Windows-1252 converted as FontTextFromNative does. An escaped character
+// stays escaped where Fallback can draw it and becomes "?" otherwise.
+std::string FontTextFromAnsi(std::string_view Ansi, TFontCharset Charset,
+                             TFallbackCheck* Fallback);
+
 // The character of a code of the font's encoding (a byte, or a CP932 lead
 // and trail byte as Lead << 8 | Trail); 0 for a code that has none.
 char32_t FontCharacter(TFontCharset Charset, uint16_t Code);

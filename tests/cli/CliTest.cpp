@@ -186,6 +186,33 @@ TEST_F(Cli, HeaderShowsThePathOrTheFixedText)
     }
 }
 
+// Header text, templates, file names, outline titles and the document
+// information hold any script, in a CP932 face and in a Windows-1252 one.
+TEST_F(Cli, TextSettingsHoldAnyScript)
+{
+    const std::string Any = "Café ✓ € 日本 Ωμέγα 😀";
+    Folder.Write("résumé ✓.txt", "x\n");
+    for (const char* Face : {"gothic", "courier"}) {
+        SCOPED_TRACE(Face);
+        const TRunResult R =
+            RunCli({"-f", "-s", Settings("[GroupBox3]\nEdit1=" + Any + "\n"), "--font", Face,
+                    "--title", Any, "--author", Any, "--subject", Any, "--keywords", Any,
+                    "--footer", "{header}|{file}|{pages} ✓", "-o", "out.pdf", "résumé ✓.txt"},
+                   Folder.Path());
+        ASSERT_EQ(R.Exit, 0) << R.Err;
+        EXPECT_EQ(R.Err, "");
+        const std::string Info = RunProgram("pdfinfo", {"-enc", "UTF-8", "out.pdf"}, Folder.Path()).Out;
+        for (const char* Key : {"Title:", "Subject:", "Keywords:", "Author:"})
+            EXPECT_NE(Info.find(Key + std::string(17 - std::string_view(Key).size(), ' ') + Any),
+                      std::string::npos)
+                << Key << " in " << Info;
+        const std::string Page = PdfToTextPages("out.pdf", Folder.Path()).at(0);
+        for (const std::string& Drawn : {Any, std::string("résumé ✓.txt"), std::string("1 ✓")})
+            EXPECT_NE(Page.find(Drawn), std::string::npos) << Drawn << " in " << Page;
+        EXPECT_EQ(OutlineOf("out.pdf", Folder.Path()).at(0).Title, "résumé ✓.txt");
+    }
+}
+
 TEST_F(Cli, DocumentOptionsReachTheCatalogAndInformation)
 {
     Folder.Write("a.txt", "a");

@@ -79,6 +79,7 @@ TEST(EncodeTextString, LiteralOrHex)
     EXPECT_EQ(EncodeTextString(""), "()");
     EXPECT_EQ(EncodeTextString("a(b)"), "(a\\(b\\))");
     EXPECT_EQ(EncodeTextString(SJ("A日")), "<FEFF004165E5>");
+    EXPECT_EQ(EncodeTextString(SJ("é😀")), "<FEFF00E9D83DDE00>"); // escaped characters
 }
 
 TEST(ObjMemManager, GrowsOneStepAtATime)

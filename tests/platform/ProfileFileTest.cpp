@@ -78,6 +78,9 @@ TEST(ProfileFile, TextsRoundTrip)
     const std::string long500(500, 'x');
     // 498 single bytes, then a two-byte character over the cut at 499.
     const std::string splitAtCut = std::string(498, 'y') + AnsiFromNative("表");
+    // Text of any script travels escaped; an escaped character is never cut.
+    const std::string anyScript = AnsiFromNative("Café ✓ € Ωμέγα 😀");
+    const std::string escapeAtCut = std::string(496, 'z') + AnsiFromNative("✓");
     struct Case { const char* Key; std::string Stored; size_t Buffer; std::string Expected; };
     const Case cases[] = {
         {"Edit1", japanese, 500, japanese},
@@ -92,6 +95,8 @@ TEST(ProfileFile, TextsRoundTrip)
         {"Edit10", std::string(250, 't'), 255, std::string(250, 't')},
         {"Edit11", "a=b;c#d [e]", 255, "a=b;c#d [e]"},
         {"Edit12", "", 500, ""},
+        {"Edit13", anyScript, 255, anyScript},
+        {"Edit14", escapeAtCut, 500, std::string(496, 'z')},
     };
     for (const Case& c : cases)
         ASSERT_TRUE(ini.WriteString("GroupBox8", c.Key, c.Stored)) << c.Key;
@@ -99,6 +104,7 @@ TEST(ProfileFile, TextsRoundTrip)
         EXPECT_EQ(ini.ReadString("GroupBox8", c.Key, "default", c.Buffer), c.Expected) << c.Key;
     // The file itself is UTF-8.
     EXPECT_NE(ReadFileBytes(dir / "qorva.ini").find("Edit1=ヘッダー：表示 ｶﾅ\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(dir / "qorva.ini").find("Edit13=Café ✓ € Ωμέγα 😀\n"), std::string::npos);
 }
 
 TEST(ProfileFile, DefaultsAndBuffers)

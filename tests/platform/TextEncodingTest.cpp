@@ -101,6 +101,31 @@ TEST(CodePage932, BothWays)
     }
 }
 
+// A character CP932 lacks travels escaped through ANSI text and comes back
+// (UTF-16 with surrogates too); a lone 0xFF stays the private-use character
+// it always was, and an invalid UTF-8 byte still becomes "?".
+TEST(CodePage932, EscapedCharactersComeBack)
+{
+    const struct {
+        std::string Utf8, Ansi;
+        std::u16string Utf16;
+    } Rows[] = {
+        {"Caf\u00E9", "Caf\xFF\xC3\xA9", u"Caf\u00E9"},
+        {"\u20AC\u8868", "\xFF\xE2\x82\xAC\x95\x5C", u"\u20AC\u8868"},
+        {"\U0001F600!", "\xFF\xF0\x9F\x98\x80!", u"\U0001F600!"},
+        {"\uF8F3\u00E9", "\xFF\xFF\xC3\xA9", u"\uF8F3\u00E9"},
+    };
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Utf8);
+        EXPECT_EQ(AnsiFromNative(Row.Utf8), Row.Ansi);
+        EXPECT_EQ(NativeFromAnsi(Row.Ansi), Row.Utf8);
+        EXPECT_EQ(Utf16FromAnsi(Row.Ansi), Row.Utf16);
+    }
+    EXPECT_EQ(AnsiFromNative("a\xC3" "b"), "a?b");
+    EXPECT_EQ(AnsiCutLength("ab\xFF\xE2\x9C\x93", 5), 2u);
+    EXPECT_EQ(AnsiCutLength("ab\xFF\xE2\x9C\x93", 6), 6u);
+}
+
 } // namespace
 
 namespace {
