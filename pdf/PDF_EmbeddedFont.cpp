@@ -140,11 +140,51 @@ int TPDFEmbeddedFont::Advance(uint16_t Glyph) const
 void TPDFEmbeddedFont::AppendCode(char32_t C, std::string& Codes)
 {
     const uint16_t G = Glyph(C);
-    auto [It, Added] = Used_.emplace(G, G ? C : 0);
-    (void)It;
-    (void)Added;
-    Codes += static_cast<char>(G >> 8);
-    Codes += static_cast<char>(G & 0xFF);
+    const auto [It, Added] = Used_.emplace(G, G ? C : 0);
+    const uint16_t Code = Added || It->second == C || G == 0 ? G : CodeOf(G, C);
+    Codes += static_cast<char>(Code >> 8);
+    Codes += static_cast<char>(Code & 0xFF);
+}
+
+uint16_t TPDFEmbeddedFont::CodeOf(uint16_t Glyph, char32_t C)
+{
+    const auto Found = SharedCids_.find({Glyph, C});
+    if (Found != SharedCids_.end())
+        return Found->second;
+    const long Next = Face_->Face->num_glyphs + static_cast<long>(Shared_.size());
+    if (Next > 0xFFFF)
+        return Glyph; // no number left: given back as the glyph's first character
+    const auto Cid = static_cast<uint16_t>(Next);
+    Shared_.emplace(Cid, std::make_pair(Glyph, C));
+    SharedCids_.emplace(std::make_pair(Glyph, C), Cid);
+    return Cid;
+}
+
+std::string TPDFEmbeddedFont::CidToGidMap() const
+{
+    std::string Map;
+    const auto Set = [&Map](size_t Cid, uint16_t G) {
+        if (Map.size() < 2 * Cid + 2)
+            Map.resize(2 * Cid + 2, '\0');
+        Map[2 * Cid] = static_cast<char>(G >> 8);
+        Map[2 * Cid + 1] = static_cast<char>(G & 0xFF);
+    };
+    if (ByteEncoding_) {
+        ForEachUsedCode([&](uint16_t Code, const std::string&) { Set(Code, GlyphOfCode(Code)); });
+        return Map;
+    }
+    for (size_t Cid = 0; Cid < static_cast<size_t>(Face_->Face->num_glyphs); ++Cid)
+        Set(Cid, static_cast<uint16_t>(Cid));
+    for (const auto& [Cid, Shared] : Shared_)
+        Set(Cid, Shared.first);
+    Map.resize(2 * (static_cast<size_t>(Shared_.rbegin()->first) + 1));
+    return Map;
+}
+
+uint16_t TPDFEmbeddedFont::GlyphOfCode(uint16_t Code) const
+{
+    const char32_t C = ByteEncoding_->Characters(Code);
+    return C ? Glyph(C) : 0;
 }
 
 void TPDFEmbeddedFont::SetByteEncoding(const std::array<bool, 256>& LeadBytes,
@@ -225,14 +265,25 @@ std::string TPDFEmbeddedFont::WidthArray() const
     // Runs of consecutive glyphs share one entry: "first [w1 w2 ...]".
     std::string Out = "/W [";
     int32_t Next = -2;
-    for (const auto& [G, C] : Used_) {
-        if (G != Next)
-            Out += (Next < 0 ? "\n" : "]\n") + IntToStr(G) + " [";
+    const auto Add = [&](uint16_t Cid, int Width) {
+        if (Cid != Next)
+            Out += (Next < 0 ? "\n" : "]\n") + IntToStr(Cid) + " [";
         else
             Out += ' ';
-        const auto Cell = CellWidths_.find(G);
-        Out += IntToStr(Cell != CellWidths_.end() ? Cell->second : Advance(G));
-        Next = G + 1;
+        Out += IntToStr(Width);
+        Next = Cid + 1;
+    };
+    if (ByteEncoding_) {
+        // The CIDs are the codes; on a grid a code's width is its cells'.
+        const int Half = ByteEncoding_->HalfWidth;
+        ForEachUsedCode([&](uint16_t Code, const std::string&) {
+            Add(Code, Half > 0 ? Half * (Code > 0xFF ? 2 : 1) : Advance(GlyphOfCode(Code)));
+        });
+    } else {
+        for (const auto& [G, C] : Used_)
+            Add(G, Advance(G));
+        for (const auto& [Cid, Shared] : Shared_)
+            Add(Cid, Advance(Shared.first));
     }
     if (Next >= 0)
         Out += ']';
@@ -266,6 +317,8 @@ std::string TPDFEmbeddedFont::ToUnicodeMap() const
         for (const auto& [G, C] : Used_)
             if (C)
                 Lines.push_back("<" + Hex4(G) + "> <" + Utf16Hex(C) + ">");
+        for (const auto& [Cid, Shared] : Shared_)
+            Lines.push_back("<" + Hex4(Cid) + "> <" + Utf16Hex(Shared.second) + ">");
         Ranges = "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     }
     return CMapText("/Registry (Adobe) /Ordering (UCS) /Supplement 0", "Adobe-Identity-UCS", 2,
@@ -297,22 +350,19 @@ std::string TPDFEmbeddedFont::CodeSpaceRanges() const
 void TPDFEmbeddedFont::UseEncodedGlyphs()
 {
     ForEachUsedCode([&](uint16_t Code, const std::string&) {
-        const char32_t C = ByteEncoding_->Characters(Code);
-        const uint16_t G = C ? Glyph(C) : 0;
-        Used_.emplace(G, G ? C : 0);
-        if (ByteEncoding_->HalfWidth > 0)
-            CellWidths_.emplace(G, ByteEncoding_->HalfWidth * (Code > 0xFF ? 2 : 1));
+        const uint16_t G = GlyphOfCode(Code);
+        Used_.emplace(G, G ? ByteEncoding_->Characters(Code) : 0);
     });
 }
 
 std::string TPDFEmbeddedFont::EncodingCMap(const std::string& CMapName) const
 {
-    // Every code used goes to the glyph of its character: the CID is the
-    // glyph number.
+    // The CID of a code is the code itself (the CIDToGIDMap leads it to its
+    // character's glyph): CIDs inside the code space, which readers that
+    // turn the ToUnicode map into one by CID (MuPDF) need.
     std::vector<std::string> Lines; // "<code> CID"
     ForEachUsedCode([&](uint16_t Code, const std::string& Hex) {
-        const char32_t C = ByteEncoding_->Characters(Code);
-        Lines.push_back("<" + Hex + "> " + IntToStr(C ? Glyph(C) : 0));
+        Lines.push_back("<" + Hex + "> " + IntToStr(Code));
     });
     return CMapText("/Registry (Adobe) /Ordering (Identity) /Supplement 0", CMapName, 1,
                     CodeSpaceRanges(), "cidchar", Lines);
@@ -327,6 +377,15 @@ void TPDFEmbeddedFont::WriteObjects(TStream& Stream, TPDFObjMemManager& Table, i
     const std::string CMapName = "Qorva-" + PostScriptName_ + "-" + SubsetTag();
     const std::string Encoding =
         ByteEncoding_ ? IntToStr(First + 5) + " 0 R" : std::string("/Identity-H");
+    std::string CidToGid = "/Identity";
+    if (ByteEncoding_ || !Shared_.empty()) {
+        // A number of its own, after those reserved for the font.
+        const int32_t Number = Table.Count + 1;
+        ++Table.Count;
+        Table.CheckCapacity();
+        WriteStreamObject(Stream, Table, Number, CidToGidMap(), "");
+        CidToGid = IntToStr(Number) + " 0 R";
+    }
     WriteReservedObject(Stream, Table, First,
                         "<<\n/Type /Font\n/Name /" + Name + "\n/Subtype /Type0\n/BaseFont /"
                             + BaseFont + "\n/Encoding " + Encoding + "\n/DescendantFonts ["
@@ -337,7 +396,7 @@ void TPDFEmbeddedFont::WriteObjects(TStream& Stream, TPDFObjMemManager& Table, i
                             + "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
                               "/Supplement 0 >>\n/FontDescriptor "
                             + IntToStr(First + 2) + " 0 R\n/DW 1000\n" + WidthArray()
-                            + "/CIDToGIDMap /Identity\n>>\n");
+                            + "/CIDToGIDMap " + CidToGid + "\n>>\n");
     const FT_Face F = Face_->Face;
     const double Scale = 1000.0 / (F->units_per_EM > 0 ? F->units_per_EM : 1000);
     const auto Scaled = [&](long V) { return IntToStr(std::lround(V * Scale)); };

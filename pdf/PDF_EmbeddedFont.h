@@ -1,5 +1,6 @@
 // A TrueType font embedded as a subset: a Type0 font whose CIDFontType2
-// descendant numbers its characters by the font's own glyph numbers, with
+// descendant numbers its characters by the font's own glyph numbers (or, with
+// a byte encoding, by their codes), with
 // its widths, a ToUnicode map and the subset font program. The font file is
 // read when the font is opened; only the glyphs used and their characters
 // are kept until the document is saved, when the subset is made and written.
@@ -32,7 +33,11 @@ public:
 
     // Identity-H: every character is the two-byte number of its glyph.
     // Appends the code of C to Codes (glyph 0 when the font lacks it) and
-    // keeps the glyph for the subset and C for the ToUnicode map.
+    // keeps the glyph for the subset and C for the ToUnicode map. A second
+    // character drawn with a glyph already used for another one (〜 and ～
+    // in many Japanese fonts) gets a number of its own past the font's
+    // glyphs, mapped to that glyph by a CIDToGIDMap, so that each character
+    // is given back as itself.
     void AppendCode(char32_t C, std::string& Codes);
 
     // A byte encoding instead of Identity-H, for text whose bytes are
@@ -69,6 +74,13 @@ private:
     std::string FontProgram() const;
     std::string WidthArray() const;
     std::string ToUnicodeMap() const;
+    // The number under which C, drawn with Glyph, is written.
+    uint16_t CodeOf(uint16_t Glyph, char32_t C);
+    // The CIDToGIDMap stream's data (two bytes a CID), for a byte encoding
+    // or a font with characters sharing a glyph.
+    std::string CidToGidMap() const;
+    // The glyph of a code's character (byte encoding), 0 when none.
+    uint16_t GlyphOfCode(uint16_t Code) const;
     std::string EncodingCMap(const std::string& CMapName) const;
 
     std::unique_ptr<TFace> Face_;
@@ -77,5 +89,8 @@ private:
     int Index_;
     std::string PostScriptName_;
     std::map<uint16_t, char32_t> Used_; // glyph -> its character (0: none known)
-    std::map<uint16_t, int> CellWidths_; // glyph -> its width on the grid
+    // CIDs past the font's glyphs, of characters whose glyph was used for
+    // another character first: CID -> glyph and character.
+    std::map<uint16_t, std::pair<uint16_t, char32_t>> Shared_;
+    std::map<std::pair<uint16_t, char32_t>, uint16_t> SharedCids_; // the reverse
 };

@@ -101,6 +101,54 @@ TEST(EmbeddedFont, IdentityCodesWidthsToUnicodeAndSubset)
     EXPECT_FALSE(HasOutline(Program, Embedded.Glyph(U'A'))); // not used: not kept
 }
 
+// IPAGothic draws 〜 (U+301C) and ～ (U+FF5E) with one glyph: the second
+// gets a CID of its own past the glyphs, mapped to that glyph, so that each
+// comes back as itself.
+TEST(EmbeddedFont, CharactersSharingAGlyphKeepTheirOwnCodes)
+{
+    const char* const kIpa = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+    if (!std::filesystem::exists(kIpa))
+        GTEST_SKIP() << "fonts-ipafont-gothic is not installed";
+    Fixture F;
+    F.Table.Count = 2;
+    auto Font = std::make_unique<TPDFEmbeddedFont>(kIpa, 0);
+    TPDFEmbeddedFont& Embedded = *Font;
+    const uint16_t Wave = Embedded.Glyph(U'〜');
+    ASSERT_EQ(Embedded.Glyph(U'～'), Wave);
+    F.Fonts.AddEmbeddedFont(std::move(Font));
+    std::string Codes;
+    for (char32_t C : {U'〜', U'～', U'〜', U'～'})
+        Embedded.AppendCode(C, Codes);
+    ASSERT_EQ(Codes.size(), 8u);
+    const auto CodeAt = [&](size_t I) {
+        return static_cast<unsigned>(static_cast<unsigned char>(Codes[I]) << 8
+                                     | static_cast<unsigned char>(Codes[I + 1]));
+    };
+    const unsigned Own = CodeAt(2);
+    EXPECT_EQ(CodeAt(0), Wave);
+    EXPECT_GT(Own, Wave);
+    EXPECT_EQ(CodeAt(4), Wave);
+    EXPECT_EQ(CodeAt(6), Own);
+    F.Stream.WriteText("%PDF-1.3\n");
+    F.Fonts.WriteEmbeddedFonts();
+    const std::string Pdf(F.Stream.View());
+    EXPECT_NE(Pdf.find("/CIDToGIDMap 8 0 R\n"), std::string::npos); // after the reserved ones
+    const std::string Map = StreamOf(Pdf, 8);
+    ASSERT_EQ(Map.size(), 2 * (Own + 1));
+    for (const unsigned Cid : {unsigned{Wave}, Own})
+        EXPECT_EQ(static_cast<unsigned>(static_cast<unsigned char>(Map[2 * Cid]) << 8
+                                        | static_cast<unsigned char>(Map[2 * Cid + 1])),
+                  Wave);
+    const std::string ToUnicode = StreamOf(Pdf, 7);
+    char Line[64];
+    std::snprintf(Line, sizeof Line, "<%04X> <301C>\n", Wave);
+    EXPECT_NE(ToUnicode.find(Line), std::string::npos) << ToUnicode;
+    std::snprintf(Line, sizeof Line, "<%04X> <FF5E>\n", Own);
+    EXPECT_NE(ToUnicode.find(Line), std::string::npos) << ToUnicode;
+    EXPECT_NE(Pdf.find(std::to_string(Own) + " [" + std::to_string(Embedded.Advance(Wave)) + "]"),
+              std::string::npos);
+}
+
 TEST(EmbeddedFont, ByteEncodingKeepsTheTextAndMapsItsCodes)
 {
     if (!std::filesystem::exists(kDejaVu))
@@ -119,13 +167,24 @@ TEST(EmbeddedFont, ByteEncodingKeepsTheTextAndMapsItsCodes)
     TPDFCanvas Canvas(100, 100);
     Canvas.TextOut(0, 0, "A\\\x81\x41", Entry);
     EXPECT_NE(Canvas.Content().find("<415C8141> Tj"), std::string::npos) << Canvas.Content();
+    F.Stream.WriteText("%PDF-1.3\n");
     F.Fonts.WriteEmbeddedFonts();
     const std::string Pdf(F.Stream.View());
     EXPECT_NE(Pdf.find("/Encoding 6 0 R\n"), std::string::npos);
     const std::string CMap = StreamOf(Pdf, 6);
     EXPECT_NE(CMap.find("<00> <80>\n<8100> <81FF>\n<82> <FF>\n"), std::string::npos) << CMap;
-    EXPECT_NE(CMap.find("<41> " + std::to_string(Embedded.Glyph(U'A')) + "\n"), std::string::npos);
-    EXPECT_NE(CMap.find("<8141> " + std::to_string(Embedded.Glyph(U'Ω')) + "\n"),
+    // The CIDs are the codes, led to the glyphs by the CIDToGIDMap (object 7,
+    // after the reserved ones).
+    EXPECT_NE(CMap.find("<41> 65\n"), std::string::npos);
+    EXPECT_NE(CMap.find("<8141> 33089\n"), std::string::npos);
+    EXPECT_NE(Pdf.find("/CIDToGIDMap 7 0 R\n"), std::string::npos);
+    const std::string Map = StreamOf(Pdf, 7);
+    ASSERT_EQ(Map.size(), 2u * 0x8142);
+    for (const auto& [Code, C] : {std::pair{0x41u, U'A'}, std::pair{0x8141u, U'Ω'}})
+        EXPECT_EQ(static_cast<unsigned>(static_cast<unsigned char>(Map[2 * Code]) << 8
+                                        | static_cast<unsigned char>(Map[2 * Code + 1])),
+                  Embedded.Glyph(C));
+    EXPECT_NE(Pdf.find("/W [\n65 [" + std::to_string(Embedded.Advance(Embedded.Glyph(U'A')))),
               std::string::npos);
     const std::string ToUnicode = StreamOf(Pdf, 5);
     for (const char* Pair : {"<41> <0041>", "<5C> <005C>", "<8141> <03A9>"})
