@@ -2,10 +2,12 @@
 #include "CliTestSupport.h"
 
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -543,6 +545,45 @@ TEST_F(Cli, FallbackFontsDrawWhatTheCodePageLacks)
     }
 }
 
+// In the monospaced faces every character of the multilingual example,
+// fallback ones included, starts on a cell of the grid and takes whole cells
+// (MuPDF's positions): two for Chinese and Hangul. None is lost.
+TEST_F(Cli, FallbackCharactersKeepTheGrid)
+{
+    const std::string Sample = QORVA_EXAMPLES "/sekai_no_moji_utf8.txt";
+    const std::regex Char(R"re(<char quad="([-0-9.]+) \S+ ([-0-9.]+) [^"]*" x="([-0-9.]+)" y="([-0-9.]+)"[^>]* c="(&#x([0-9a-f]+);|[^"]*)")re");
+    for (const auto& [Face, Cell] : {std::pair{"gothic", 4.5}, {"mincho", 4.5}, {"courier", 5.4}}) {
+        SCOPED_TRACE(Face);
+        const TRunResult R =
+            RunCli({"-f", "-s", Settings(""), "--font", Face, "-o", "out.pdf", Sample}, Folder.Path());
+        ASSERT_EQ(R.Exit, 0) << R.Err;
+        EXPECT_EQ(R.Err, "");
+        const std::string Chars =
+            RunProgram("mutool", {"draw", "-q", "-F", "stext", "-o", "-", "out.pdf", "1"}, Folder.Path())
+                .Out;
+        std::map<std::string, double> LineStart; // by y: the first character's x
+        int Wide = 0, Checked = 0;
+        for (std::sregex_iterator It(Chars.begin(), Chars.end(), Char), End; It != End; ++It) {
+            const std::smatch& M = *It;
+            const double X = std::stod(M[3]), Y = std::stod(M[4]);
+            // The body text, not the header and footer; MuPDF adds spaces of its own.
+            if (Y < 20 || Y > 800 || M[5] == " ")
+                continue;
+            const double Start = LineStart.emplace(M[4].str(), X).first->second;
+            const double Offset = (X - Start) / Cell;
+            EXPECT_NEAR(Offset, std::round(Offset), 0.02) << M[5] << " at " << X;
+            const unsigned long C = M[6].matched ? std::stoul(M[6], nullptr, 16) : 0;
+            if ((C >= 0x4E00 && C <= 0x9FFF) || (C >= 0xAC00 && C <= 0xD7A3)) { // Han, Hangul
+                EXPECT_NEAR((std::stod(M[2]) - std::stod(M[1])) / Cell, 2, 0.02) << M[5];
+                ++Wide;
+            }
+            ++Checked;
+        }
+        EXPECT_GT(Wide, 30);
+        EXPECT_GT(Checked, 400);
+    }
+}
+
 TEST_F(Cli, Utf8SampleGivesBackItsJapaneseLines)
 {
     const std::string Sample = QORVA_EXAMPLES "/kissaten_no_gogo_utf8.txt";
@@ -681,6 +722,38 @@ TEST_F(Cli, HighlightedSourceComesBackExactly)
                   .Exit,
               0);
     EXPECT_EQ(ReadFileBytes(Folder.Path() + "/plain.pdf"), ReadFileBytes(Folder.Path() + "/styled.pdf"));
+}
+
+// The multilingual example with --embed-fonts needs no font of the machine:
+// rendered with a fontconfig that offers none, every reader draws the same
+// pixels as with the machine's fonts, and its text comes back exactly.
+TEST_F(Cli, EmbeddedExampleLooksTheSameWithoutFontsAndCopiesExactly)
+{
+    const std::string Sample = QORVA_EXAMPLES "/sekai_no_moji_utf8.txt";
+    const TRunResult R =
+        RunCli({"-s", Settings(""), "--embed-fonts", "-o", "out.pdf", Sample}, Folder.Path());
+    ASSERT_EQ(R.Exit, 0) << R.Err;
+    EXPECT_NE(PdfToTextPages("out.pdf", Folder.Path()).at(0).find(ReadFileBytes(Sample)),
+              std::string::npos);
+    Folder.Write("none.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + Folder.Path()
+                                  + "/fc-cache</cachedir></fontconfig>\n");
+    const std::vector<std::string> NoFonts = {"FONTCONFIG_FILE=" + Folder.Path() + "/none.conf"};
+    const struct {
+        const char* Program;
+        std::vector<std::string> Args;
+        const char* Image;
+    } Renderers[] = {
+        {"pdftoppm", {"-r", "50", "-f", "1", "-l", "1", "-singlefile", "out.pdf", "page"}, "page.ppm"},
+        {"mutool", {"draw", "-q", "-r", "50", "-o", "page.ppm", "out.pdf", "1"}, "page.ppm"},
+    };
+    for (const auto& Renderer : Renderers) {
+        SCOPED_TRACE(Renderer.Program);
+        ASSERT_EQ(RunProgram(Renderer.Program, Renderer.Args, Folder.Path()).Exit, 0);
+        const std::string WithFonts = ReadFileBytes(Folder / Renderer.Image);
+        ASSERT_EQ(RunProgram(Renderer.Program, Renderer.Args, Folder.Path(), NoFonts).Exit, 0);
+        EXPECT_FALSE(WithFonts.empty());
+        EXPECT_TRUE(WithFonts == ReadFileBytes(Folder / Renderer.Image));
+    }
 }
 
 } // namespace
