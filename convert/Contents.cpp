@@ -33,19 +33,22 @@ std::string EntryName(const TConversionState& State, const std::string& File)
 {
     std::string Root;
     const std::string Relative = RelativeInputPath(File, State.Roots, &Root);
-    if (Root.empty())
-        return AnsiFromNative(Relative);
-    return AnsiFromNative(FolderCaption(Root) + "/" + Relative);
+    const std::string Name = Root.empty() ? Relative : FolderCaption(Root) + "/" + Relative;
+    return FontTextFromNative(Name, FontCharset(State.Settings.FontType), State.Fallback.get());
 }
 
-// Name, cut at its start ("...") until it is no wider than Width; a
-// two-byte character is never split.
-std::string FitName(const TMeasureFont& Font, const std::string& Name, int Width)
+// Name (the font's bytes), cut at its start ("...") until it is no wider
+// than Width; a two-byte or escaped character is never split.
+std::string FitName(const TMeasureFont& Font, bool Cp932, const std::string& Name, int Width)
 {
     if (TextWidth(Font, Name) <= Width)
         return Name;
     for (size_t Start = 0; Start < Name.size();) {
-        Start += IsLeadByte(static_cast<unsigned char>(Name[Start])) ? 2 : 1;
+        const auto B = static_cast<unsigned char>(Name[Start]);
+        if (Font.Fallback && B == Font.Fallback->Escape && Start + 1 < Name.size())
+            Start += FallbackSequenceLength(static_cast<unsigned char>(Name[Start + 1]));
+        else
+            Start += Cp932 && IsLeadByte(B) ? 2 : 1;
         const std::string Cut = "..." + Name.substr(std::min(Start, Name.size()));
         if (TextWidth(Font, Cut) <= Width)
             return Cut;
@@ -59,7 +62,8 @@ void WriteEntry(TConversionState& State, TPDFPage& Page, int Column, int Row,
                 const std::string& Name, const TConversionState::TFileStart& Start)
 {
     TPDFCanvas& Canvas = Page.Canvas();
-    const TMeasureFont& Font = State.MeasureFont;
+    TMeasureFont Font = State.MeasureFont;
+    Font.Fallback = State.Fallback.get();
     const int Size = State.Settings.FontSize;
     const int X = State.LeftMargin + Column * State.ColumnStep;
     const int Y = State.TopMargin + Size * Row;
@@ -67,8 +71,9 @@ void WriteEntry(TConversionState& State, TPDFPage& Page, int Column, int Row,
     const std::string Number = IntToStr(Start.PageNumber);
     const int NumberWidth = TextWidth(Font, Number);
     const int Gap = TextWidth(Font, "  ");
-    const std::string Shown = FitName(Font, Name, Width - NumberWidth - Gap);
-    Canvas.TextOut(X, Y, Shown, State.FontEntry);
+    const std::string Shown = FitName(Font, FontCharset(State.Settings.FontType) == fcCp932, Name,
+                                      Width - NumberWidth - Gap);
+    State.Fallback->TextOut(Page, X, Y, Shown, State.FontEntry);
     const int NumberX = X + Width - NumberWidth;
     Canvas.TextOut(NumberX, Y, Number, State.FontEntry);
 
@@ -86,10 +91,10 @@ void WriteEntry(TConversionState& State, TPDFPage& Page, int Column, int Row,
 void ReserveContentsPages(TConversionState& State, const TStringList& Files)
 {
     // The header and the templates name the contents by its title.
-    const std::string SavedHeader = State.HeaderText;
+    const std::string SavedHeader = State.HeaderText, SavedAnsi = State.HeaderAnsi;
     const std::string Title = ContentsTitle(State);
     if (State.Settings.HeaderFromFileName)
-        State.HeaderText = Title;
+        State.HeaderText = State.HeaderAnsi = Title; // "目次" in CP932 or ASCII: both forms
     State.FileValues.FileName = State.FileValues.Path = State.FileValues.RelPath = Title;
     State.FileValues.Title = State.Settings.Title;
     const auto Lines = static_cast<int64_t>(Files.size()) + kHeadLines;
@@ -105,6 +110,7 @@ void ReserveContentsPages(TConversionState& State, const TStringList& Files)
                  State.Columns <
              Lines);
     State.HeaderText = SavedHeader;
+    State.HeaderAnsi = SavedAnsi;
     State.FirstPageIndex = 0;
     EndFileFields(State); // the page counts they wait for are known
     State.PagesInFile = 0;

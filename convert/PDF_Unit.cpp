@@ -278,10 +278,6 @@ void BeginFile(TConversionState& State, const std::string& Path)
         const std::string Shown = InputDisplayName(Path);
         State.HeaderText = FontTextFromNative(Shown, FontCharset(S.FontType), State.Fallback.get());
         State.HeaderAnsi = AnsiFromNative(Shown);
-    } else if (FirstFile) {
-        State.HeaderText =
-            FontTextFromAnsi(S.HeaderText, FontCharset(S.FontType), State.Fallback.get());
-        State.HeaderAnsi = S.HeaderText;
     }
 
     DecoratePage(State, *State.Page);
@@ -753,6 +749,11 @@ TPDFPage* AddFreshPage(TConversionState& State)
                               ? Document.Font().AddEmbeddedFont(OpenEmbeddedFace(S.FontType))
                               : Document.Font().AddFont(S.FontType);
         State.Fallback = std::make_unique<TFallbackFonts>(S.FontType, Document);
+        if (!S.HeaderFromFileName) {
+            State.HeaderText =
+                FontTextFromAnsi(S.HeaderText, FontCharset(S.FontType), State.Fallback.get());
+            State.HeaderAnsi = S.HeaderText;
+        }
     }
     Page->UseFont(State.FontEntry);
     Page->Canvas().Font().Size = S.FontSize;
