@@ -6,7 +6,10 @@
 // - QORVA_TEST_BLOCK_READ: reading it blocks, as on a hung network mount or a
 //   kernel pipe, until a signal handler runs; the read then fails with EINTR.
 //   The file QORVA_TEST_BLOCK_READ.blocked is made when the read blocks.
+// - QORVA_TEST_COUNT_OPENS: every open() of it adds a byte to the file
+//   QORVA_TEST_COUNT_OPENS.count.
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -61,4 +64,29 @@ extern "C" ssize_t read(int Fd, void* Buffer, size_t Count)
     ::pthread_sigmask(SIG_SETMASK, &Before, nullptr);
     errno = EINTR;
     return -1;
+}
+
+extern "C" int open(const char* Path, int Flags, ...)
+{
+    static const auto RealOpen = Real<int (*)(const char*, int, ...)>("open");
+    mode_t Mode = 0;
+    if (Flags & (O_CREAT | O_TMPFILE)) {
+        va_list Arguments;
+        va_start(Arguments, Flags);
+        Mode = static_cast<mode_t>(va_arg(Arguments, int));
+        va_end(Arguments);
+    }
+    const int Fd = RealOpen(Path, Flags, Mode);
+    if (Fd >= 0 && IsNamedFile(Fd, "QORVA_TEST_COUNT_OPENS")) {
+        const int Saved = errno;
+        const std::string Count = std::string(std::getenv("QORVA_TEST_COUNT_OPENS")) + ".count";
+        const int Out = RealOpen(Count.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (Out >= 0) {
+            const ssize_t Ignored = ::write(Out, "x", 1);
+            static_cast<void>(Ignored);
+            ::close(Out);
+        }
+        errno = Saved;
+    }
+    return Fd;
 }

@@ -235,6 +235,18 @@ TEST(CliOutput, MessagesNameTheRealCause)
          },
          {}, AsNobodyShell(R"("$Q" -f -s s.ini -o out.pdf closed/a.txt)"), 2, {},
          "a folder on the path cannot be searched (permission denied)"},
+        {"a file size limit: the write fails in words, not by SIGXFSZ",
+         [](const TTestFolder&) { return true; },
+         {}, R"(ulimit -f 1 && exec "$Q" -f -s s.ini -o out.pdf a.txt)", 1, {},
+         "File too large",
+         [](const TTestFolder& F) { EXPECT_FALSE(fs::exists(F / "out.pdf")); }},
+        {"standard output's temporary data goes to $TMPDIR, not the current folder",
+         [&](const TTestFolder& F) {
+             return geteuid() == 0 && chmod(F.Path().c_str(), 0755) == 0
+                    && fs::create_directory(F / "tmp") && chmod((F / "tmp").c_str(), 0777) == 0;
+         },
+         {}, AsNobodyShell(R"(env TMPDIR="$PWD/tmp" "$Q" -s s.ini -o - a.txt > /dev/null)"), 0, {},
+         ""},
     };
     RunCases(Cases);
 }
@@ -355,6 +367,22 @@ TEST(CliOutput, BlockedReadEndsOnASignal)
         EXPECT_EQ(R.Exit, 130) << R.Err;
         EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
     }
+}
+
+// The settings file is read as one snapshot for the conversion, whatever
+// number of settings it looks up (it was once one reading per setting, 37 in
+// all); only the command line's checks before it open the file too.
+TEST(CliOutput, SettingsAreReadOnce)
+{
+    TTestFolder Folder;
+    PrepareFolder(Folder);
+    const char* Asan = std::getenv("ASAN_OPTIONS");
+    const TRunResult R = RunCli(
+        {"-f", "-q", "-s", "s.ini", "-o", "out.pdf", "a.txt"}, Folder.Path(),
+        {std::string("LD_PRELOAD=") + QORVA_INJECTED_FAULTS, "QORVA_TEST_COUNT_OPENS=" + Folder / "s.ini",
+         "ASAN_OPTIONS=" + std::string(Asan ? Asan : "") + ":verify_asan_link_order=0"});
+    ASSERT_EQ(R.Exit, 0) << R.Err;
+    EXPECT_LE(ReadFileBytes(Folder / "s.ini.count").size(), 3u);
 }
 
 // A cancel while the PDF streams out to a reader (standard output, a FIFO)
