@@ -215,12 +215,16 @@ int SequenceLength(const unsigned char* P)
 
 bool TUtf8Validator::Feed(std::string_view Piece)
 {
-    if (!Valid_ || Ended_)
+    if (Ended_)
         return Valid_;
+    // The zero byte is looked for past invalid bytes too, so that Ended does
+    // not depend on how the text was cut into pieces.
     if (const void* Zero = std::memchr(Piece.data(), 0, Piece.size())) {
         Piece = Piece.substr(0, static_cast<size_t>(static_cast<const char*>(Zero) - Piece.data()));
         Ended_ = true;
     }
+    if (!Valid_)
+        return false;
     auto P = reinterpret_cast<const unsigned char*>(Piece.data());
     const auto End = P + Piece.size();
     while (P < End) {
