@@ -715,10 +715,15 @@ TEST_F(Cli, HighlightedSourceComesBackExactly)
                 EXPECT_NE(Back.find("\n" + Text), std::string::npos) << Back;
             }
     }
+    // A text file is not styled: the same bytes as without the option (one
+    // fixed time, so that a second that passes between the runs cannot
+    // change the dates).
     Folder.Write("notes.txt", "int x; /* not C */\n");
-    ASSERT_EQ(RunCli({"-f", "-s", Settings(""), "-o", "plain.pdf", "notes.txt"}, Folder.Path()).Exit, 0);
+    const std::vector<std::string> Fixed = {"SOURCE_DATE_EPOCH=1700000000", "TZ=UTC"};
+    ASSERT_EQ(RunCli({"-f", "-s", Settings(""), "-o", "plain.pdf", "notes.txt"}, Folder.Path(), Fixed).Exit,
+              0);
     ASSERT_EQ(RunCli({"-f", "-s", Settings(""), "--highlight", "-o", "styled.pdf", "notes.txt"},
-                     Folder.Path())
+                     Folder.Path(), Fixed)
                   .Exit,
               0);
     EXPECT_EQ(ReadFileBytes(Folder.Path() + "/plain.pdf"), ReadFileBytes(Folder.Path() + "/styled.pdf"));
