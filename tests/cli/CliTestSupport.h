@@ -25,6 +25,19 @@ struct TRunResult {
     std::string Out, Err;
 };
 
+// In a child after fork: runs Program (looked up in PATH) with Args, or ends
+// with 127.
+[[noreturn]] inline void ExecProgram(const std::string& Program, const std::vector<std::string>& Args)
+{
+    std::vector<char*> Argv;
+    Argv.push_back(const_cast<char*>(Program.c_str()));
+    for (const std::string& Arg : Args)
+        Argv.push_back(const_cast<char*>(Arg.c_str()));
+    Argv.push_back(nullptr);
+    execvp(Program.c_str(), Argv.data());
+    _exit(127);
+}
+
 // Starts Program with Args in Folder, standard input from the descriptor
 // Input (/dev/null when it is -1), with Env added to the environment. Returns
 // the child's id; its output goes to files in Folder.
@@ -44,13 +57,7 @@ inline pid_t StartProgram(const std::string& Program, const std::vector<std::str
         dup2(Err, 2);
         for (const std::string& Assignment : Env)
             putenv(const_cast<char*>(Assignment.c_str()));
-        std::vector<char*> Argv;
-        Argv.push_back(const_cast<char*>(Program.c_str()));
-        for (const std::string& Arg : Args)
-            Argv.push_back(const_cast<char*>(Arg.c_str()));
-        Argv.push_back(nullptr);
-        execvp(Program.c_str(), Argv.data());
-        _exit(127);
+        ExecProgram(Program, Args);
     }
     return Child;
 }

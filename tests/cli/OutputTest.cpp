@@ -440,13 +440,7 @@ pid_t StartOnTerminal(const std::vector<std::string>& Args, const std::string& F
             _exit(127);
         for (int Fd = 0; Fd <= 2; ++Fd)
             dup2(Terminal, Fd);
-        const std::string Program = CliPath();
-        std::vector<char*> Argv = {const_cast<char*>(Program.c_str())};
-        for (const std::string& Arg : Args)
-            Argv.push_back(const_cast<char*>(Arg.c_str()));
-        Argv.push_back(nullptr);
-        execv(Program.c_str(), Argv.data());
-        _exit(127);
+        ExecProgram(CliPath(), Args);
     }
     return Child;
 }
