@@ -22,14 +22,14 @@ std::string WhyNotFileOrFolder(const std::string& Path)
 {
     struct stat St {};
     if (!Path.empty() && ::stat(Path.c_str(), &St) == 0)
-        return "neither a file nor a folder (a FIFO, a device or a socket)";
+        return Tr("neither a file nor a folder (a FIFO, a device or a socket)");
     switch (Path.empty() ? ENOENT : errno) {
-    case ENOENT: return "no such file or folder";
-    case ENAMETOOLONG: return "the path or a name in it is too long";
-    case EACCES: return "a folder on the path cannot be searched (permission denied)";
-    case ENOTDIR: return "a part of the path is not a folder";
-    case ELOOP: return "too many symbolic links";
-    default: return std::strerror(errno);
+    case ENOENT: return Tr("no such file or folder");
+    case ENAMETOOLONG: return Tr("the path or a name in it is too long");
+    case EACCES: return Tr("a folder on the path cannot be searched (permission denied)");
+    case ENOTDIR: return Tr("a part of the path is not a folder");
+    case ELOOP: return Tr("too many symbolic links");
+    default: return SystemErrorText(errno);
     }
 }
 
@@ -41,12 +41,9 @@ std::string WhyFolderUnreadable(const std::string& Path)
         ::closedir(Dir);
         return std::string();
     }
-    return std::string("the folder cannot be read: ") + std::strerror(errno) + ", skipped";
+    return Tr("the folder cannot be read: %1, skipped", SystemErrorText(errno));
 }
 
-// Why an output is refused before the conversion starts.
-constexpr const char* kNotRegularOutput = "通常のファイルではないため上書きしません。";
-constexpr const char* kOutputIsInput = "出力ファイルが入力ファイルと同じです: ";
 
 // The folder a first argument names, as the output is named after it.
 std::string BaseFolderOf(const std::string& Folder)
@@ -177,7 +174,7 @@ void KeepOutputOutOfInputs(const std::string& OutputName, const struct stat& Out
         std::string Reason;
         const std::string Input = ResolveArgument(Path, Reason);
         if (Reason.empty() && FileExists(Input) && IsOutput(Input))
-            throw EFCreateError(OutputName + "\n" + kOutputIsInput + Path);
+            throw EFCreateError(Tr("%1\n出力ファイルが入力ファイルと同じです: %2", OutputName, Path));
     }
     std::erase_if(Files, IsOutput);
 }
@@ -200,7 +197,7 @@ bool SettleReplacement(const std::string& OutputName, bool Confirm, const TStrin
     if (!Confirm || Files.empty() || S_ISDIR(St.st_mode))
         return true;
     if (!S_ISREG(St.st_mode))
-        throw EFCreateError(OutputName + "\n" + kNotRegularOutput);
+        throw EFCreateError(Tr("%1\n通常のファイルではないため上書きしません。", OutputName));
     Replace = FrontEnd.MayReplace(OutputName);
     return Replace;
 }
@@ -311,6 +308,22 @@ void TBatchFrontEnd::Warning(const std::string&) {}
 void TBatchFrontEnd::Converted(const std::string&) {}
 
 void TBatchFrontEnd::Incomplete(const std::string&) {}
+int ExitStatusOf(TBatchResult Result)
+{
+    switch (Result) {
+    case TBatchResult::brConverted:
+        return 0;
+    case TBatchResult::brNothingToConvert:
+        return 2;
+    case TBatchResult::brDeclined:
+        return SignalReceived() ? 130 : 1;
+    case TBatchResult::brCancelled:
+        return 130;
+    case TBatchResult::brFailed:
+        break;
+    }
+    return 1;
+}
 
 TBatchResult RunBatch(const TStringList& Paths, const TBatchOptions& Options,
                       TBatchFrontEnd& FrontEnd)
@@ -320,7 +333,7 @@ TBatchResult RunBatch(const TStringList& Paths, const TBatchOptions& Options,
     } catch (const std::exception& Error) {
         FrontEnd.ReportError(Error);
     } catch (...) {
-        FrontEnd.ReportError(Exception("ファイルを作成中にエラーが発生しました。"));
+        FrontEnd.ReportError(Exception(Tr("ファイルを作成中にエラーが発生しました。")));
     }
     return TBatchResult::brFailed;
 }
@@ -335,10 +348,10 @@ std::string ResolveArgument(const std::string& Path, std::string& Reason)
     if (Shortcut)
         ResolveShortcut(Path, Target);
     if (Shortcut && Target.empty())
-        Reason = "not a shortcut that names a local file or folder, skipped";
+        Reason = Tr("not a shortcut that names a local file or folder, skipped");
     else if (Target.empty() || !(FileExists(Target) || DirectoryExists(Target)))
-        Reason = (Shortcut ? "the shortcut's target " + Target + ": " : std::string())
-                 + WhyNotFileOrFolder(Target) + ", skipped";
+        Reason = Shortcut ? Tr("the shortcut's target %1: %2, skipped", Target, WhyNotFileOrFolder(Target))
+                          : Tr("%1, skipped", WhyNotFileOrFolder(Target));
     return Target;
 }
 

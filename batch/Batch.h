@@ -14,8 +14,9 @@
 #include <string>
 
 // The overwrite question, after the output name and a line break.
+// (translate with Tr).
 inline constexpr const char* kOverwriteQuestion =
-    "指定されたファイルは既に存在します。上書きしますか？";
+    TrNoop("指定されたファイルは既に存在します。上書きしますか？");
 
 // What a batch run asks of the person at the program and tells them.
 class TBatchFrontEnd {
@@ -108,6 +109,11 @@ enum class TBatchResult {
     brFailed,           // reported through ReportError
     brConverted,
 };
+
+// The exit status of a program whose batch run ended so: 0 written, 1
+// failed or declined, 2 nothing to convert, 130 cancelled (or declined
+// because a signal arrived).
+int ExitStatusOf(TBatchResult Result);
 
 // The whole batch run over Paths (command-line arguments or dropped items,
 // native paths).

@@ -6,6 +6,7 @@
 #include "platform/AsciiCase.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
+#include "platform/Messages.h"
 #include "platform/ProfileFile.h"
 #include "platform/SettingsLocation.h"
 
@@ -130,7 +131,7 @@ private:
     bool Visible_;
     bool Shown_ = false;
     int Percent_ = 0;
-    std::string Caption_ = kCaptionCreating;
+    std::string Caption_ = Tr(kCaptionCreating);
 };
 
 // Starts xdg-open on the file without a shell and without waiting for it;
@@ -179,7 +180,7 @@ public:
             PrintError(OutputName + ": the file exists; use --force to replace it");
             return false;
         }
-        std::fprintf(stderr, "%s\n%s [y/N] ", OutputName.c_str(), kOverwriteQuestion);
+        std::fprintf(stderr, "%s\n%s [y/N] ", OutputName.c_str(), Tr(kOverwriteQuestion).c_str());
         std::fflush(stderr);
         // A signal ends the wait, also one that came just before it.
         pollfd Terminal{STDIN_FILENO, POLLIN, 0};
@@ -204,7 +205,7 @@ public:
     void ReportError(const std::exception& Error) override
     {
         if (dynamic_cast<const std::bad_alloc*>(&Error))
-            PrintError(std::string(kOutOfMemoryText) + "(out of memory)");
+            PrintError(Tr(kOutOfMemoryText));
         else
             PrintError(Error.what());
     }
@@ -313,6 +314,7 @@ int Run(int argc, char** argv)
     // A closed standard stream must not lend its number to a file opened
     // later (the PDF would go into a temporary file, or be read as text).
     const unsigned Closed = OpenClosedStandardStreams();
+    SetUiLanguage(LanguageFromEnvironment());
     TOptions Options;
     if (const int Code = ParseArguments(argc, argv, Options); Code != kGoOn)
         return Code;

@@ -1,6 +1,7 @@
 // The conversion driver: turns an ordered list of text files into one PDF.
 #include "convert/ConversionState.h"
 #include "convert/Highlight.h"
+#include "platform/Messages.h"
 
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
@@ -23,7 +24,6 @@ TProgressView* CurrentView = nullptr;
 
 // Fixed texts of the document and the conversion.
 constexpr const char* kSoftWare = "PDF Vellumark - Text Edition v1.00";
-constexpr const char* kOutputInUse = "このファイルは使用中です。別名で保存してください。";
 
 // Runs Step and gives back what it returns; running out of memory in it is
 // told in words, with the file (Name) that was being read or written.
@@ -33,7 +33,7 @@ auto TellingOutOfMemory(const std::string& Name, TStep&& Step)
     try {
         return Step();
     } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(Name + "\n" + kOutOfMemoryText);
+        throw EOutOfMemory(Tr("%1\nメモリが不足しています。", Name));
     }
 }
 
@@ -52,13 +52,13 @@ public:
             return;
         try {
             View_->HideProgress();
-            View_->SetCaption(kCaptionCreating);
+            View_->SetCaption(Tr(kCaptionCreating));
         } catch (...) {
             // A front end that fails to hide its view must not replace the
             // conversion's own result or error.
         }
     }
-    void SetCaption(const char* Caption)
+    void SetCaption(const std::string& Caption)
     {
         if (View_)
             View_->SetCaption(Caption);
@@ -97,7 +97,7 @@ void CheckOutput(const std::string& OutputName)
         // Only a lock means "in use": a read-only file is told as such.
         if (IsReadOnlyFile(OutputName))
             throw;
-        throw Exception(OutputName + "\n" + kOutputInUse);
+        throw Exception(Tr("%1\nこのファイルは使用中です。別名で保存してください。", OutputName));
     }
 }
 
@@ -840,7 +840,7 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName, const Profil
             TellingOutOfMemory(OutputShown, [&] { WriteContents(State, Files); });
         if (Converted) {
             TellingOutOfMemory(OutputShown, [&] { EndDocumentFields(State); });
-            Progress.SetCaption(kCaptionJoining);
+            Progress.SetCaption(Tr(kCaptionJoining));
             TellingOutOfMemory(OutputShown, [&] { State.Document->SaveToFile(*Output); });
         }
     } catch (const EAbort&) {

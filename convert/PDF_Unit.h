@@ -5,6 +5,7 @@
 #include "convert/PageTemplate.h"
 #include "pdf/PDFVellumark.h"
 #include "platform/Cancel.h"
+#include "platform/Messages.h"
 
 #include "platform/TextEncoding.h"
 
@@ -135,8 +136,8 @@ void UpdateProgress(int Min, int Max, int Position);
 
 // Captions of the progress window while pages are built and while the file
 // is written.
-inline constexpr const char* kCaptionCreating = "PDF オブジェクトを作成中・・・";
-inline constexpr const char* kCaptionJoining = "PDF オブジェクトを連結中・・・";
+inline constexpr const char* kCaptionCreating = TrNoop("PDF オブジェクトを作成中・・・");
+inline constexpr const char* kCaptionJoining = TrNoop("PDF オブジェクトを連結中・・・");
 
 // The name that stands for standard input as an input path and for standard
 // output as the output name, and how a header or outline names it.

@@ -1,5 +1,6 @@
 // Paper sizes and lengths of the page setup.
 #include "convert/PageSetup.h"
+#include "platform/Messages.h"
 
 #include "platform/SystemPaper.h"
 
@@ -114,7 +115,7 @@ TPaperPoints ConversionPaper(const TConvertSettings& Settings, const std::string
         }
     } else if (Settings.PaperSize > TPDFPageManager::MaxPaperSize) {
         // Pages would refuse the paper with a bare "値が不正です。": say where.
-        throw EInvalidOperation(SettingsFile + "\n[GroupBox1] ComboBox1: 値が不正です。");
+        throw EInvalidOperation(Tr("%1\n[GroupBox1] ComboBox1: 値が不正です。", SettingsFile));
     } else {
         return {}; // the library's own table (TPDFPageManager::AddPage)
     }

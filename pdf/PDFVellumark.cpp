@@ -1,4 +1,5 @@
 #include "pdf/PDFVellumark.h"
+#include "platform/Messages.h"
 
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -32,7 +33,7 @@ void CheckSaveTarget(const std::string& FileName)
         // Only a lock means "in use": a read-only file is told as such.
         if (IsReadOnlyFile(FileName))
             throw;
-        throw Exception("このファイルは使用中です。別名で保存してください。");
+        throw Exception(Tr("このファイルは使用中です。別名で保存してください。"));
     }
 }
 
@@ -137,7 +138,7 @@ void TPDFVellumark::WriteDocument(TStream& Output, const TPDFProgressProc& Progr
 {
     const int32_t startCount = ObjTable->Count;
     if (Page_->Count() == 0)
-        throw EInvalidOperation("ページが作成されていません。");
+        throw EInvalidOperation(Tr("ページが作成されていません。"));
 
     // Outline, pages and contents are appended to the object stream.
     ObjStream->SetPosition(ObjStream->Size());
@@ -148,7 +149,7 @@ void TPDFVellumark::WriteDocument(TStream& Output, const TPDFProgressProc& Progr
     Page_->WritePages(parentRef, Progress);
     const int32_t N = ObjTable->Count;
     if (ObjStream->Size() > INT32_MAX)
-        throw EInOutError("PDF ファイルが大きすぎます。");
+        throw EInOutError(Tr("PDF ファイルが大きすぎます。"));
 
     // The object stream, header included, starts the file.
     ObjStream->SetPosition(0);
@@ -249,7 +250,7 @@ void TPDFVellumark::WriteXRef(TStream& Output, int32_t N)
     const int32_t count = ObjTable->Count;
     const int64_t xrefPos = Output.Position();
     if (xrefPos > INT32_MAX)
-        throw EInOutError("PDF ファイルが大きすぎます。");
+        throw EInOutError(Tr("PDF ファイルが大きすぎます。"));
     ObjTable->Items[count] = static_cast<int32_t>(xrefPos);
 
     // A long table goes out piece by piece.

@@ -1,4 +1,5 @@
 #include "pdf/PDF_Font.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -43,9 +44,9 @@ int TPDFFontObjList::Add(const TPDFFontEntry& Entry)
 TPDFFontEntry& TPDFFontObjList::Items(int32_t Index)
 {
     if (Entries.empty())
-        throw EListError("オブジェクトは作成されていません。");
+        throw EListError(Tr("オブジェクトは作成されていません。"));
     if (Index < 0 || Index >= Count())
-        throw EListError("Indexの指定が不正です。(" + IntToStr(Index) + ")");
+        throw EListError(Tr("Indexの指定が不正です。(%1)", Index));
     return *Entries[static_cast<size_t>(Index)];
 }
 
@@ -57,10 +58,10 @@ TPDFFontManager::TPDFFontManager(TStream* ObjStream_, TPDFObjMemManager* ObjTabl
 PPDFFontEntry TPDFFontManager::AddFont(TPDFFontType FontType)
 {
     if (FontType > ftTimesBoldItalic)
-        throw EInvalidOperation("値が不正です。");
+        throw EInvalidOperation(Tr("値が不正です。"));
     uint32_t bit = 1u << FontType;
     if (AddedTypes & bit)
-        throw EInvalidOperation("このフォントはすでに追加されています。");
+        throw EInvalidOperation(Tr("このフォントはすでに追加されています。"));
     AddedTypes |= bit;
 
     TPDFFontEntry entry;

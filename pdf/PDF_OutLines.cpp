@@ -1,4 +1,5 @@
 #include "pdf/PDF_OutLines.h"
+#include "platform/Messages.h"
 
 // ---------------------------------------------------------------------------
 // TPDFNodeList
@@ -15,9 +16,9 @@ TPDFNode* TPDFNodeList::Add(TPDFNode* Parent, uint8_t Level, std::string_view Ca
 TPDFNode* TPDFNodeList::Items(int32_t Index) const
 {
     if (Nodes.empty())
-        throw EListError("オブジェクトは作成されていません。");
+        throw EListError(Tr("オブジェクトは作成されていません。"));
     if (Index < 0 || Index >= Count())
-        throw EListError("Indexの指定が不正です。(" + IntToStr(Index) + ")");
+        throw EListError(Tr("Indexの指定が不正です。(%1)", Index));
     return Nodes[static_cast<size_t>(Index)].get();
 }
 
@@ -39,7 +40,7 @@ TPDFNode* TPDFNode::AddChild(std::string_view Caption_, TPDFPage* Page, int32_t 
 {
     if (Level_ >= 4)
         throw EInvalidOperation(
-            "しおりの階層レベルは5段階までです。これ以上、子ノードを追加できません。");
+            Tr("しおりの階層レベルは5段階までです。これ以上、子ノードを追加できません。"));
     return Children.Add(this, static_cast<uint8_t>(Level_ + 1), Caption_, Page, ShowPos_, URL_,
                         Bold_, Italic_, Color_);
 }

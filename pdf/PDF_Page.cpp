@@ -1,4 +1,5 @@
 #include "pdf/PDF_Page.h"
+#include "platform/Messages.h"
 
 #include "pdf/PDF_Annotation.h"
 
@@ -53,11 +54,11 @@ TPDFCanvas& TPDFPage::RemakeCanvas()
 void TPDFPage::UseFont(const TPDFFontEntry* Entry)
 {
     if (!Entry)
-        throw EInvalidPointer("オブジェクトハンドルが不正です。");
+        throw EInvalidPointer(Tr("オブジェクトハンドルが不正です。"));
     std::string resource = ShortText("/" + Entry->Name + " " + Entry->Reference);
     for (const std::string& existing : *FontResources_)
         if (existing == resource)
-            throw EInvalidOperation("このオブジェクトは既に追加されています。");
+            throw EInvalidOperation(Tr("このオブジェクトは既に追加されています。"));
     FontResources_ = PageManager->FontResourceList(*FontResources_, std::move(resource));
 }
 
@@ -162,9 +163,9 @@ void TPDFPageList::Add(TPDFPageManager* PageManager, TStream* ObjStream,
 TPDFPage* TPDFPageList::Items(int32_t Index) const
 {
     if (Pages.empty())
-        throw EListError("オブジェクトは作成されていません。");
+        throw EListError(Tr("オブジェクトは作成されていません。"));
     if (Index < 0 || Index >= Count())
-        throw EListError("Indexの指定が不正です。(" + IntToStr(Index) + ")");
+        throw EListError(Tr("Indexの指定が不正です。(%1)", Index));
     return &Pages[static_cast<size_t>(Index)];
 }
 
@@ -191,7 +192,7 @@ const std::vector<std::string>* TPDFPageManager::FontResourceList(
 TPDFPage* TPDFPageManager::AddPage(uint8_t PaperSize, bool Landscape)
 {
     if (PaperSize > MaxPaperSize)
-        throw EInvalidOperation("値が不正です。");
+        throw EInvalidOperation(Tr("値が不正です。"));
     const auto& paper = kPapers[PaperSize];
     return Landscape ? AddPageSize(paper.Height, paper.Width)
                      : AddPageSize(paper.Width, paper.Height);

@@ -1,4 +1,5 @@
 #include "pdf/PDF_Types.h"
+#include "platform/Messages.h"
 
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
@@ -33,10 +34,10 @@ std::string IntToStr(int64_t Value)
 TPDFObjMemManager::TPDFObjMemManager(uint32_t InitialCount, uint32_t GrowBy_)
 {
     if (InitialCount == 0 || GrowBy_ == 0)
-        throw EInvalidOperation("初期サイズは0にはできません。");
+        throw EInvalidOperation(Tr("初期サイズは0にはできません。"));
     Memory = std::malloc(static_cast<size_t>(InitialCount) * 4);
     if (!Memory)
-        throw EOutOfMemory(kOutOfMemoryText);
+        throw EOutOfMemory(Tr(kOutOfMemoryText));
     Capacity = InitialCount;
     GrowBy = GrowBy_;
     Items = static_cast<int32_t*>(Memory);
@@ -54,7 +55,7 @@ void TPDFObjMemManager::CheckCapacity()
     uint64_t grown = static_cast<uint64_t>(Capacity) + GrowBy;
     void* block = grown <= UINT32_MAX ? std::realloc(Memory, grown * 4) : nullptr;
     if (!block)
-        throw EOutOfMemory(kOutOfMemoryText);
+        throw EOutOfMemory(Tr(kOutOfMemoryText));
     Memory = block;
     Capacity = static_cast<uint32_t>(grown);
     Items = static_cast<int32_t*>(Memory);
@@ -115,10 +116,10 @@ void CheckOutputWritable(const std::string& FileName)
     if (!FileExists(FileName))
         return;
     if (IsReadOnlyFile(FileName))
-        throw EFCreateError(FileName + "\n指定されたファイルは読み込み専用です。上書き出来ません。");
+        throw EFCreateError(Tr("%1\n指定されたファイルは読み込み専用です。上書き出来ません。", FileName));
     if (IsLockedByOther(FileName))
-        throw EFCreateError(FileName
-                            + "\n指定されたファイルは他のプロセスによって上書きが禁止されています。");
+        throw EFCreateError(
+            Tr("%1\n指定されたファイルは他のプロセスによって上書きが禁止されています。", FileName));
 }
 
 // ---------------------------------------------------------------------------
@@ -400,7 +401,7 @@ thread_local TDeflater Deflater;
 {
     if (Result == Z_MEM_ERROR)
         throw std::bad_alloc();
-    throw Exception("圧縮できません");
+    throw Exception(Tr("圧縮できません"));
 }
 
 } // namespace
@@ -462,7 +463,7 @@ std::string DecompressStream(std::string_view Source)
 {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
-        throw Exception("展開できません");
+        throw Exception(Tr("展開できません"));
     std::string out;
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Source.data()));
     zs.avail_in = static_cast<uInt>(Source.size());
@@ -477,7 +478,7 @@ std::string DecompressStream(std::string_view Source)
     }
     inflateEnd(&zs);
     if (rc != Z_STREAM_END)
-        throw Exception("展開できません");
+        throw Exception(Tr("展開できません"));
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/Messages.h"
 
 #include "platform/Exceptions.h"
 
@@ -13,8 +14,7 @@ constexpr const char* kVariable = "SOURCE_DATE_EPOCH";
 
 [[noreturn]] void RejectValue(const char* Value)
 {
-    throw Exception(std::string(kVariable) + "=" + Value +
-                    ": not a number of seconds since 1970-01-01 00:00 UTC");
+    throw Exception(Tr("%1=%2: not a number of seconds since 1970-01-01 00:00 UTC", kVariable, Value));
 }
 
 // The local time of Time; false when it lies outside the years 1 to 9999,
@@ -50,6 +50,6 @@ std::tm DocumentLocalTime()
 {
     std::tm Local{};
     if (!ToLocalTime(DocumentTime(), Local))
-        throw Exception("the local date and time cannot be read");
+        throw Exception(Tr("the local date and time cannot be read"));
     return Local;
 }

@@ -2,6 +2,8 @@
 // these; messages are UTF-8 so that both front ends can show them as they are.
 #pragma once
 
+#include "platform/Messages.h"
+
 #include <exception>
 #include <string>
 
@@ -26,7 +28,7 @@ QORVA_DECLARE_EXCEPTION(EListError)
 QORVA_DECLARE_EXCEPTION(EOutOfMemory)
 
 // The message of a conversion that ran out of memory.
-inline constexpr const char* kOutOfMemoryText = "メモリが不足しています。";
+inline constexpr const char* kOutOfMemoryText = TrNoop("メモリが不足しています。");
 QORVA_DECLARE_EXCEPTION(EInvalidPointer)
 QORVA_DECLARE_EXCEPTION(EFCreateError)
 QORVA_DECLARE_EXCEPTION(EFOpenError)

@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/Messages.h"
 
 #include "platform/Cancel.h"
 #include "platform/Exceptions.h"
@@ -65,16 +66,16 @@ int OpenForReading(const std::string& path)
     // regular file is read, and reads of it wait as reads of files do.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        throw EFOpenError("ファイル " + path + " を開けません。" + std::strerror(errno));
+        throw EFOpenError(Tr("ファイル %1 を開けません。%2", path, SystemErrorText(errno)));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw EFOpenError("ファイル " + path + " を開けません。通常のファイルではありません。");
+        throw EFOpenError(Tr("ファイル %1 を開けません。通常のファイルではありません。", path));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         ::close(fd);
-        throw EFOpenError("ファイル " + path + " を開けません。他のプロセスが使用中です。");
+        throw EFOpenError(Tr("ファイル %1 を開けません。他のプロセスが使用中です。", path));
     }
     return fd;
 }
@@ -87,7 +88,7 @@ size_t ReadSome(int fd, const std::string& path, char* Data, size_t Count)
         if (n >= 0)
             return static_cast<size_t>(n);
         if (errno != EINTR)
-            throw EInOutError("ファイル " + path + " を読めません。" + std::strerror(errno));
+            throw EInOutError(Tr("ファイル %1 を読めません。%2", path, SystemErrorText(errno)));
         // A read that waits (a FUSE or network file system) ends on a cancel.
         CheckCancel();
     }
@@ -134,7 +135,7 @@ std::unique_ptr<TFileReader> TFileReader::OnStandardInput(size_t PieceSize)
 {
     const int Fd = OpenUnnamedFile(ScratchFolder());
     if (Fd < 0)
-        throw EFCreateError("一時ファイルを作成できません。" + std::string(std::strerror(errno)));
+        throw EFCreateError(Tr("一時ファイルを作成できません。%1", SystemErrorText(errno)));
     std::unique_ptr<TFileReader> Reader(new TFileReader(Fd, "stdin", PieceSize));
     char* Data = Reader->Buffer_.get();
     // A pipe may stay silent for as long as its writer likes: a cancel is
@@ -147,7 +148,7 @@ std::unique_ptr<TFileReader> TFileReader::OnStandardInput(size_t PieceSize)
         for (size_t Done = 0; Done < Count;) {
             const ssize_t n = ::write(Fd, Data + Done, Count - Done);
             if (n < 0 && errno != EINTR)
-                throw EInOutError(std::string("一時ファイルの書き込みエラー: ") + std::strerror(errno));
+                throw EInOutError(Tr("一時ファイルの書き込みエラー: %1", SystemErrorText(errno)));
             Done += n > 0 ? static_cast<size_t>(n) : 0;
         }
     }
@@ -189,7 +190,7 @@ void TFileReader::Rewind()
         return;
     }
     if (::lseek(Fd_, 0, SEEK_SET) < 0)
-        throw EInOutError("ファイル " + Path_ + " を読めません。" + std::strerror(errno));
+        throw EInOutError(Tr("ファイル %1 を読めません。%2", Path_, SystemErrorText(errno)));
     Reads_ = 0;
 }
 
@@ -259,10 +260,9 @@ std::string WriteThroughTarget(const std::string& path)
         if (!S_ISLNK(st.st_mode))
             return current;
         if (links == kMaxLinks)
-            throw EFCreateError("ファイル " + path + " を作成できません。" + std::strerror(ELOOP));
+            throw EFCreateError(Tr("ファイル %1 を作成できません。%2", path, SystemErrorText(ELOOP)));
         if (IsForeignLinkInSharedFolder(current, st))
-            throw EFCreateError("ファイル " + path + " を作成できません。" + current
-                                + " は共有フォルダーに他のユーザーが置いたシンボリックリンクです。");
+            throw EFCreateError(Tr("ファイル %1 を作成できません。%2 は共有フォルダーに他のユーザーが置いたシンボリックリンクです。", path, current));
         std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
         const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
         if (n < 0 || static_cast<size_t>(n) >= target.size())

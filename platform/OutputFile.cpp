@@ -1,4 +1,5 @@
 #include "platform/OutputFile.h"
+#include "platform/Messages.h"
 
 #include "platform/Cancel.h"
 #include "platform/Exceptions.h"
@@ -18,19 +19,14 @@
 
 namespace {
 
-[[noreturn]] void CreateError(const std::string& Name, const std::string& Reason)
-{
-    throw EFCreateError("ファイル " + Name + " を作成できません。" + Reason);
-}
-
 [[noreturn]] void CreateError(const std::string& Name, int Error)
 {
-    CreateError(Name, std::string(std::strerror(Error)));
+    throw EFCreateError(Tr("ファイル %1 を作成できません。%2", Name, SystemErrorText(Error)));
 }
 
 [[noreturn]] void WriteError(const std::string& Name, int Error)
 {
-    throw EInOutError(Name + "\nファイルの書き込みエラー: " + std::strerror(Error));
+    throw EInOutError(Tr("%1\nファイルの書き込みエラー: %2", Name, SystemErrorText(Error)));
 }
 
 // The descriptor a stream name stands for, or -1 (also for /dev/null).
@@ -190,7 +186,7 @@ TOutputFile::~TOutputFile()
 
 void TOutputFile::TakenError()
 {
-    CreateError(Given_, "同じ名前のファイルが変換中に作られました。そのファイルは上書きしません。");
+    throw EFCreateError(Tr("ファイル %1 を作成できません。同じ名前のファイルが変換中に作られました。そのファイルは上書きしません。", Given_));
 }
 
 void TOutputFile::Open()
@@ -348,7 +344,7 @@ void TOutputFile::WriteInPlace()
     }
     if (::flock(Out, LOCK_EX | LOCK_NB) != 0) {
         ::close(Out);
-        throw Exception(Target_ + "\nこのファイルは使用中です。別名で保存してください。");
+        throw Exception(Tr("%1\nこのファイルは使用中です。別名で保存してください。", Target_));
     }
     try {
         // From here on the file is overwritten: only a write that waits
@@ -361,7 +357,7 @@ void TOutputFile::WriteInPlace()
             if (N < 0) {
                 if (errno == EINTR)
                     continue;
-                throw EInOutError(Target_ + "\nファイルの読み込みエラー: " + std::strerror(errno));
+                throw EInOutError(Tr("%1\nファイルの読み込みエラー: %2", Target_, SystemErrorText(errno)));
             }
             if (N == 0)
                 break;

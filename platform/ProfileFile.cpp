@@ -326,8 +326,8 @@ ProfileFile ProfileFile::Snapshot(std::string Path)
     int error = 0;
     std::optional<std::string> raw = ReadFileText(Path, exists, &error);
     if (!raw) {
-        throw EFOpenError("設定ファイル " + Path + " を読めません。"
-                          + (error ? std::strerror(error) : "通常のファイルではありません。"));
+        throw EFOpenError(error ? Tr("設定ファイル %1 を読めません。%2", Path, SystemErrorText(error))
+                                : Tr("設定ファイル %1 を読めません。通常のファイルではありません。", Path));
     }
     auto parsed = std::make_shared<ParsedFile>();
     ParseText(std::move(*raw), *parsed);

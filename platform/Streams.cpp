@@ -1,4 +1,5 @@
 #include "platform/Streams.h"
+#include "platform/Messages.h"
 
 #include "platform/Cancel.h"
 #include "platform/Exceptions.h"
@@ -25,7 +26,7 @@ void TStream::CopyFrom(TStream& source, int64_t count)
         size_t want = static_cast<size_t>(std::min<int64_t>(count, chunk.size()));
         size_t got = source.Read(chunk.data(), want);
         if (got == 0)
-            throw EInOutError("ストリームの読み込みエラー");
+            throw EInOutError(Tr("ストリームの読み込みエラー"));
         Write(chunk.data(), got);
         count -= static_cast<int64_t>(got);
     }
@@ -75,10 +76,9 @@ std::unique_ptr<TFileStream> TFileStream::CreateTemporary(const std::string& Pre
         fd = OpenUnnamedFile(folder);
     }
     if (fd < 0)
-        throw EFCreateError("テンポラリファイルを " + folder + " に作成できません。"
-                            + std::strerror(errno));
+        throw EFCreateError(Tr("テンポラリファイルを %1 に作成できません。%2", folder, SystemErrorText(errno)));
     ::flock(fd, LOCK_EX | LOCK_NB); // nobody else can reach the file anyway
-    return std::make_unique<TFileStream>(fd, "テンポラリファイル (" + folder + ")", true);
+    return std::make_unique<TFileStream>(fd, Tr("テンポラリファイル (%1)", folder), true);
 }
 
 TFileStream::~TFileStream()
@@ -87,9 +87,9 @@ TFileStream::~TFileStream()
         ::close(Fd_);
 }
 
-void TFileStream::Fail(const char* what)
+void TFileStream::Fail(const char* Id)
 {
-    throw EInOutError(FileName_ + "\n" + what + ": " + std::strerror(errno));
+    throw EInOutError(Tr(Id, FileName_, SystemErrorText(errno)));
 }
 
 void TFileStream::WriteOut(const char* p, size_t left)
@@ -107,7 +107,7 @@ void TFileStream::WriteOut(const char* p, size_t left)
             Buffer_.clear();
             if (n >= 0 || errno == EINTR)
                 throw EAbort("cancelled");
-            Fail("ファイルの書き込みエラー");
+            Fail(TrNoop("%1\nファイルの書き込みエラー: %2"));
         }
         p += n;
         left -= static_cast<size_t>(n);
@@ -123,7 +123,7 @@ void TFileStream::Flush()
 void TFileStream::Write(const void* data, size_t count)
 {
     if (Fd_ < 0)
-        throw EInOutError(FileName_ + "\nファイルは閉じられています。");
+        throw EInOutError(Tr("%1\nファイルは閉じられています。", FileName_));
     const char* p = static_cast<const char*>(data);
     if (Buffer_.size() + count > kBufferSize)
         Flush();
@@ -144,7 +144,7 @@ size_t TFileStream::Read(void* data, size_t count)
             return static_cast<size_t>(n);
         }
         if (errno != EINTR)
-            Fail("ファイルの読み込みエラー");
+            Fail(TrNoop("%1\nファイルの読み込みエラー: %2"));
         CheckCancel();
     }
 }
@@ -158,7 +158,7 @@ void TFileStream::SetPosition(int64_t position)
 {
     Flush();
     if (::lseek(Fd_, position, SEEK_SET) < 0)
-        Fail("ファイルのシークエラー");
+        Fail(TrNoop("%1\nファイルのシークエラー: %2"));
     FilePos_ = position;
 }
 
@@ -167,7 +167,7 @@ int64_t TFileStream::Size()
     Flush();
     struct stat st {};
     if (::fstat(Fd_, &st) != 0)
-        Fail("ファイルの情報を読めません");
+        Fail(TrNoop("%1\nファイルの情報を読めません: %2"));
     return st.st_size;
 }
 
@@ -186,7 +186,7 @@ void TFileStream::Close()
     int fd = Fd_;
     Fd_ = -1;
     if (Owns_ && ::close(fd) != 0)
-        Fail("ファイルを閉じられません");
+        Fail(TrNoop("%1\nファイルを閉じられません: %2"));
 }
 
 // ---------------------------------------------------------------------------
@@ -218,7 +218,7 @@ std::unique_ptr<TBlockStore> TBlockStore::CreateFile(const std::string& Folder)
     if (fd < 0)
         fd = OpenUnnamedFile(ScratchFolder());
     if (fd < 0)
-        throw EFCreateError("一時ファイルを作成できません。" + std::string(std::strerror(errno)));
+        throw EFCreateError(Tr("一時ファイルを作成できません。%1", SystemErrorText(errno)));
     std::unique_ptr<TBlockStore> store(new TBlockStore(fd));
     store->Buffer_.reserve(kBlockBufferSize);
     return store;
@@ -238,7 +238,7 @@ void TBlockStore::Flush()
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw EInOutError(std::string("一時ファイルの書き込みエラー: ") + std::strerror(errno));
+            throw EInOutError(Tr("一時ファイルの書き込みエラー: %1", SystemErrorText(errno)));
         }
         p += n;
         left -= static_cast<size_t>(n);
@@ -285,7 +285,7 @@ void TBlockStore::CopyTo(int64_t Offset, int64_t Count, TStream& Stream)
         // In the buffer: written from where it lies.
         const size_t at = static_cast<size_t>(Offset - FileSize_);
         if (Count < 0 || at + static_cast<size_t>(Count) > Buffer_.size())
-            throw EInOutError("一時ファイルの読み込みエラー");
+            throw EInOutError(Tr("一時ファイルの読み込みエラー"));
         Stream.Write(Buffer_.data() + at, static_cast<size_t>(Count));
         return;
     }
@@ -322,7 +322,7 @@ void TBlockStore::ReadAt(int64_t Offset, char* Data, size_t Count)
     if (Offset >= FileSize_) {
         const size_t at = static_cast<size_t>(Offset - FileSize_);
         if (at + Count > Buffer_.size())
-            throw EInOutError("一時ファイルの読み込みエラー");
+            throw EInOutError(Tr("一時ファイルの読み込みエラー"));
         std::memcpy(Data, Buffer_.data() + at, Count);
         return;
     }
@@ -331,8 +331,8 @@ void TBlockStore::ReadAt(int64_t Offset, char* Data, size_t Count)
         if (n <= 0) {
             if (n < 0 && errno == EINTR)
                 continue;
-            throw EInOutError(std::string("一時ファイルの読み込みエラー: ")
-                              + (n < 0 ? std::strerror(errno) : ""));
+            throw EInOutError(n < 0 ? Tr("一時ファイルの読み込みエラー: %1", SystemErrorText(errno))
+                                    : Tr("一時ファイルの読み込みエラー"));
         }
         Data += n;
         Offset += n;

@@ -1,4 +1,5 @@
 #include "platform/TextEncoding.h"
+#include "platform/Messages.h"
 
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
@@ -33,7 +34,7 @@ TConverterPtr OpenConverter(const char* Name)
     UErrorCode Error = U_ZERO_ERROR;
     TConverterPtr Converter(ucnv_open(Name, &Error));
     if (U_FAILURE(Error))
-        throw Exception(std::string("no converter for ") + Name + ": " + u_errorName(Error));
+        throw Exception(Tr("no converter for %1: %2", Name, u_errorName(Error)));
     return Converter;
 }
 
@@ -600,7 +601,7 @@ TTextDecoder::TTextDecoder(TSourceEncoding Source, TFontCharset Target, TFallbac
     ucnv_setToUCallBack(S.From.get(), LostToUnicode, &S.Invalid, nullptr, nullptr, &Error);
     ucnv_setFromUCallBack(S.To.get(), LostFromUnicode, &S.Context, nullptr, nullptr, &Error);
     if (U_FAILURE(Error))
-        throw Exception(std::string("cannot set up the text converter: ") + u_errorName(Error));
+        throw Exception(Tr("cannot set up the text converter: %1", u_errorName(Error)));
 }
 
 TTextDecoder::~TTextDecoder() = default;
@@ -647,7 +648,7 @@ void TTextDecoder::Convert(std::string_view Piece, bool Last, std::string& Out)
             continue;
         }
         if (U_FAILURE(Error))
-            throw Exception(std::string("text conversion failed: ") + u_errorName(Error));
+            throw Exception(Tr("text conversion failed: %1", u_errorName(Error)));
         break;
     }
     Out.resize(Written);

@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-liberation2
   qt6-translations-l10n xvfb xauth locales
   python3-fonttools python3-pikepdf git ghostscript dpkg-dev lintian bash-completion
+  gettext libc-l10n qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools desktop-file-utils
 )
 
 missing=()
@@ -30,8 +31,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
-# A locale with a decimal comma, to prove that PDF numbers ignore the locale.
-if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
-  $SUDO sed -i 's/^# *fr_FR.UTF-8 UTF-8/fr_FR.UTF-8 UTF-8/' /etc/locale.gen
-  $SUDO locale-gen >/dev/null
-fi
+# A locale with a decimal comma, to prove that PDF numbers ignore the locale,
+# and the Japanese one, whose messages the tests read.
+for loc in fr_FR ja_JP; do
+  if ! locale -a 2>/dev/null | grep -qi "^${loc}\.utf-\?8$"; then
+    $SUDO sed -i "s/^# *${loc}.UTF-8 UTF-8/${loc}.UTF-8 UTF-8/" /etc/locale.gen
+    $SUDO locale-gen >/dev/null
+  fi
+done

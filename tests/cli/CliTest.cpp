@@ -292,7 +292,7 @@ TEST_F(Cli, OutputThatCannotBeWritten)
             close(Fd);
         chmod(Output.c_str(), 0644);
         EXPECT_EQ(R.Exit, 1);
-        EXPECT_NE(R.Err.find("a.pdf\nこのファイルは使用中です。別名で保存してください。"), std::string::npos)
+        EXPECT_NE(R.Err.find("a.pdf\nThis file is in use. Save under another name."), std::string::npos)
             << R.Err;
         EXPECT_EQ(ReadFileBytes(Output), "old output");
         EXPECT_FALSE(TempFileLeft(Folder.Path()));

@@ -55,6 +55,10 @@ inline pid_t StartProgram(const std::string& Program, const std::vector<std::str
         dup2(In, 0);
         dup2(Out, 1);
         dup2(Err, 2);
+        // The programs speak English unless a test names another locale.
+        for (const char* Name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            unsetenv(Name);
+        setenv("LANG", "C.UTF-8", 1);
         for (const std::string& Assignment : Env)
             putenv(const_cast<char*>(Assignment.c_str()));
         ExecProgram(Program, Args);

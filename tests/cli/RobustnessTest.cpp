@@ -246,7 +246,7 @@ TEST_F(CliRobustness, MissingOutputFolderFailsBeforeAnyInputIsRead)
         const TRunResult R =
             RunCli({"-f", "-s", "s.ini", "-o", Case.Output, "a.txt"}, Folder.Path(), {"LC_ALL=C"});
         EXPECT_EQ(R.Exit, 1);
-        EXPECT_NE(R.Err.find(std::string("ファイル ") + Case.Output + " を作成できません。" + Case.Reason),
+        EXPECT_NE(R.Err.find(std::string("Cannot create the file ") + Case.Output + ". " + Case.Reason),
                   std::string::npos)
             << R.Err;
         EXPECT_EQ(R.Err.find("a.txt "), std::string::npos) << R.Err;
@@ -293,7 +293,7 @@ TEST_F(CliRobustness, OutputInAFolderThatCannotBeWritten)
     EXPECT_TRUE(QpdfCheckPasses(Output, Folder.Path()));
     EXPECT_EQ(ReadFileBytes(Folder / "shared/other-name.pdf"), ReadFileBytes(Output));
     EXPECT_EQ(New.Exit, 1);
-    EXPECT_NE(New.Err.find("new.pdf を作成できません。Permission denied"), std::string::npos) << New.Err;
+    EXPECT_NE(New.Err.find("new.pdf. Permission denied"), std::string::npos) << New.Err;
     EXPECT_EQ(EntryNames(Folder / "shared"), (std::vector<std::string>{"other-name.pdf", "out.pdf"}));
 }
 
@@ -334,7 +334,7 @@ TEST_F(CliRobustness, BadSettingNamesKeyAndFile)
     Folder.Write("bad.ini", "[GroupBox1]\nComboBox1=12\n");
     const TRunResult R = RunCli({"-f", "-s", "bad.ini", "a.txt"}, Folder.Path());
     EXPECT_EQ(R.Exit, 1);
-    EXPECT_NE(R.Err.find("bad.ini\n[GroupBox1] ComboBox1: 値が不正です。"), std::string::npos) << R.Err;
+    EXPECT_NE(R.Err.find("bad.ini\n[GroupBox1] ComboBox1: invalid value."), std::string::npos) << R.Err;
     EXPECT_FALSE(fs::exists(Folder / "a.pdf"));
 }
 
@@ -351,7 +351,7 @@ TEST_F(CliRobustness, FailedCloseOfTheFinishedOutputIsAWarning)
          "ASAN_OPTIONS=" + std::string(Asan ? Asan : "") + ":verify_asan_link_order=0"});
     EXPECT_EQ(R.Exit, 0) << R.Err;
     EXPECT_EQ(R.Out, "out.pdf\n");
-    EXPECT_NE(R.Err.find("qorva-cli: warning: out.pdf\nファイルを閉じられません: Input/output error"),
+    EXPECT_NE(R.Err.find("qorva-cli: warning: out.pdf\nCannot close the file: Input/output error"),
               std::string::npos)
         << R.Err;
     EXPECT_TRUE(IsWholePdf(Folder / "out.pdf"));
@@ -383,9 +383,12 @@ TEST_F(CliRobustness, OutOfMemoryIsToldInWords)
         ++OutOfMemory;
         EXPECT_EQ(R.Exit, 1);
         // Named unless memory ran out before the conversion began.
-        EXPECT_TRUE(R.Err == "qorva-cli: out.pdf\nメモリが不足しています。\n"
-                    || R.Err == "qorva-cli: a.txt\nメモリが不足しています。\n"
-                    || R.Err == "qorva-cli: メモリが不足しています。(out of memory)\n")
+        // (Before its catalogue is loaded the program can only say it in
+        // the message's own words.)
+        EXPECT_TRUE(R.Err == "qorva-cli: out.pdf\nOut of memory.\n"
+                    || R.Err == "qorva-cli: a.txt\nOut of memory.\n"
+                    || R.Err == "qorva-cli: Out of memory.\n"
+                    || R.Err == "qorva-cli: メモリが不足しています。\n")
             << R.Err;
         EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
     }

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Brings the message catalogues up to date with the code: every message id
+# in Tr(...) / TrNoop(...) of the Qt-free layers and qorva-cli goes into
+# po/en.po and po/ja.po (new ones with an empty translation, to be filled in),
+# and every tr() of the windows into ui/translations/qorva_*.ts.
+# tests/i18n fails while a translation is missing in either.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+pot=$(mktemp --suffix=.pot)
+trap 'rm -f "$pot"' EXIT
+find platform pdf convert batch cli diag -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
+  xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr:1 --keyword=TrNoop:1 \
+    --add-comments=TRANSLATORS --no-wrap --no-location --sort-output --package-name=qorva \
+    -f - -o "$pot"
+for po in po/*.po; do
+  msgmerge --quiet --update --backup=none --no-wrap --no-location --sort-output --no-fuzzy-matching "$po" "$pot"
+  # No dates in the header: two helpers' runs must not differ there.
+  sed -i '/^"POT-Creation-Date: /d; /^"PO-Revision-Date: /d; /^"Report-Msgid-Bugs-To: /d' "$po"
+done
+
+lupdate=$(command -v lupdate6 || echo /usr/lib/qt6/bin/lupdate)
+if [ -x "$lupdate" ] && [ -d ui/translations ]; then
+  "$lupdate" -silent -no-obsolete -locations none ui app -ts ui/translations/qorva_*.ts
+fi
