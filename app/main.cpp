@@ -3,6 +3,7 @@
 #include "ui/BatchWindows.h"
 #include "platform/Cancel.h"
 #include "platform/FileSystem.h"
+#include "platform/Messages.h"
 #include "platform/SettingsLocation.h"
 #include "ui/CancelSignals.h"
 #include "ui/frm_Main.h"
@@ -103,21 +104,29 @@ int main(int argc, char** argv)
     // SIGINT, SIGTERM, SIGHUP, SIGQUIT: cancel a conversion, then end.
     const TCancelSignals cancelSignals;
     args.insert(args.begin(), argv + 1, argv + qtArgc);
-    QApplication::setApplicationName(QStringLiteral("PDF Vellumark"));
+    // The window class (WM_CLASS) the launcher's StartupWMClass names; the
+    // windows carry their own titles.
+    QApplication::setApplicationName(QStringLiteral("qorva"));
     QApplication::setDesktopFileName(QStringLiteral("qorva"));
     // Every window carries the program's icon.
     QApplication::setWindowIcon(ProgramIcon());
-    // Qt's own texts (those of the file dialogs) in the user's language,
-    // when Qt's translations are installed.
+    // One language for every window and message: the windows' catalogue,
+    // Qt's own texts (buttons, file dialogs) and the messages of the
+    // conversion, all chosen from the same locale variables.
+    SetUiLanguage(LanguageFromEnvironment());
+    const QString language = QString::fromLatin1(UiLanguageCode());
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (qtTranslator.load(QStringLiteral("qtbase_") + language,
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
+    QTranslator ownTranslator;
+    if (ownTranslator.load(QStringLiteral(":/i18n/qorva_") + language))
+        QApplication::installTranslator(&ownTranslator);
 
     const std::string settingsFile = DefaultSettingsPath();
     if (!args.empty()) {
-        RunBatch(args, settingsFile);
-        return SignalReceived() ? kSignalExitCode : 0;
+        // The exit status tells the outcome, as qorva-cli's does.
+        return ExitStatusOf(RunBatch(args, settingsFile));
     }
 
     TfrmMain frmMain(settingsFile);

@@ -21,5 +21,5 @@ done
 
 lupdate=$(command -v lupdate6 || echo /usr/lib/qt6/bin/lupdate)
 if [ -x "$lupdate" ] && [ -d ui/translations ]; then
-  "$lupdate" -silent -no-obsolete -locations none ui app -ts ui/translations/qorva_*.ts
+  "$lupdate" -silent -no-obsolete -locations none ui app -ts ui/translations/qorva_*.ts 2>/dev/null
 fi

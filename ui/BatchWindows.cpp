@@ -1,15 +1,21 @@
 #include "ui/BatchWindows.h"
 
 #include "platform/Cancel.h"
+#include "platform/Messages.h"
 #include "ui/DialogEx.h"
 #include "ui/MessageBoxes.h"
+#include "ui/WindowThread.h"
 #include "ui/frm_Prog.h"
 #include "ui/frm_Sort.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFile>
 #include <QUrl>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 
 namespace {
@@ -69,7 +75,7 @@ bool TBatchWindows::AskOutputName(std::string& OutputName)
 bool TBatchWindows::MayReplace(const std::string& OutputName)
 {
     const QString question = QString::fromStdString(OutputName) + QStringLiteral("\n") +
-                             QString::fromUtf8(kOverwriteQuestion);
+                             QString::fromStdString(Tr(kOverwriteQuestion));
     return ShowMessageBox(Owner_, question, QMessageBox::Warning,
                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
@@ -83,13 +89,72 @@ std::unique_ptr<TProgressView> TBatchWindows::CreateProgressView()
 
 void TBatchWindows::ReportError(const std::exception&)
 {
-    ShowMessageBox(nullptr, QStringLiteral("ファイルを作成中にエラーが発生しました。"),
+    ShowMessageBox(nullptr, QString::fromStdString(Tr("ファイルを作成中にエラーが発生しました。")),
                    QMessageBox::Critical, QMessageBox::Ok);
 }
 
 void TBatchWindows::OpenInViewer(const std::string& OutputName)
 {
-    ::OpenInViewer(OutputName);
+    ViewerOpened_ = ::OpenInViewer(OutputName);
+    ViewerFailed_ = !ViewerOpened_;
+}
+
+void TBatchWindows::Skipped(const std::string& Path, const std::string& Reason)
+{
+    Notes_ << QCoreApplication::translate("TBatchWindows", "%1: %2")
+                  .arg(QString::fromStdString(Path), QString::fromStdString(Reason));
+}
+
+void TBatchWindows::LostCharacters(const std::string& Path, int64_t Lost)
+{
+    const int Count = static_cast<int>(std::min<int64_t>(Lost, INT_MAX));
+    Notes_ << QCoreApplication::translate("TBatchWindows", "%1: フォントにない %n 文字を「?」で印字しました。",
+                                          nullptr, Count)
+                  .arg(QString::fromStdString(InputDisplayName(Path)));
+}
+
+void TBatchWindows::Warning(const std::string& Message)
+{
+    Notes_ << QString::fromStdString(Message);
+}
+
+void TBatchWindows::Converted(const std::string& OutputName)
+{
+    Written_ = QString::fromStdString(OutputName);
+}
+
+void TBatchWindows::ReportOutcome(TBatchResult Result)
+{
+    const auto tr = [](const char* Text) { return QCoreApplication::translate("TBatchWindows", Text); };
+    const QString notes = Notes_.isEmpty() ? QString() : QStringLiteral("\n\n") + Notes_.join('\n');
+    if (Result == TBatchResult::brNothingToConvert) {
+        ShowMessageBox(Owner_, tr("変換できるファイルがありません。") + notes, QMessageBox::Warning,
+                       QMessageBox::Ok);
+        return;
+    }
+    if (Result != TBatchResult::brConverted || Written_.isEmpty())
+        return;
+    // The viewer shows the PDF by itself: a word only when there is more to say.
+    if (ViewerOpened_ && Notes_.isEmpty())
+        return;
+    QString text = tr("PDF ファイルを作成しました。\n%1").arg(Written_);
+    if (ViewerFailed_)
+        text += QStringLiteral("\n\n") + tr("PDF を表示するプログラムが見つかりません。");
+    text += notes;
+    QMessageBox::StandardButtons buttons = QMessageBox::Open | QMessageBox::Close;
+    if (ViewerFailed_ || ViewerOpened_)
+        buttons = QMessageBox::Close;
+    buttons |= QMessageBox::Apply; // the folder
+    const QMessageBox::StandardButton answer = ShowMessageBox(
+        Owner_, text, Notes_.isEmpty() && !ViewerFailed_ ? QMessageBox::Information : QMessageBox::Warning,
+        buttons,
+        {{QMessageBox::Open, tr("PDF を開く(&O)")},
+         {QMessageBox::Apply, tr("フォルダーを開く(&F)")},
+         {QMessageBox::Close, tr("閉じる")}});
+    if (answer == QMessageBox::Open)
+        ::OpenInViewer(Written_.toStdString());
+    else if (answer == QMessageBox::Apply)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(Written_).absolutePath()));
 }
 
 void SetViewerOpener(std::function<void(const std::string& FileName)> Opener)
@@ -97,13 +162,13 @@ void SetViewerOpener(std::function<void(const std::string& FileName)> Opener)
     ViewerOpener() = std::move(Opener);
 }
 
-void OpenInViewer(const std::string& FileName)
+bool OpenInViewer(const std::string& FileName)
 {
     if (ViewerOpener()) {
         ViewerOpener()(FileName);
-        return;
+        return true;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(FileName.c_str())));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(FileName.c_str())));
 }
 
 void SetUpPdfSaveDialog(TSaveDialogEx& Dialog)
@@ -113,15 +178,15 @@ void SetUpPdfSaveDialog(TSaveDialogEx& Dialog)
     Dialog.Options |= ofOverwritePrompt;
 }
 
-void RunBatch(const QStringList& Args, const std::string& SettingsFile)
+TBatchResult RunBatch(const QStringList& Args, const std::string& SettingsFile)
 {
     TStringList args;
     for (const QString& a : Args)
         args.push_back(QFile::encodeName(a).toStdString());
-    RunBatch(args, SettingsFile);
+    return RunBatch(args, SettingsFile);
 }
 
-void RunBatch(const TStringList& Args, const std::string& SettingsFile)
+TBatchResult RunBatch(const TStringList& Args, const std::string& SettingsFile)
 {
     // Relative arguments become full paths, as dropped and added files are:
     // the order dialog shows them in full and the overwrite question names
@@ -135,5 +200,7 @@ void RunBatch(const TStringList& Args, const std::string& SettingsFile)
     TBatchWindows windows(nullptr, saveDialog);
     TBatchOptions options;
     options.SettingsFile = SettingsFile;
-    RunBatch(paths, options, windows);
+    const TBatchResult result = RunBatchOnWorker(paths, options, windows);
+    windows.ReportOutcome(result);
+    return result;
 }

@@ -26,20 +26,39 @@ public:
     // The one fixed message of a failed batch run.
     void ReportError(const std::exception& Error) override;
     void OpenInViewer(const std::string& OutputName) override;
+    // Kept for the closing message.
+    void Skipped(const std::string& Path, const std::string& Reason) override;
+    void LostCharacters(const std::string& Path, int64_t Lost) override;
+    void Warning(const std::string& Message) override;
+    void Converted(const std::string& OutputName) override;
+
+    // Tells how the run ended, in words: nothing usable, the PDF written
+    // (with buttons to open it or its folder), what was skipped, characters
+    // the font could not show, a viewer that could not be started. A run the
+    // user declined or cancelled, or one whose failure was shown, says no
+    // more.
+    void ReportOutcome(TBatchResult Result);
 
 protected:
     QWidget* Owner_;
     TSaveDialogEx& SaveDialog_;
+
+private:
+    QStringList Notes_;    // skipped items, lost characters, warnings
+    QString Written_;      // the PDF, once written
+    bool ViewerOpened_ = false;
+    bool ViewerFailed_ = false;
 };
 
-// The whole batch run of a start with arguments. Args are the command-line
-// arguments without the program itself; SettingsFile is the native path of
-// the settings file.
-void RunBatch(const TStringList& Args, const std::string& SettingsFile);
-void RunBatch(const QStringList& Args, const std::string& SettingsFile);
+// The whole batch run of a start with arguments, the conversion on a worker
+// thread. Args are the command-line arguments without the program itself;
+// SettingsFile is the native path of the settings file.
+TBatchResult RunBatch(const TStringList& Args, const std::string& SettingsFile);
+TBatchResult RunBatch(const QStringList& Args, const std::string& SettingsFile);
 
-// Opens a file in the desktop's viewer for its type (xdg-open).
-void OpenInViewer(const std::string& FileName);
+// Opens a file in the desktop's viewer for its type (xdg-open); false when
+// no viewer could be started.
+bool OpenInViewer(const std::string& FileName);
 // Replaces what OpenInViewer does (tests); an empty function restores it.
 void SetViewerOpener(std::function<void(const std::string& FileName)> Opener);
 

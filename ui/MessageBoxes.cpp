@@ -1,5 +1,6 @@
 #include "ui/MessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 
 namespace {
@@ -32,11 +33,15 @@ bool DialogResponderInstalled()
 
 QMessageBox::StandardButton ShowMessageBox(QWidget* Owner, const QString& Text,
                                            QMessageBox::Icon Icon,
-                                           QMessageBox::StandardButtons Buttons)
+                                           QMessageBox::StandardButtons Buttons,
+                                           const QMap<QMessageBox::StandardButton, QString>& Captions)
 {
     if (MessageBoxResponder())
         return MessageBoxResponder()(Owner, Text, Icon, Buttons);
     QMessageBox box(Icon, QStringLiteral("PDF Vellumark"), Text, Buttons, Owner);
+    for (auto It = Captions.begin(); It != Captions.end(); ++It)
+        if (QAbstractButton* Button = box.button(It.key()))
+            Button->setText(It.value());
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -2,6 +2,7 @@
 // that tests can answer them instead of a person.
 #pragma once
 
+#include <QMap>
 #include <QMessageBox>
 
 #include <functional>
@@ -22,9 +23,10 @@ void SetDialogResponder(TDialogResponder Responder);
 // True while a responder answers the dialogs.
 bool DialogResponderInstalled();
 
-// Shows a message box with the caption "PDF Vellumark".
-QMessageBox::StandardButton ShowMessageBox(QWidget* Owner, const QString& Text,
-                                           QMessageBox::Icon Icon,
-                                           QMessageBox::StandardButtons Buttons);
+// Shows a message box with the caption "PDF Vellumark"; Captions give
+// buttons texts of their own.
+QMessageBox::StandardButton ShowMessageBox(
+    QWidget* Owner, const QString& Text, QMessageBox::Icon Icon, QMessageBox::StandardButtons Buttons,
+    const QMap<QMessageBox::StandardButton, QString>& Captions = {});
 // Shows a dialog modally (QDialog::exec) unless a responder answers it.
 int ExecDialog(QDialog* Dialog);

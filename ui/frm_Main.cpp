@@ -8,6 +8,8 @@
 #include "ui/FormFont.h"
 #include "ui/FormLayout.h"
 #include "ui/MessageBoxes.h"
+#include "ui/WindowThread.h"
+#include "platform/Messages.h"
 #include "convert/PDF_Unit.h"
 #include "ui/Preview.h"
 #include "platform/ProfileFile.h"
@@ -37,6 +39,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 
 namespace {
@@ -574,26 +577,43 @@ void TfrmMain::LoadSettings(QWidget* Container)
     }
 }
 
-void TfrmMain::SaveSettings(QWidget* Container)
+bool TfrmMain::SaveSettings(QWidget* Container, QString* Failure)
 {
     ProfileFile profile(SettingsFile_);
     const std::string section = Ansi(Container->objectName());
+    bool written = true;
+    // Every control is tried; the first failure is the one told.
+    const auto write = [&](const std::string& key, const std::string& value) {
+        if (profile.WriteString(section, key, value) || !written)
+            return;
+        const int error = errno;
+        written = false;
+        if (Failure)
+            *Failure = QString::fromStdString(SystemErrorText(error ? error : EIO));
+    };
     for (QWidget* control : Controls(Container)) {
         const std::string key = Ansi(control->objectName());
         if (auto* radio = qobject_cast<QRadioButton*>(control)) {
-            profile.WriteString(section, key, radio->isChecked() ? "1" : "0");
+            write(key, radio->isChecked() ? "1" : "0");
         } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
-            profile.WriteString(section, key, check->isChecked() ? "1" : "0");
+            write(key, check->isChecked() ? "1" : "0");
         } else if (auto* box = qobject_cast<QComboBox*>(control)) {
-            profile.WriteString(section, key, std::to_string(box->currentIndex()));
+            write(key, std::to_string(box->currentIndex()));
         } else if (auto* speed = qobject_cast<TSpeedButton*>(control)) {
-            profile.WriteString(section, key, speed->Down() ? "1" : "0");
+            write(key, speed->Down() ? "1" : "0");
         } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
-            profile.WriteString(section, key, Ansi(field->text()));
+            write(key, Ansi(field->text()));
         }
-        if (!IsGraphicControl(control) && Children_.count(control) && !Children_.at(control).empty())
-            SaveSettings(control);
+        if (!IsGraphicControl(control) && Children_.count(control) && !Children_.at(control).empty()) {
+            QString inner;
+            if (!SaveSettings(control, &inner) && written) {
+                written = false;
+                if (Failure)
+                    *Failure = inner;
+            }
+        }
     }
+    return written;
 }
 
 void TfrmMain::CheckBox1Click()
@@ -663,18 +683,31 @@ void TfrmMain::DrawFontItem(QPainter& Painter, const QRect& Rect, int Index)
                      Qt::AlignLeft | Qt::AlignTop, FntNameConbo->itemText(Index));
 }
 
-void TfrmMain::Button3Click()
+bool TfrmMain::Button3Click()
 {
-    setEnabled(false);
-    const TEnableAgain enableAgain{this};
-    SaveSettings(this);
-    Button3->setEnabled(false);
+    QString failure;
+    {
+        setEnabled(false);
+        const TEnableAgain enableAgain{this};
+        if (SaveSettings(this, &failure)) {
+            Button3->setEnabled(false);
+            return true;
+        }
+    }
+    // Nothing is lost: the window stays open with the changes, Apply stays
+    // available for another try.
+    Button3->setEnabled(true);
+    ShowMessageBox(this,
+                   tr("設定ファイル %1 に書き込めません。\n%2\n変更はまだ保存されていません。")
+                       .arg(QString::fromStdString(SettingsFile_), failure),
+                   QMessageBox::Critical, QMessageBox::Ok);
+    return false;
 }
 
 void TfrmMain::Button1Click()
 {
-    Button3Click();
-    close();
+    if (Button3Click())
+        close();
 }
 
 void TfrmMain::Button2Click()
@@ -772,10 +805,20 @@ private:
 
 void TfrmMain::DropFiles(const std::vector<std::string>& Paths)
 {
+    // The conversion reads the stored settings: changes not applied yet are
+    // applied first, or knowingly left out.
+    if (Button3->isEnabled()) {
+        const QMessageBox::StandardButton answer = ShowMessageBox(
+            this, tr("設定の変更がまだ適用されていません。変換の前に適用しますか？\n"
+                     "「いいえ」を選ぶと、保存されている設定で変換します。"),
+            QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !Button3Click()))
+            return;
+    }
     // Whatever happens, the window is usable again afterwards.
     const TEnableAgain enableAgain{this};
     TDropWindows windows(this, *SaveDialog_);
     TBatchOptions options;
     options.SettingsFile = SettingsFile_;
-    RunBatch(Paths, options, windows);
+    windows.ReportOutcome(RunBatchOnWorker(Paths, options, windows));
 }

@@ -39,8 +39,10 @@ public:
     // Sets every control inside Container (at any depth) from the settings
     // file: section = the direct container's name, key = the control's name.
     void LoadSettings(QWidget* Container);
-    // Writes every control inside Container (at any depth) to the settings file.
-    void SaveSettings(QWidget* Container);
+    // Writes every control inside Container (at any depth) to the settings
+    // file. False when a write failed; Failure then says why (the system's
+    // text, in the user's language).
+    bool SaveSettings(QWidget* Container, QString* Failure = nullptr);
 
     // The controls of Container in the order the settings walk visits them:
     // its graphic controls (labels, pictures, bevels, speed buttons) in
@@ -149,7 +151,9 @@ public:
     void RadioButton1Click();
     void Button1Click();
     void Button2Click();
-    void Button3Click();
+    // False when the settings could not be written: the window said so and
+    // keeps the changes for another try.
+    bool Button3Click();
     void SpeedButton3Click();
     void SpeedButton5Click();
 

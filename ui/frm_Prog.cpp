@@ -1,12 +1,13 @@
 #include "ui/frm_Prog.h"
 
 #include "ui/FormFont.h"
-#include "ui/FormLayout.h"
 #include "ui/WindowPlacement.h"
+#include "ui/WindowThread.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -16,31 +17,48 @@ TfrmProg::TfrmProg(QWidget* Parent)
     : QDialog(Parent)
 {
     setObjectName(QStringLiteral("frmProg"));
-    // A title bar without the close button (nor minimise/maximise).
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(QStringLiteral("PDF オブジェクトを作成中・・・"));
+    // A title bar with the close button only: closing cancels.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(tr("PDF オブジェクトを作成中・・・"));
     setFont(FormFont());
-    setFixedSize(328, 76);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(16, 12, 297, 25);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+    ProgressBar1->setMinimumSize(297, 25);
+    ProgressBar1->setAccessibleName(tr("進行状況"));
+    ProgressBar1->setAccessibleDescription(tr("PDF の作成がどこまで進んだか"));
 
-    Button1 = new QPushButton(QStringLiteral("中止(&N)"), this);
+    Button1 = new QPushButton(tr("中止(&N)"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(126, 46, 75, 23);
+    Button1->setMinimumSize(75, 23);
     Button1->setAutoDefault(false);
+    Button1->setAccessibleDescription(tr("変換を中止します。何も書き込まれず、既存のファイルはそのまま残ります"));
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(267, 56);
-    Label1->adjustSize();
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setAccessibleName(tr("進行状況 (数値)"));
+    // Room for "100/100": the label never changes the layout while it counts.
+    Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("100/100")));
 
-    FitControlsToFont(this);
+    // The bar across the window; below it the button in the middle and the
+    // numbers at the right edge, as the window has always shown them.
+    auto* Grid = new QGridLayout(this);
+    Grid->setContentsMargins(16, 12, 15, 7);
+    Grid->setVerticalSpacing(9);
+    Grid->addWidget(ProgressBar1, 0, 0, 1, 3);
+    Grid->addWidget(Button1, 1, 1, Qt::AlignHCenter);
+    Grid->addWidget(Label1, 1, 2, Qt::AlignRight | Qt::AlignBottom);
+    Grid->setColumnStretch(0, 1);
+    Grid->setColumnStretch(2, 1);
+    Grid->setColumnMinimumWidth(0, Label1->minimumWidth());
+    Grid->setSizeConstraint(QLayout::SetFixedSize);
+
     frmProg = this;
 }
 
@@ -52,6 +70,15 @@ TfrmProg::~TfrmProg()
 
 void TfrmProg::ShowProgress()
 {
+    if (!OnWindowThreadNow()) {
+        PostToWindowThread([Window = QPointer<TfrmProg>(this)] {
+            if (Window)
+                Window->ShowProgress();
+        });
+        return;
+    }
+    Button1->setEnabled(true);
+    ShowPosition();
     CentreOnScreen(this, nullptr);
     show();
     raise();
@@ -59,31 +86,70 @@ void TfrmProg::ShowProgress()
 
 void TfrmProg::HideProgress()
 {
+    if (!OnWindowThreadNow()) {
+        PostToWindowThread([Window = QPointer<TfrmProg>(this)] {
+            if (Window)
+                Window->HideProgress();
+        });
+        return;
+    }
     hide();
 }
 
 void TfrmProg::SetCaption(const std::string& Caption)
 {
+    if (!OnWindowThreadNow()) {
+        PostToWindowThread([Window = QPointer<TfrmProg>(this), Caption] {
+            if (Window)
+                Window->SetCaption(Caption);
+        });
+        return;
+    }
     setWindowTitle(QString::fromStdString(Caption));
 }
 
 void TfrmProg::UpdateProgress(int Min, int Max, int Position)
 {
-    // The only place where messages are processed during a conversion: a
-    // click on Button1 is handled here and sets CancelRequested.
-    QCoreApplication::processEvents();
-    ProgressBar1->setRange(Min, Max);
+    Min_ = Min;
+    Max_ = Max;
+    Position_ = Position;
+    if (OnWindowThreadNow()) {
+        ShowPosition();
+        return;
+    }
+    if (PositionPending_.exchange(true))
+        return;
+    PostToWindowThread([Window = QPointer<TfrmProg>(this)] {
+        if (!Window)
+            return;
+        Window->PositionPending_ = false;
+        Window->ShowPosition();
+    });
+}
+
+void TfrmProg::ShowPosition()
+{
+    const int Position = Position_, Max = Max_;
+    ProgressBar1->setRange(Min_, Max);
     ProgressBar1->setValue(Position);
-    Label1->setText(QString::asprintf("%d/%d", Position, Max));
-    Label1->adjustSize();
+    Label1->setText(QStringLiteral("%1/%2").arg(Position).arg(Max));
 }
 
 void TfrmProg::Button1Click()
 {
     CancelRequested = true;
+    Button1->setEnabled(false); // pressed once is enough
 }
 
 void TfrmProg::closeEvent(QCloseEvent* Event)
 {
     Event->ignore();
+    if (isVisible())
+        Button1Click();
+}
+
+void TfrmProg::reject()
+{
+    if (isVisible())
+        Button1Click();
 }

@@ -1,11 +1,15 @@
 // The progress window shown while a conversion runs, with its cancel button.
-// The conversion drives it through the TProgressView interface; window
-// messages are processed only inside UpdateProgress.
+// The conversion works on a worker thread and reports through the
+// TProgressView interface from there; the window takes the reports on the
+// window thread, so it paints at once and stays painted. The cancel button,
+// Escape and the window manager's close button all cancel.
 #pragma once
 
 #include "convert/PDF_Unit.h"
 
 #include <QDialog>
+
+#include <atomic>
 
 class QLabel;
 class QProgressBar;
@@ -22,19 +26,29 @@ public:
     QPushButton* Button1;
     QLabel* Label1;
 
-    // TProgressView
+    // TProgressView: callable from any thread.
     void ShowProgress() override;
     void HideProgress() override;
     void SetCaption(const std::string& Caption) override;
     void UpdateProgress(int Min, int Max, int Position) override;
 
+    // Requests the cancel; the conversion stops at its next check point.
     void Button1Click();
 
 protected:
-    // The user cannot close the window; the conversion hides it.
+    // Closing the window cancels the conversion; the conversion hides it.
     void closeEvent(QCloseEvent* Event) override;
-    // Escape would reject the dialog: ignored like the close button.
-    void reject() override {}
+    // Escape: the same.
+    void reject() override;
+
+private:
+    // Shows the latest reported position: bar and label together.
+    void ShowPosition();
+
+    std::atomic<int> Min_{0}, Max_{100}, Position_{0};
+    // A report is on its way to the window thread; later ones only update
+    // the numbers, so a fast conversion never floods the event queue.
+    std::atomic<bool> PositionPending_{false};
 };
 
 // The one progress window of the process (nullptr when there is none).

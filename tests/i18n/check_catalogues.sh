@@ -27,7 +27,7 @@ if [ -d "$src/ui/translations" ]; then
   lupdate=$(command -v lupdate6 || echo /usr/lib/qt6/bin/lupdate)
   for ts in "$src"/ui/translations/qorva_*.ts; do
     cp "$ts" "$work/"
-    (cd "$src" && "$lupdate" -silent -locations none ui app -ts "$work/$(basename "$ts")")
+    (cd "$src" && "$lupdate" -silent -locations none ui app -ts "$work/$(basename "$ts")" 2>/dev/null)
     if ! python3 - "$work/$(basename "$ts")" <<'PY'
 import sys, xml.etree.ElementTree as ET
 bad = []

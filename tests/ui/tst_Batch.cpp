@@ -7,6 +7,7 @@
 #include "ui/frm_Sort.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -72,7 +73,7 @@ class TestBatch : public QObject {
                       .arg(ask).arg(open).arg(confirm).arg(order).toUtf8());
     }
 
-    void Run(const QStringList& args) { RunBatch(args, Settings); }
+    TBatchResult Run(const QStringList& args) { return RunBatch(args, Settings); }
 
     static bool IsPdf(const QString& path)
     {
@@ -233,8 +234,17 @@ private slots:
         Run(args);
         QCOMPARE(SortShown, what == 3 ? 0 : 1);
         QVERIFY(!QFile::exists(Path(QStringLiteral("in/one.pdf"))));
-        QVERIFY(Messages.isEmpty());
         QVERIFY(Opened.isEmpty());
+        if (what != 3) {
+            QVERIFY(Messages.isEmpty()); // the user's own choice
+            return;
+        }
+        // Nothing usable is said, with every item and why it was skipped.
+        QCOMPARE(Messages.size(), 1);
+        QCOMPARE(Messages[0].Icon, QMessageBox::Warning);
+        QVERIFY(Messages[0].Text.startsWith(QStringLiteral("変換できるファイルがありません。")));
+        QVERIFY(Messages[0].Text.contains(Path(QStringLiteral("in/missing.txt")) + QStringLiteral(": ")));
+        QVERIFY(Messages[0].Text.contains(Path(QStringLiteral("in/broken.lnk")) + QStringLiteral(": ")));
     }
 
     void saveDialogNameRules_data()
@@ -350,14 +360,19 @@ private slots:
         WriteFile(QStringLiteral("in/one.pdf"), "old");
         WriteSettings(0, 0, 0, 0);
         Run({Path(QStringLiteral("in/one.txt"))});
-        QVERIFY(Messages.isEmpty());
+        // No question; the written PDF is told, with buttons to open it or
+        // its folder, as no viewer shows it.
+        QCOMPARE(Messages.size(), 1);
+        QCOMPARE(Messages[0].Icon, QMessageBox::Information);
+        QVERIFY(Messages[0].Text.contains(Path(QStringLiteral("in/one.pdf"))));
+        QCOMPARE(Messages[0].Buttons, QMessageBox::Open | QMessageBox::Apply | QMessageBox::Close);
         QVERIFY(IsPdf(Path(QStringLiteral("in/one.pdf"))));
     }
 
     void utf8FileIsReadAsUtf8Silently()
     {
         // "é" is not in the Japanese face's code page: drawn from a fallback
-        // font, and nothing is shown.
+        // font; only the written PDF is told (no viewer opens it).
         WriteFile(QStringLiteral("in/utf8.txt"), QStringLiteral("吾輩は猫である。café\n").toUtf8());
         WriteSettings(0, 0, 1, 0);
         Run({Path(QStringLiteral("in/utf8.txt"))});
@@ -367,7 +382,8 @@ private slots:
                     QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
         QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("吾輩は猫である。café")));
-        QVERIFY(Messages.isEmpty());
+        QCOMPARE(Messages.size(), 1);
+        QCOMPARE(Messages[0].Icon, QMessageBox::Information);
     }
 
     void sameFileTwiceIsConvertedTwice()
@@ -392,53 +408,78 @@ private slots:
         QDir(Path(QStringLiteral("in/one.pdf"))).removeRecursively();
     }
 
-    void cancelFromProgressWindow_data()
+    // The conversion of a large file runs on a worker thread: the window
+    // thread keeps serving events all the while (a 20 ms timer never waits
+    // long), and a click on the cancel button ends the run quickly, leaving
+    // nothing behind. The limits carry slack for a loaded two-core machine:
+    // the gaps are measured between timer events, not over the whole run.
+    void staysResponsiveAndCancelsQuickly_data()
     {
-        // Label1 as it reads when the click is handled (before that call's
-        // own update): empty at the first file, "50/100" at the last of three.
-        QTest::addColumn<QString>("clickAt");
-        QTest::addColumn<bool>("saved");
-        QTest::newRow("during the first file") << QString() << false;
-        // Seen at the next check point, even after the last progress call.
-        QTest::newRow("during the last file") << QStringLiteral("50/100") << false;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel button") << QStringLiteral("button");
+        QTest::newRow("Escape") << QStringLiteral("escape");
+        QTest::newRow("close button") << QStringLiteral("close");
     }
-    void cancelFromProgressWindow()
+    void staysResponsiveAndCancelsQuickly()
     {
-        QFETCH(QString, clickAt);
-        QFETCH(bool, saved);
+        QFETCH(QString, how);
         WriteSettings(0, 1, 0, 0);
-        QStringList args;
-        for (int i = 0; i < 3; ++i) {
-            QString name = QStringLiteral("in/many/f%1.txt").arg(i);
-            WriteFile(name, QByteArray("line\n").repeated(3000));
+        WriteFile(QStringLiteral("in/old.pdf"), QByteArray("old output"));
+        {
+            // About 48 MB of text: seconds of work on any machine.
+            QByteArray line = QByteArray("The quick brown fox jumps over the lazy dog; ").repeated(2) + "\n";
+            QFile f(Path(QStringLiteral("in/old.txt")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray block = line.repeated(10000);
+            for (int i = 0; i < 52; ++i)
+                f.write(block);
         }
-        args << Path(QStringLiteral("in/many"));
-        // Fires at every message pass, that is inside UpdateProgress.
-        int clicks = 0;
-        bool sawWindow = false;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = -1, longestGap = 0, shownAt = -1, cancelledAt = -1;
         QTimer pump;
-        pump.setInterval(0);
+        pump.setInterval(20);
         connect(&pump, &QTimer::timeout, this, [&] {
-            if (!frmProg || !frmProg->isVisible())
+            const qint64 now = clock.elapsed();
+            if (!frmProg || !frmProg->isVisible() || cancelledAt >= 0) {
+                last = -1;
                 return;
-            sawWindow = true;
-            if (clicks == 0 && frmProg->Label1->text() == clickAt) {
-                // Twice is the same as once.
-                QTest::mouseClick(frmProg->Button1, Qt::LeftButton);
-                QTest::mouseClick(frmProg->Button1, Qt::LeftButton);
-                clicks = 2;
             }
+            if (last >= 0)
+                longestGap = std::max(longestGap, now - last);
+            last = now;
+            if (shownAt < 0)
+                shownAt = now;
+            if (now - shownAt < 200)
+                return;
+            cancelledAt = now;
+            if (how == QLatin1String("button"))
+                QTest::mouseClick(frmProg->Button1, Qt::LeftButton);
+            else if (how == QLatin1String("escape"))
+                QTest::keyClick(frmProg, Qt::Key_Escape);
+            else
+                QVERIFY(!frmProg->close());
         });
         pump.start();
-        Run(args);
+        const TBatchResult result = RunBatch(QStringList{Path(QStringLiteral("in/old.txt"))}, Settings);
+        const qint64 endedAt = clock.elapsed();
         pump.stop();
-        QVERIFY(sawWindow);
-        QCOMPARE(clicks, 2);
-        QCOMPARE(QFile::exists(Path(QStringLiteral("in/many.pdf"))), saved);
-        QCOMPARE(Opened.size(), saved ? 1 : 0);
+        QVERIFY2(cancelledAt >= 0, "the conversion ended before it could be cancelled");
+        qInfo("longest gap between timer events: %lld ms; cancel took %lld ms", longestGap,
+              endedAt - cancelledAt);
+        QVERIFY2(longestGap < 400, qPrintable(QString::number(longestGap)));
+        QVERIFY2(endedAt - cancelledAt < 1000, qPrintable(QString::number(endedAt - cancelledAt)));
+        QCOMPARE(result, TBatchResult::brCancelled);
+        QCOMPARE(ExitStatusOf(result), 130);
+        // The old output is kept, nothing is left behind.
+        QFile old(Path(QStringLiteral("in/old.pdf")));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old output"));
+        QCOMPARE(QDir(Path(QStringLiteral("in"))).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("old.pdf"), QStringLiteral("old.txt"),
+                              QStringLiteral("one.txt"), QStringLiteral("zeta.txt")}));
+        QVERIFY(Opened.isEmpty());
         QVERIFY(Messages.isEmpty());
-        QVERIFY(!QFile::exists(Path(QStringLiteral("~qorva.tmp"))));
-        // The batch run's progress window is gone with the run.
         QVERIFY(frmProg == nullptr);
     }
 };

@@ -565,6 +565,31 @@ private slots:
         QVERIFY(w->isEnabled());
     }
 
+    // A settings file that cannot be written is told, naming the file and
+    // the reason; the window stays open with the changes for another try.
+    // (A file in place of its folder: permission bits would not stop root.)
+    void unwritableSettingsFileIsTold()
+    {
+        WriteFile(Dir->filePath("blocker"), "a file, not a folder");
+        Ini = Dir->filePath("blocker/qorva.ini");
+        auto w = NewWindow();
+        w->show();
+        w->CheckBox2->click();
+        w->Button1->click();
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Critical);
+        QVERIFY(Questions[0].Text.contains(Ini));
+        QVERIFY(Questions[0].Text.contains(QStringLiteral("Not a directory")));
+        QVERIFY(w->isVisible());
+        QVERIFY(w->Button3->isEnabled());
+        QVERIFY(!w->CheckBox2->isChecked());
+        w->Button3->click();
+        QCOMPARE(Questions.size(), size_t(2));
+        QVERIFY(w->Button3->isEnabled());
+    }
+
+    // Unapplied changes: the drop asks first. "No" converts with the stored
+    // settings and leaves the window and the file as they were.
     void unappliedChangesDoNotReachADrop()
     {
         WriteFile(Dir->filePath("a.txt"), "line\n");
@@ -579,7 +604,9 @@ private slots:
         QVERIFY(pdf.startsWith("%PDF-1.3"));
         QVERIFY(pdf.contains("/Outlines"));
         QVERIFY(Opened.empty());
-        QVERIFY(Questions.empty());
+        QCOMPARE(Questions.size(), size_t(2));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Question);
+        QCOMPARE(Questions[1].Icon, QMessageBox::Information); // the PDF written
         // The drop did not touch the window's controls or the file.
         QVERIFY(!w->CheckBox2->isChecked() && w->CheckBox20->isChecked());
         QCOMPARE(Value(ReadEntries(Ini), "GroupBox3", "CheckBox2"), QStringLiteral("1"));
@@ -604,7 +631,10 @@ private slots:
     {
         auto w = NewWindow();
         Drop(*w, {Dir->filePath("missing.txt")});
-        QVERIFY(Questions.empty());
+        // Said in words, with the item and why it was skipped.
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Warning);
+        QVERIFY(Questions[0].Text.contains(Dir->filePath("missing.txt")));
         QVERIFY(w->isEnabled());
     }
 
@@ -660,7 +690,9 @@ private slots:
         });
         Drop(*w, {Dir->filePath("a.txt")});
         QVERIFY(ReadFile(Dir->filePath(Written)).startsWith("%PDF-1.3"));
-        QVERIFY(Questions.empty());
+        // Only the word that the PDF was written (no viewer opens it).
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Information);
         // The window's own dialog offers the previous choice next time.
         const QString chosen = w->SaveDialog()->FileName;
         Drop(*w, {Dir->filePath("a.txt")});

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <thread>
+
 class TestFrmProg : public QObject {
     Q_OBJECT
 private slots:
@@ -16,15 +18,21 @@ private slots:
         QCOMPARE(frmProg, &form);
         QCOMPARE(ProgressView(), static_cast<TProgressView*>(&form));
         QCOMPARE(form.windowTitle(), QStringLiteral("PDF オブジェクトを作成中・・・"));
-        QCOMPARE(form.size(), QSize(328, 76));
+        form.adjustSize();
+        // Laid out as the window has always looked: the bar across, the
+        // button in the middle below it, the numbers at the right.
+        QVERIFY(form.width() >= 328 && form.height() >= 76);
         QCOMPARE(form.minimumSize(), form.maximumSize());
-        QCOMPARE(form.ProgressBar1->geometry(), QRect(16, 12, 297, 25));
+        QVERIFY(form.ProgressBar1->width() >= 297);
         QCOMPARE(form.ProgressBar1->minimum(), 0);
         QCOMPARE(form.ProgressBar1->maximum(), 100);
-        QCOMPARE(form.Button1->geometry(), QRect(126, 46, 75, 23));
+        QVERIFY(qAbs(form.Button1->geometry().center().x() - form.width() / 2) <= 2);
+        QVERIFY(form.Button1->y() > form.ProgressBar1->geometry().bottom());
+        QVERIFY(form.Label1->x() > form.Button1->geometry().right());
         QCOMPARE(form.Button1->text(), QStringLiteral("中止(&N)"));
-        QCOMPARE(form.Label1->pos(), QPoint(267, 56));
         QVERIFY(form.Label1->text().isEmpty());
+        for (QWidget* control : {static_cast<QWidget*>(form.ProgressBar1), static_cast<QWidget*>(form.Label1)})
+            QVERIFY(!control->accessibleName().isEmpty());
         QVERIFY(!form.isVisible());
     }
 
@@ -37,17 +45,43 @@ private slots:
         QVERIFY(ProgressView() == nullptr);
     }
 
-    void cannotBeClosedByTheUser()
+    // The close button and Escape cancel the conversion; the window stays
+    // until the conversion has stopped and hides it.
+    void closingAndEscapeCancel()
     {
         TfrmProg form;
-        QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
-        form.ShowProgress();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(!form.close());
-        QTest::keyClick(&form, Qt::Key_Escape);
-        QVERIFY(form.isVisible());
+        QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
+        for (const bool escape : {false, true}) {
+            CancelRequested = false;
+            form.ShowProgress();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            if (escape)
+                QTest::keyClick(&form, Qt::Key_Escape);
+            else
+                QVERIFY(!form.close());
+            QVERIFY(CancelRequested);
+            QVERIFY(form.isVisible());
+            form.HideProgress();
+            QVERIFY(!form.isVisible());
+        }
+        CancelRequested = false;
+    }
+
+    // Reports from another thread reach the window through its event loop.
+    void reportsFromAWorkerThread()
+    {
+        TfrmProg form;
+        std::thread worker([&] {
+            form.ShowProgress();
+            form.UpdateProgress(0, 100, 42);
+            form.SetCaption("caption");
+        });
+        worker.join();
+        QTRY_VERIFY(form.isVisible());
+        QTRY_COMPARE(form.Label1->text(), QStringLiteral("42/100"));
+        QCOMPARE(form.ProgressBar1->value(), 42);
+        QTRY_COMPARE(form.windowTitle(), QStringLiteral("caption"));
         form.HideProgress();
-        QVERIFY(!form.isVisible());
     }
 
     void updateProgressAndCancel()
@@ -59,9 +93,9 @@ private slots:
         QCOMPARE(form.ProgressBar1->value(), 42);
         QCOMPARE(form.Label1->text(), QStringLiteral("42/100"));
         QVERIFY(form.Label1->width() >= form.Label1->sizeHint().width());
-        // A click is only noticed when messages are processed.
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QVERIFY(CancelRequested);
+        QVERIFY(!form.Button1->isEnabled());
         QVERIFY(form.isVisible());
         form.SetCaption("PDF オブジェクトを連結中・・・");
         QCOMPARE(form.windowTitle(), QStringLiteral("PDF オブジェクトを連結中・・・"));
