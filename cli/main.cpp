@@ -205,7 +205,7 @@ public:
     void ReportError(const std::exception& Error) override
     {
         if (dynamic_cast<const std::bad_alloc*>(&Error))
-            PrintError(Tr(kOutOfMemoryText));
+            std::fprintf(stderr, "qorva-cli: %s\n", TrText(kOutOfMemoryText));
         else
             PrintError(Error.what());
     }

@@ -14,7 +14,12 @@
 
 namespace {
 
-using TCatalogue = std::unordered_map<std::string, std::string>;
+// Looked up by a view of the id: a lookup allocates nothing.
+struct TIdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view Id) const noexcept { return std::hash<std::string_view>{}(Id); }
+};
+using TCatalogue = std::unordered_map<std::string, std::string, TIdHash, std::equal_to<>>;
 
 struct TMessageState {
     bool Chosen = false;
@@ -123,17 +128,22 @@ std::string CatalogueFolder()
     return Program + "/../share/locale";
 }
 
-void SetUiLanguage(TUiLanguage Language, const std::string& Folder)
+void SetUiLanguage(TUiLanguage Language, const std::string& Folder) noexcept
 {
     TMessageState& S = State();
     S.Chosen = true;
     S.Language = Language;
-    const char* Code = Language == TUiLanguage::ulJapanese ? "ja" : "en";
-    const std::string Base = Folder.empty() ? CatalogueFolder() : Folder;
-    S.Own = ReadCatalogue(Base + "/" + Code + "/LC_MESSAGES/qorva.mo");
+    S.Own.clear();
     S.Libc.clear();
-    if (Language == TUiLanguage::ulJapanese)
-        S.Libc = ReadCatalogue("/usr/share/locale/ja/LC_MESSAGES/libc.mo");
+    try {
+        const char* Code = Language == TUiLanguage::ulJapanese ? "ja" : "en";
+        const std::string Base = Folder.empty() ? CatalogueFolder() : Folder;
+        S.Own = ReadCatalogue(Base + "/" + Code + "/LC_MESSAGES/qorva.mo");
+        if (Language == TUiLanguage::ulJapanese)
+            S.Libc = ReadCatalogue("/usr/share/locale/ja/LC_MESSAGES/libc.mo");
+    } catch (const std::exception&) {
+        // Out of memory at the very start: the message ids must do.
+    }
 }
 
 void ClearUiLanguage()
@@ -151,12 +161,17 @@ const char* UiLanguageCode()
     return UiLanguage() == TUiLanguage::ulJapanese ? "ja" : "en";
 }
 
-std::string Tr(const char* Id)
+const char* TrText(const char* Id) noexcept
 {
     const TCatalogue& Own = State().Own;
-    if (const auto It = Own.find(Id); It != Own.end())
-        return It->second;
+    if (const auto It = Own.find(std::string_view(Id)); It != Own.end())
+        return It->second.c_str();
     return Id;
+}
+
+std::string Tr(const char* Id)
+{
+    return TrText(Id);
 }
 
 std::string FormatMessage(std::string_view Text, const std::string_view* Args, size_t Count)
@@ -182,7 +197,7 @@ std::string SystemErrorText(int Error)
     static const locale_t C = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
     const std::string English = C ? ::strerror_l(Error, C) : ::strerror(Error);
     const TCatalogue& Libc = State().Libc;
-    if (const auto It = Libc.find(English); It != Libc.end())
+    if (const auto It = Libc.find(std::string_view(English)); It != Libc.end())
         return It->second;
     return English;
 }

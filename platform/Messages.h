@@ -26,7 +26,8 @@ TUiLanguage LanguageFromEnvironment();
 
 // Chooses the language of every message from now on and loads its catalogue
 // (from CatalogueFolder(), or Folder when given). Call before any thread starts.
-void SetUiLanguage(TUiLanguage Language, const std::string& Folder = std::string());
+// Never throws: without memory for a catalogue the message ids are used.
+void SetUiLanguage(TUiLanguage Language, const std::string& Folder = std::string()) noexcept;
 // Back to no language: every message is its id (for tests).
 void ClearUiLanguage();
 TUiLanguage UiLanguage();
@@ -39,6 +40,8 @@ std::string CatalogueFolder();
 
 // The message Id in the chosen language.
 std::string Tr(const char* Id);
+// The same without allocating (for saying that memory ran out).
+const char* TrText(const char* Id) noexcept;
 
 // Replaces %1 to %9 in Text by Args (one pass: an argument's own "%2" stays).
 std::string FormatMessage(std::string_view Text, const std::string_view* Args, size_t Count);
