@@ -35,7 +35,10 @@
     </message>
     <message numerus="yes">
         <source>%1: フォントにない %n 文字を「?」で印字しました。</source>
-        <translation><numerusform>%1: %n character not in the font, printed as "?".</numerusform><numerusform>%1: %n characters not in the font, printed as "?".</numerusform></translation>
+        <translation>
+            <numerusform>%1: %n character not in the font, printed as &quot;?&quot;.</numerusform>
+            <numerusform>%1: %n characters not in the font, printed as &quot;?&quot;.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -52,7 +55,7 @@ The changes have not been saved yet.</translation>
         <source>設定の変更がまだ適用されていません。変換の前に適用しますか？
 「いいえ」を選ぶと、保存されている設定で変換します。</source>
         <translation>The changed settings have not been applied yet. Apply them before converting?
-With "No" the files are converted with the stored settings.</translation>
+With &quot;No&quot; the files are converted with the stored settings.</translation>
     </message>
 </context>
 <context>

@@ -35,7 +35,9 @@
     </message>
     <message numerus="yes">
         <source>%1: フォントにない %n 文字を「?」で印字しました。</source>
-        <translation><numerusform>%1: フォントにない %n 文字を「?」で印字しました。</numerusform></translation>
+        <translation>
+            <numerusform>%1: フォントにない %n 文字を「?」で印字しました。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
