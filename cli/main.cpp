@@ -359,7 +359,8 @@ int main(int argc, char** argv)
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {
-        PrintError(std::string(kOutOfMemoryText) + "(out of memory)");
+        // Nothing allocated: the catalogue's text, or the id before it is loaded.
+        std::fprintf(stderr, "qorva-cli: %s\n", TrText(kOutOfMemoryText));
         return ecFailure;
     }
 }

@@ -308,7 +308,7 @@ TEST(CliOutput, FifoNeverHangsTheRun)
          "cancelled"},
         // Not opened as a text to wait on: refused at once.
         {"a FIFO swapped in for an input", {"-f", "-q", "-o", "out.pdf", "big.txt", "z.txt"}, true,
-         1, "z.txt を開けません。通常のファイルではありません。"},
+         1, "z.txt. Not a regular file."},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -489,7 +489,7 @@ TEST(CliOutput, OverwriteQuestionOnATerminal)
         const pid_t Child = StartOnTerminal({"-s", "s.ini", "a.txt"}, Folder.Path(), Master);
         ASSERT_GT(Child, 0);
         const std::string Shown = ReadTerminalUntil(Master, Child, "[y/N] ");
-        EXPECT_NE(Shown.find("上書きしますか？ [y/N] "), std::string::npos) << Shown;
+        EXPECT_NE(Shown.find("Do you want to replace it? [y/N] "), std::string::npos) << Shown;
         if (Case.Answer)
             EXPECT_EQ(write(Master, Case.Answer, std::strlen(Case.Answer)),
                       static_cast<ssize_t>(std::strlen(Case.Answer)));
