@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Messages.h"
 #include "platform/ProfileFile.h"
 
 #include <algorithm>
@@ -48,171 +49,171 @@ int HighlightOption(TOptions& Options, const char* Value);
 // settings table, convert/SettingsTable.cpp); the manual page, the README's
 // option list and the bash completion (packaging/qorva-cli.bash) name it too.
 const TCliOption kOptions[] = {
-    {"output", 'o', "FILE", "a file name",
+    {"output", 'o', "FILE", TrNoop("a file name"),
      [](TOptions& O, const char* V) { O.Output = V; return kGoOn; }, nullptr, nullptr,
-     "write the PDF to FILE (- for standard output, which then carries nothing else). Without "
+     TrNoop("write the PDF to FILE (- for standard output, which then carries nothing else). Without "
      "it the PDF is named after the first PATH when that is a folder (FOLDER.pdf beside it), "
-     "else after the first file (extension replaced by .pdf)"},
-    {"settings", 's', "FILE", "a file name",
+     "else after the first file (extension replaced by .pdf)")},
+    {"settings", 's', "FILE", TrNoop("a file name"),
      [](TOptions& O, const char* V) { O.Settings = V; return kGoOn; }, nullptr, nullptr,
-     "read the settings from FILE instead of the settings file that the desktop program qorva "
+     TrNoop("read the settings from FILE instead of the settings file that the desktop program qorva "
      "writes (a missing file means the default settings; one that cannot be read is an error). "
-     "qorva-cli never writes a settings file"},
-    {"set", 0, "NAME=VALUE", "NAME=VALUE", SetSetting, nullptr, nullptr,
-     "use VALUE for the stored setting NAME in this run (the names and values are those of "
-     "--show-settings); may be given more than once"},
+     "qorva-cli never writes a settings file")},
+    {"set", 0, TrNoop("NAME=VALUE"), "NAME=VALUE", SetSetting, nullptr, nullptr,
+     TrNoop("use VALUE for the stored setting NAME in this run (the names and values are those of "
+     "--show-settings); may be given more than once")},
     {"show-settings", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.ShowSettings = true; return kGoOn; }, nullptr, nullptr,
-     "print every stored setting in effect, with where its value comes from, and exit "
-     "without converting"},
+     TrNoop("print every stored setting in effect, with where its value comes from, and exit "
+     "without converting")},
     {"force", 'f', nullptr, nullptr, nullptr, "confirm-overwrite=off", nullptr,
-     "replace an existing output without asking"},
+     TrNoop("replace an existing output without asking")},
     {"quiet", 'q', nullptr, nullptr,
      [](TOptions& O, const char*) { O.Quiet = true; return kGoOn; }, nullptr, nullptr,
-     "show no progress line and no message about characters the font cannot show"},
-    {"jobs", 'j', "N", "a number", [](TOptions& O, const char* V) { O.Jobs = V; return kGoOn; },
+     TrNoop("show no progress line and no message about characters the font cannot show")},
+    {"jobs", 'j', "N", TrNoop("a number"), [](TOptions& O, const char* V) { O.Jobs = V; return kGoOn; },
      nullptr, nullptr,
-     "compress the pages on N threads at once (default: one per processor); the PDF is the "
-     "same for any N"},
-    {"encoding", 0, "ENC", "an encoding",
+     TrNoop("compress the pages on N threads at once (default: one per processor); the PDF is the "
+     "same for any N")},
+    {"encoding", 0, "ENC", TrNoop("an encoding"),
      [](TOptions& O, const char* V) { O.Encoding = V; return kGoOn; }, nullptr, nullptr,
-     "read every file as ENC: auto (the default, decided per file as above), utf-8, utf-16 "
+     TrNoop("read every file as ENC: auto (the default, decided per file as above), utf-8, utf-16 "
      "(little-endian without a byte-order mark), cp932 (Shift-JIS), euc-jp, iso-2022-jp or "
-     "windows-1252 (Latin-1). Bytes invalid in ENC are printed as \"?\""},
+     "windows-1252 (Latin-1). Bytes invalid in ENC are printed as \"?\"")},
     {"form-feed", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.FormFeed = true; return kGoOn; }, nullptr, nullptr,
-     "a form feed (0x0C) ends the page; the rest of its line starts the next page"},
+     TrNoop("a form feed (0x0C) ends the page; the rest of its line starts the next page")},
     {"ansi", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.Ansi = true; return kGoOn; }, nullptr, nullptr,
-     "terminal output: draw SGR escape sequences (ESC[...m) as the colour (8/16, 256 and true "
+     TrNoop("terminal output: draw SGR escape sequences (ESC[...m) as the colour (8/16, 256 and true "
      "colour), bold, italic and underline they mean and drop every other escape sequence; draw "
      "backspace overstrikes as man writes them (X BS X bold, _ BS X underline): "
-     "MAN_KEEP_FORMATTING=1 man ls | qorva-cli --ansi -o ls.pdf -"},
+     "MAN_KEEP_FORMATTING=1 man ls | qorva-cli --ansi -o ls.pdf -")},
     {"open", 0, nullptr, nullptr, nullptr, "open-pdf=on", nullptr,
-     "open the finished PDF with xdg-open"},
-    {"help", 'h', nullptr, nullptr, Usage, nullptr, nullptr, "show this help and exit"},
-    {"version", 0, nullptr, nullptr, Version, nullptr, nullptr, "show the version and exit"},
+     TrNoop("open the finished PDF with xdg-open")},
+    {"help", 'h', nullptr, nullptr, Usage, nullptr, nullptr, TrNoop("show this help and exit")},
+    {"version", 0, nullptr, nullptr, Version, nullptr, nullptr, TrNoop("show the version and exit")},
 
-    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Folders and files:"},
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, TrNoop("Folders and files:")},
     {"recursive", 'r', nullptr, nullptr, nullptr, "recursive=on", nullptr,
-     "take folders with their subfolders: each folder's files, then its subfolders, both sorted "
-     "by name; a link to a folder is followed once. The bookmarks follow the folders"},
+     TrNoop("take folders with their subfolders: each folder's files, then its subfolders, both sorted "
+     "by name; a link to a folder is followed once. The bookmarks follow the folders")},
     {"hidden", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.Hidden = true; return kGoOn; }, nullptr, nullptr,
-     "take the hidden files and folders of folders too (names that start with \".\")"},
-    {"include", 0, "GLOB", "a pattern",
+     TrNoop("take the hidden files and folders of folders too (names that start with \".\")")},
+    {"include", 0, "GLOB", TrNoop("a pattern"),
      [](TOptions& O, const char* V) { O.Include.emplace_back(V); return kGoOn; }, nullptr, nullptr,
-     "take only the files of folders that match GLOB (a shell pattern; with a \"/\" it matches "
-     "the path below the named folder, else the name); may be given more than once"},
-    {"exclude", 0, "GLOB", "a pattern",
+     TrNoop("take only the files of folders that match GLOB (a shell pattern; with a \"/\" it matches "
+     "the path below the named folder, else the name); may be given more than once")},
+    {"exclude", 0, "GLOB", TrNoop("a pattern"),
      [](TOptions& O, const char* V) { O.Exclude.emplace_back(V); return kGoOn; }, nullptr, nullptr,
-     "leave out the files and folders inside folders that match GLOB (as --include); may be "
-     "given more than once"},
+     TrNoop("leave out the files and folders inside folders that match GLOB (as --include); may be "
+     "given more than once")},
     {"git", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.Git = true; return kGoOn; }, nullptr, nullptr,
-     "take the files that git tracks below each folder (git ls-files), with subfolders"},
+     TrNoop("take the files that git tracks below each folder (git ls-files), with subfolders")},
     {"binary", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.Binary = true; return kGoOn; }, nullptr, nullptr,
-     "convert a file named on the command line even when it looks binary (a zero byte or many "
-     "control characters at its start); such files inside folders are always skipped"},
+     TrNoop("convert a file named on the command line even when it looks binary (a zero byte or many "
+     "control characters at its start); such files inside folders are always skipped")},
 
-    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Page:"},
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, TrNoop("Page:")},
     {"paper", 0, "NAME", nullptr, PaperOption, "paper", nullptr,
-     "the paper size: {}; or WIDTHxHEIGHT for a paper of that size (100x150mm, 8.5x11in)"},
+     TrNoop("the paper size: {}; or WIDTHxHEIGHT for a paper of that size (100x150mm, 8.5x11in)")},
     {"landscape", 0, nullptr, nullptr, nullptr, "orientation=landscape", nullptr,
-     "landscape pages"},
+     TrNoop("landscape pages")},
     {"portrait", 0, nullptr, nullptr, nullptr, "orientation=portrait", nullptr,
-     "portrait pages (the default)"},
+     TrNoop("portrait pages (the default)")},
     {"binding", 0, "SIDE", nullptr, nullptr, "binding", nullptr,
-     "the side the pages are bound on"},
-    {"margins", 0, "LENGTHS", "lengths", MarginsOption, nullptr, nullptr,
-     "the margins round the text: one length for all four, two for top and bottom, inside and "
+     TrNoop("the side the pages are bound on")},
+    {"margins", 0, "LENGTHS", TrNoop("lengths"), MarginsOption, nullptr, nullptr,
+     TrNoop("the margins round the text: one length for all four, two for top and bottom, inside and "
      "outside, or four for top, bottom, inside, outside, separated by commas (15,20 or "
-     "20mm,15mm,1in,0.5in); a number without a unit is in mm"},
+     "20mm,15mm,1in,0.5in); a number without a unit is in mm")},
     {"columns", 0, "N", nullptr, nullptr, "columns", nullptr,
-     "text columns per page, filled one after the other"},
+     TrNoop("text columns per page, filled one after the other")},
     {"column-gap", 0, "LENGTH", nullptr, nullptr, "column-gap", nullptr,
-     "the gap between two columns (default 18pt)"},
+     TrNoop("the gap between two columns (default 18pt)")},
 
-    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Font:"},
-    {"font", 0, "NAME", nullptr, nullptr, "font", nullptr, "the font face"},
-    {"font-size", 0, "POINTS", nullptr, nullptr, "font-size", nullptr, "the font size"},
-    {"bold", 0, nullptr, nullptr, nullptr, "bold=on", "no-bold", "bold text (or not)"},
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, TrNoop("Font:")},
+    {"font", 0, "NAME", nullptr, nullptr, "font", nullptr, TrNoop("the font face")},
+    {"font-size", 0, "POINTS", nullptr, nullptr, "font-size", nullptr, TrNoop("the font size")},
+    {"bold", 0, nullptr, nullptr, nullptr, "bold=on", "no-bold", TrNoop("bold text (or not)")},
     {"italic", 0, nullptr, nullptr, nullptr, "italic=on", "no-italic",
-     "italic (oblique) text (or not)"},
+     TrNoop("italic (oblique) text (or not)")},
     {"embed-fonts", 0, nullptr, nullptr, nullptr, "embed-fonts=on", "no-embed-fonts",
-     "embed every font as a subset, so that the PDF looks the same in every reader and copies "
-     "its text exactly (or name the standard fonts)"},
+     TrNoop("embed every font as a subset, so that the PDF looks the same in every reader and copies "
+     "its text exactly (or name the standard fonts)")},
 
-    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Text and page decoration:"},
-    {"tab-width", 0, "N", nullptr, nullptr, "tab-width", nullptr, "spaces per tab stop"},
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, TrNoop("Text and page decoration:")},
+    {"tab-width", 0, "N", nullptr, nullptr, "tab-width", nullptr, TrNoop("spaces per tab stop")},
     {"line-numbers", 0, nullptr, nullptr, nullptr, "line-numbers=on", "no-line-numbers",
-     "number every line of the text (or not)"},
+     TrNoop("number every line of the text (or not)")},
     {"wrap", 0, "MODE", nullptr, nullptr, "wrap",
-     nullptr, "how a line wider than its column goes on: at the character, at the last space or "
-     "other break before the margin (word), or cut off with a mark (cut)"},
+     nullptr, TrNoop("how a line wider than its column goes on: at the character, at the last space or "
+     "other break before the margin (word), or cut off with a mark (cut)")},
     {"wrap-mark", 0, nullptr, nullptr, nullptr, "wrap-mark=on", "no-wrap-mark",
-     "an arrow at the end of each wrapped part (or none)"},
+     TrNoop("an arrow at the end of each wrapped part (or none)")},
     {"highlight", 0, "[=LANG]", nullptr, HighlightOption, nullptr, nullptr,
-     "highlight the syntax of source files with source-highlight: each in the language of its "
+     TrNoop("highlight the syntax of source files with source-highlight: each in the language of its "
      "name (extension), its mode line (Emacs -*- mode -*-, vim: ft=) or its shebang "
      "(--highlight or --highlight=auto), or every file as LANG (c, cpp, python, sh ...). A file "
-     "in no known language is printed plain"},
+     "in no known language is printed plain")},
     {"no-highlight", 0, nullptr, nullptr, nullptr, "highlight=off", nullptr,
-     "no highlighting (--set highlight=auto brings it back)"},
+     TrNoop("no highlighting (--set highlight=auto brings it back)")},
     {"highlight-style", 0, "STYLE", nullptr, nullptr, "highlight-style", nullptr,
-     "black and white (bold keywords, italic comments: mono) or colour (a palette that reads "
-     "on white paper)"},
-    {"header", 0, "TEMPLATE", "a template", HeaderOption, nullptr, nullptr,
+     TrNoop("black and white (bold keywords, italic comments: mono) or colour (a palette that reads "
+     "on white paper)")},
+    {"header", 0, "TEMPLATE", TrNoop("a template"), HeaderOption, nullptr, nullptr,
      "the header's fields: LEFT|CENTER|RIGHT, each a text with {file}, {path}, {relpath}, {folder}, "
      "{page}, {pages}, {docpage}, {docpages}, {header}, {title}, {date} or {date:FORMAT} "
-     "(strftime); a field left out is blank"},
-    {"footer", 0, "TEMPLATE", "a template", FooterOption, nullptr, nullptr,
-     "the footer's fields, as for --header (\"|{page} of {pages}|\")"},
+     "(strftime); a field left out is blank")},
+    {"footer", 0, "TEMPLATE", TrNoop("a template"), FooterOption, nullptr, nullptr,
+     TrNoop("the footer's fields, as for --header (\"|{page} of {pages}|\")")},
     {"no-header", 0, nullptr, nullptr, nullptr, "header=off", nullptr,
-     "no header line (--set header=on brings it back)"},
+     TrNoop("no header line (--set header=on brings it back)")},
     {"header-text", 0, "TEXT", nullptr, nullptr, "header-text", nullptr,
-     "the header line's text instead of each file's path (an empty TEXT: the path)"},
+     TrNoop("the header line's text instead of each file's path (an empty TEXT: the path)")},
     {"no-date", 0, nullptr, nullptr, nullptr, "date=off", "date",
-     "no date and time on the header line (or the date)"},
+     TrNoop("no date and time on the header line (or the date)")},
     {"no-page-numbers", 0, nullptr, nullptr, nullptr, "page-numbers=off", "page-numbers",
-     "no page numbers (or page numbers)"},
+     TrNoop("no page numbers (or page numbers)")},
     {"frame", 0, nullptr, nullptr, nullptr, "frame=on", "no-frame",
-     "a frame round the text (or none)"},
+     TrNoop("a frame round the text (or none)")},
     {"rule", 0, nullptr, nullptr, nullptr, "rule=on", "no-rule",
-     "a rule under the header line (or none)"},
+     TrNoop("a rule under the header line (or none)")},
 
-    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "Document:"},
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, TrNoop("Document:")},
     {"no-outline", 0, nullptr, nullptr, nullptr, "outline=off", "outline",
-     "no bookmarks (or one per file and one per page)"},
+     TrNoop("no bookmarks (or one per file and one per page)")},
     {"compress", 0, nullptr, nullptr, nullptr, "compress=on", "no-compress",
-     "compress the pages' contents (or not)"},
+     TrNoop("compress the pages' contents (or not)")},
     {"contents", 0, nullptr, nullptr, nullptr, "contents=on", "no-contents",
-     "a contents page first, listing every file with its first page number, each line a link "
-     "to that page (or none)"},
-    {"title", 0, "TEXT", nullptr, nullptr, "title", nullptr, "the document's title"},
-    {"author", 0, "TEXT", nullptr, nullptr, "author", nullptr, "the document's author"},
-    {"subject", 0, "TEXT", nullptr, nullptr, "subject", nullptr, "the document's subject"},
-    {"keywords", 0, "TEXT", nullptr, nullptr, "keywords", nullptr, "the document's keywords"},
+     TrNoop("a contents page first, listing every file with its first page number, each line a link "
+     "to that page (or none)")},
+    {"title", 0, "TEXT", nullptr, nullptr, "title", nullptr, TrNoop("the document's title")},
+    {"author", 0, "TEXT", nullptr, nullptr, "author", nullptr, TrNoop("the document's author")},
+    {"subject", 0, "TEXT", nullptr, nullptr, "subject", nullptr, TrNoop("the document's subject")},
+    {"keywords", 0, "TEXT", nullptr, nullptr, "keywords", nullptr, TrNoop("the document's keywords")},
 
-    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, "The PDF viewer:"},
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, TrNoop("The PDF viewer:")},
     {"no-outline-panel", 0, nullptr, nullptr, nullptr, "outline-panel=off", "outline-panel",
-     "show the page alone (or the bookmarks beside it)"},
-    {"zoom", 0, "NAME", nullptr, nullptr, "zoom", nullptr, "the first magnification"},
+     TrNoop("show the page alone (or the bookmarks beside it)")},
+    {"zoom", 0, "NAME", nullptr, nullptr, "zoom", nullptr, TrNoop("the first magnification")},
     {"page-layout", 0, "NAME", nullptr, nullptr, "page-layout", nullptr,
-     "how the pages are laid out"},
+     TrNoop("how the pages are laid out")},
     {"fit-window", 0, nullptr, nullptr, nullptr, "fit-window=on", "no-fit-window",
-     "fit the window to the page (or not)"},
+     TrNoop("fit the window to the page (or not)")},
     {"center-window", 0, nullptr, nullptr, nullptr, "center-window=on", "no-center-window",
-     "centre the window on the screen (or not)"},
+     TrNoop("centre the window on the screen (or not)")},
     {"full-screen", 0, nullptr, nullptr, nullptr, "full-screen=on", "no-full-screen",
-     "open in full-screen mode (or not)"},
+     TrNoop("open in full-screen mode (or not)")},
     {"hide-menubar", 0, nullptr, nullptr, nullptr, "hide-menubar=on", "no-hide-menubar",
-     "hide the menu bar (or not)"},
+     TrNoop("hide the menu bar (or not)")},
     {"hide-toolbar", 0, nullptr, nullptr, nullptr, "hide-toolbar=on", "no-hide-toolbar",
-     "hide the tool bars (or not)"},
+     TrNoop("hide the tool bars (or not)")},
     {"hide-window-ui", 0, nullptr, nullptr, nullptr, "hide-window-ui=on", "no-hide-window-ui",
-     "hide the window controls (or not)"},
+     TrNoop("hide the window controls (or not)")},
 };
 
 // The settings qorva-cli fixes over the settings file, and why: it shows no
@@ -224,8 +225,8 @@ struct TProgramSetting {
 };
 constexpr TProgramSetting kProgramSettings[] = {
     {"open-pdf", "off", nullptr},
-    {"ask-output-name", "off", "qorva-cli asks for no output name: use --output"},
-    {"choose-order", "off", "qorva-cli shows no order dialog: name the files in their order"},
+    {"ask-output-name", "off", TrNoop("qorva-cli asks for no output name: use --output")},
+    {"choose-order", "off", TrNoop("qorva-cli shows no order dialog: name the files in their order")},
     {"recursive", "off", nullptr}, // the desktop program's drops; here -r says it
 };
 
@@ -272,7 +273,7 @@ int AddSetting(TOptions& Options, TCommandSetting::TRank Rank, const TSettingRow
     TStoredValues Stored;
     std::string Error;
     if (!StoredValuesOf(Row, Value, Stored, Error)) {
-        PrintError(Shown + " " + Error);
+        PrintError(Tr("%1 %2", Shown, Error));
         return ecUsage;
     }
     Options.CommandSettings.push_back({Rank, &Row, std::string(Value), Origin});
@@ -284,21 +285,21 @@ int SetSetting(TOptions& Options, const char* Value)
     const std::string_view Assignment = Value;
     const size_t Equals = Assignment.find('=');
     if (Equals == std::string_view::npos || Equals == 0) {
-        PrintError("option --set needs NAME=VALUE, not \"" + std::string(Assignment) + "\"");
+        PrintError(Tr("option --set needs NAME=VALUE, not \"%1\"", Assignment));
         return ecUsage;
     }
     const std::string Name(Assignment.substr(0, Equals));
     const TSettingRow* Row = FindSetting(Name);
     if (!Row) {
-        PrintError("unknown setting " + Name + " (see --show-settings)");
+        PrintError(Tr("unknown setting %1 (see --show-settings)", Name));
         return ecUsage;
     }
     if (const TProgramSetting* Fixed = ProgramSetting(*Row); Fixed && Fixed->Refusal) {
-        PrintError("setting " + Name + " is for qorva: " + Fixed->Refusal);
+        PrintError(Tr("setting %1 is for qorva: %2", Name, Tr(Fixed->Refusal)));
         return ecUsage;
     }
     return AddSetting(Options, TCommandSetting::rkSet, *Row, Assignment.substr(Equals + 1),
-                      "--set", "setting " + std::string(Row->Name));
+                      "--set", Tr("setting %1", Row->Name));
 }
 
 // A setting that an option sets among others (or in a form of its own).
@@ -306,7 +307,7 @@ int AddOptionSetting(TOptions& Options, std::string_view Name, std::string_view 
                      const std::string& Option)
 {
     return AddSetting(Options, TCommandSetting::rkOption, *FindSetting(Name), Value, Option,
-                      "option " + Option);
+                      Tr("option %1", Option));
 }
 
 // A paper name, or a size that makes the paper custom.
@@ -317,8 +318,8 @@ int PaperOption(TOptions& Options, const char* Value)
     if (StoredValuesOf(*FindSetting("paper"), Value, Stored, Error))
         return AddOptionSetting(Options, "paper", Value, "--paper");
     if (!*Value || !StoredValuesOf(*FindSetting("custom-paper"), Value, Stored, Error)) {
-        PrintError("option --paper takes " + SettingValuesText(*FindSetting("paper")) +
-                   ", or a size such as 100x150mm or 8.5x11in, not \"" + Value + "\"");
+        PrintError(Tr("option --paper takes %1, or a size such as 100x150mm or 8.5x11in, not \"%2\"",
+                      SettingValuesText(*FindSetting("paper")), Value));
         return ecUsage;
     }
     if (const int Code = AddOptionSetting(Options, "paper", "custom", "--paper"); Code != kGoOn)
@@ -335,14 +336,13 @@ int MarginsOption(TOptions& Options, const char* Value)
     else if (Lengths.size() == 2)
         Lengths = {Lengths[0], Lengths[0], Lengths[1], Lengths[1]};
     if (Lengths.size() != 4) {
-        PrintError("option --margins takes one, two or four lengths, not \"" + std::string(Value) +
-                   "\"");
+        PrintError(Tr("option --margins takes one, two or four lengths, not \"%1\"", Value));
         return ecUsage;
     }
     const char* const Sides[] = {"margin-top", "margin-bottom", "margin-inside", "margin-outside"};
     for (size_t I = 0; I < 4; ++I) {
         if (Lengths[I].empty()) {
-            PrintError("option --margins takes no empty length");
+            PrintError(Tr("option --margins takes no empty length"));
             return ecUsage;
         }
         if (const int Code = AddOptionSetting(Options, Sides[I], Lengths[I], "--margins");
@@ -357,7 +357,7 @@ int FieldsOption(TOptions& Options, const char* Value, const std::string& Line)
 {
     std::vector<std::string> Fields = Split(Value, '|');
     if (Fields.size() > 3) {
-        PrintError("option --" + Line + " takes at most three fields (LEFT|CENTER|RIGHT)");
+        PrintError(Tr("option --%1 takes at most three fields (LEFT|CENTER|RIGHT)", Line));
         return ecUsage;
     }
     Fields.resize(3);
@@ -398,7 +398,63 @@ int ApplySettingOption(TOptions& Options, const TCliOption& Option, const char* 
         if (Opposite)
             Given = Given == "on" ? "off" : "on";
     }
-    return AddSetting(Options, TCommandSetting::rkOption, Row, Given, Name, "option " + Name);
+    return AddSetting(Options, TCommandSetting::rkOption, Row, Given, Name, Tr("option %1", Name));
+}
+
+// The columns a character of UTF-8 text takes on a terminal: two for the
+// wide characters of East Asian scripts, one for the others.
+size_t ColumnsOf(std::string_view Character)
+{
+    const auto Lead = static_cast<unsigned char>(Character.front());
+    return Lead >= 0xE1 && Lead < 0xF0 ? 2 : 1; // U+1000 and up, below the emoji
+}
+
+// The pieces a help line may break between: words at the spaces, and each
+// wide character alone (Japanese has no spaces), a closing mark kept with
+// the character before it.
+std::vector<std::string> HelpPieces(std::string_view Text)
+{
+    std::vector<std::string> Pieces(1);
+    bool Opened = false; // an opening mark waits for the character after it
+    for (size_t I = 0; I < Text.size();) {
+        size_t Length = 1;
+        while (I + Length < Text.size() && (static_cast<unsigned char>(Text[I + Length]) & 0xC0) == 0x80)
+            ++Length;
+        const std::string_view Character = Text.substr(I, Length);
+        I += Length;
+        const bool Closing = Character == "、" || Character == "。" || Character == "）" ||
+                             Character == "」" || Character == ")" || Character == ",";
+        const bool Opening = Character == "(" || Character == "（" || Character == "「";
+        if (Character == " ") {
+            Pieces.emplace_back(" ");
+            Pieces.emplace_back();
+        } else if (Closing && Pieces.back().empty() && Pieces.size() > 1) {
+            Pieces[Pieces.size() - 2] += Character;
+        } else if (Opening) {
+            Pieces.emplace_back(Character);
+            Opened = true;
+            continue;
+        } else if (ColumnsOf(Character) == 2 && !Closing && !Opened) {
+            Pieces.emplace_back(Character);
+            Pieces.emplace_back();
+        } else if (ColumnsOf(Character) == 2 && !Closing) {
+            Pieces.back() += Character;
+            Pieces.emplace_back();
+        } else {
+            Pieces.back() += Character;
+        }
+        Opened = false;
+    }
+    return Pieces;
+}
+
+size_t ColumnsOfText(std::string_view Text)
+{
+    size_t Columns = 0;
+    for (size_t I = 0; I < Text.size(); ++I)
+        if ((static_cast<unsigned char>(Text[I]) & 0xC0) != 0x80)
+            Columns += ColumnsOf(Text.substr(I));
+    return Columns;
 }
 
 // Prints Text as the help's description column, after Left.
@@ -411,19 +467,24 @@ void PrintHelpLine(std::FILE* Out, std::string Left, std::string_view Text)
         Line.clear();
     }
     Line.resize(kIndent, ' ');
+    size_t Columns = kIndent;
     bool LineEmpty = true;
-    while (!Text.empty()) {
-        const size_t Space = Text.find(' ');
-        const std::string_view Word = Text.substr(0, Space);
-        Text = Space == std::string_view::npos ? std::string_view() : Text.substr(Space + 1);
-        if (!LineEmpty && Line.size() + 1 + Word.size() > kWidth) {
+    for (const std::string& Piece : HelpPieces(Text)) {
+        if (Piece.empty() || (Piece == " " && LineEmpty))
+            continue;
+        const size_t Width = ColumnsOfText(Piece);
+        if (!LineEmpty && Columns + Width > kWidth) {
+            while (Line.ends_with(' '))
+                Line.pop_back();
             std::fprintf(Out, "%s\n", Line.c_str());
             Line.assign(kIndent, ' ');
+            Columns = kIndent;
             LineEmpty = true;
+            if (Piece == " ")
+                continue;
         }
-        if (!LineEmpty)
-            Line += ' ';
-        Line += Word;
+        Line += Piece;
+        Columns += Width;
         LineEmpty = false;
     }
     std::fprintf(Out, "%s\n", Line.c_str());
@@ -433,24 +494,26 @@ void PrintHelpLine(std::FILE* Out, std::string Left, std::string_view Text)
 // setting it takes a value for: in place of "{}", else after a colon.
 std::string OptionHelp(const TCliOption& Option)
 {
-    std::string Help = Option.Help;
+    std::string Help = Tr(Option.Help);
     const TSettingRow* Row = OptionSetting(Option);
     if (!Row || std::strchr(Option.Setting, '='))
         return Help;
-    std::string Values = Row->Kind == TSettingKind::skText ? "" : SettingValuesText(*Row);
+    const std::string Values = Row->Kind == TSettingKind::skText ? "" : SettingValuesText(*Row);
     const std::string Default = SettingValue(*Row, ProfileFile::FromText(""));
-    if (!Default.empty())
-        Values += (Values.empty() ? "(default " : " (default ") + Default + ")";
-    if (const size_t Place = Help.find("{}"); Place != std::string::npos)
-        return Help.replace(Place, 2, Values);
-    return Values.empty() ? Help : Help + (Values.front() == '(' ? " " : ": ") + Values;
+    if (const size_t Place = Help.find("{}"); Place != std::string::npos) {
+        Help.replace(Place, 2, Values);
+        return Default.empty() ? Help : Tr("%1 (default %2)", Help, Default);
+    }
+    if (Values.empty())
+        return Default.empty() ? Help : Tr("%1 (default %2)", Help, Default);
+    return Default.empty() ? Tr("%1: %2", Help, Values) : Tr("%1: %2 (default %3)", Help, Values, Default);
 }
 
 void PrintOptions(std::FILE* Out)
 {
     for (const TCliOption& Option : kOptions) {
         if (!Option.Long) {
-            std::fprintf(Out, "\n%s\n", Option.Help);
+            std::fprintf(Out, "\n%s\n", Tr(Option.Help).c_str());
             continue;
         }
         std::string Left = "  ";
@@ -466,7 +529,7 @@ void PrintOptions(std::FILE* Out)
 
 int Usage(TOptions&, const char*)
 {
-    std::fputs(
+    std::fputs(Tr(
         "Usage: qorva-cli [OPTION]... PATH...\n"
         "Convert text files into one PDF with the settings of PDF Vellumark.\n"
         "\n"
@@ -487,10 +550,10 @@ int Usage(TOptions&, const char*)
         "The settings come from the settings file (see --settings), then from\n"
         "--set, then from the options below that name one; a later option wins\n"
         "over an earlier one of the same kind.\n"
-        "\n",
-        stdout);
+        "\n").c_str(),
+               stdout);
     PrintOptions(stdout);
-    std::fputs(
+    std::fputs(Tr(
         "\n"
         "Short options can be bundled (-fq), a value can follow its option as\n"
         "-oFILE, -o FILE, --output=FILE or --output FILE, and a long option can\n"
@@ -511,8 +574,8 @@ int Usage(TOptions&, const char*)
         "that cannot be read or - with that standard stream closed, 3 written but\n"
         "some named inputs were skipped (files inside folders left out as binary and\n"
         "looping links do not count), 130 cancelled (SIGINT, SIGTERM, SIGHUP or\n"
-        "SIGQUIT): nothing is written then (a PDF going to a stream is incomplete).\n",
-        stdout);
+        "SIGQUIT): nothing is written then (a PDF going to a stream is incomplete).\n").c_str(),
+               stdout);
     return ecSuccess;
 }
 
@@ -573,7 +636,7 @@ const TCliOption* OptionOfValue(int Value, bool& Opposite)
 void ReportUnknown(std::string_view Arg, int ShortOption)
 {
     if (!Arg.starts_with("--")) {
-        PrintError(std::string("unknown option -") + static_cast<char>(ShortOption) + " (see --help)");
+        PrintError(Tr("unknown option %1 (see --help)", std::string{'-', static_cast<char>(ShortOption)}));
         return;
     }
     const std::string_view Name = Before(Arg.substr(2), '=');
@@ -588,23 +651,23 @@ void ReportUnknown(std::string_view Arg, int ShortOption)
             break;
     }
     if (Matches.size() == 1 && Arg.find('=') != std::string_view::npos) {
-        PrintError("option " + Matches.front() + " takes no value");
+        PrintError(Tr("option %1 takes no value", Matches.front()));
     } else if (Matches.size() > 1) {
         std::string List;
         for (const std::string& M : Matches)
             List += (List.empty() ? "" : ", ") + M;
-        PrintError("ambiguous option --" + std::string(Name) + " (" + List + ")");
+        PrintError(Tr("ambiguous option --%1 (%2)", Name, List));
     } else {
-        PrintError("unknown option " + std::string(Before(Arg, '=')) + " (see --help)");
+        PrintError(Tr("unknown option %1 (see --help)", Before(Arg, '=')));
     }
 }
 
 int ApplyOption(TOptions& Options, const TCliOption& Option, const char* Value, bool Opposite)
 {
     if (Option.ValueName && Option.ValueName[0] != '[' && (!Value || !*Value)) {
-        const std::string Needs =
-            Option.Needs ? Option.Needs : "a value (" + SettingValuesText(*OptionSetting(Option)) + ")";
-        PrintError(std::string("option --") + Option.Long + " needs " + Needs);
+        const std::string Needs = Option.Needs ? Tr(Option.Needs)
+                                               : Tr("a value (%1)", SettingValuesText(*OptionSetting(Option)));
+        PrintError(Tr("option --%1 needs %2", Option.Long, Needs));
         return ecUsage;
     }
     if (Option.Handler)
@@ -619,7 +682,7 @@ int CheckJobs(TOptions& Options)
     const char* End = Options.Jobs.data() + Options.Jobs.size();
     const auto [Ptr, Error] = std::from_chars(Options.Jobs.data(), End, Options.JobCount);
     if (Error != std::errc() || Ptr != End || Options.JobCount < 1 || Options.JobCount > 1024) {
-        PrintError("option --jobs needs a number from 1 to 1024, not " + Options.Jobs);
+        PrintError(Tr("option --jobs needs a number from 1 to 1024, not %1", Options.Jobs));
         return ecUsage;
     }
     return kGoOn;

@@ -38,36 +38,36 @@ namespace {
 int CheckStreamOptions(const TOptions& Options, bool Open, unsigned Closed, TReadOptions& Read)
 {
     if (!Options.Encoding.empty() && !ParseTextEncoding(Options.Encoding, Read.Encoding)) {
-        PrintError("unknown encoding " + Options.Encoding
-                   + " (auto, utf-8, utf-16, cp932, euc-jp, iso-2022-jp or windows-1252)");
+        PrintError(Tr("unknown encoding %1 (auto, utf-8, utf-16, cp932, euc-jp, iso-2022-jp or "
+                      "windows-1252)", Options.Encoding));
         return ecUsage;
     }
     Read.FormFeed = Options.FormFeed;
     Read.Ansi = Options.Ansi;
     const auto StdinCount = std::count(Options.Paths.begin(), Options.Paths.end(), kStandardStream);
     if (StdinCount > 1) {
-        PrintError("standard input (-) can be read only once");
+        PrintError(Tr("standard input (-) can be read only once"));
         return ecUsage;
     }
     if (StdinCount == 1 && Options.Output.empty()) {
-        PrintError("reading standard input needs --output (a file, or - for standard output)");
+        PrintError(Tr("reading standard input needs --output (a file, or - for standard output)"));
         return ecUsage;
     }
     if (StdinCount == 1 && (Closed & 1u << STDIN_FILENO)) {
-        PrintError("standard input is closed: there is no text to read for -");
+        PrintError(Tr("standard input is closed: there is no text to read for -"));
         return ecUsage;
     }
     if (Options.Output == kStandardStream && (Closed & 1u << STDOUT_FILENO)) {
-        PrintError("standard output is closed: the PDF cannot be written to -");
+        PrintError(Tr("standard output is closed: the PDF cannot be written to -"));
         return ecUsage;
     }
     if (Options.Output == kStandardStream) {
         if (isatty(STDOUT_FILENO)) {
-            PrintError("standard output is a terminal: redirect it or name a file with --output");
+            PrintError(Tr("standard output is a terminal: redirect it or name a file with --output"));
             return ecUsage;
         }
         if (Open) {
-            PrintError("--open needs the PDF in a file, not on standard output");
+            PrintError(Tr("--open needs the PDF in a file, not on standard output"));
             return ecUsage;
         }
     }
@@ -150,7 +150,7 @@ void OpenInViewer(const std::string& FileName)
     const int Error = posix_spawnp(&Child, Program, &Actions, nullptr, Argv, environ);
     posix_spawn_file_actions_destroy(&Actions);
     if (Error != 0)
-        PrintError(std::string("cannot start xdg-open: ") + std::strerror(Error));
+        PrintError(Tr("cannot start xdg-open: %1", SystemErrorText(Error)));
 }
 
 // The batch run's questions and reports on the terminal. There is no order
@@ -177,7 +177,7 @@ public:
     bool MayReplace(const std::string& OutputName) override
     {
         if (ReadsStandardInput() || !isatty(STDIN_FILENO)) {
-            PrintError(OutputName + ": the file exists; use --force to replace it");
+            PrintError(Tr("%1: the file exists; use --force to replace it", OutputName));
             return false;
         }
         std::fprintf(stderr, "%s\n%s [y/N] ", OutputName.c_str(), Tr(kOverwriteQuestion).c_str());
@@ -190,7 +190,7 @@ public:
         const bool Yes =
             !SignalReceived() && std::fgets(Answer, sizeof Answer, stdin) && IsYes(Answer);
         if (!Yes && !SignalReceived())
-            PrintError(OutputName + ": left as it was");
+            PrintError(Tr("%1: left as it was", OutputName));
         return Yes;
     }
     bool ConversionStarts(const std::string&) override
@@ -222,7 +222,7 @@ public:
             Losses_.push_back(InputDisplayName(Path) + ": " + Count(Invalid, "byte sequence") +
                               " not valid " + Encoding + ", printed as \"?\"");
     }
-    void Warning(const std::string& Message) override { PrintError("warning: " + Message); }
+    void Warning(const std::string& Message) override { PrintError(Tr("warning: %1", Message)); }
     // The files with characters the font cannot show, then the path of the
     // PDF on standard output, for scripts (unless the PDF went to a stream).
     void Converted(const std::string& OutputName) override
@@ -271,11 +271,12 @@ int CheckSettingsFile(const std::string& SettingsFile, bool Named)
         return kGoOn;
     if (OpenError == ENOENT) {
         if (Named)
-            PrintError(SettingsFile + ": no such settings file, the defaults are used");
+            PrintError(Tr("%1: no such settings file, the defaults are used", SettingsFile));
         return kGoOn;
     }
-    PrintError(SettingsFile + ": cannot read the settings file: " +
-               (OpenError ? std::strerror(OpenError) : "not a regular file"));
+    PrintError(OpenError ? Tr("%1: cannot read the settings file: %2", SettingsFile,
+                              SystemErrorText(OpenError))
+                         : Tr("%1: cannot read the settings file: not a regular file", SettingsFile));
     return ecUsage;
 }
 
@@ -286,15 +287,15 @@ int RunConversion(const TOptions& Options, TBatchOptions& Batch)
     case TBatchResult::brConverted:
         return Terminal.SkippedAny ? ecSkipped : ecSuccess;
     case TBatchResult::brNothingToConvert:
-        PrintError("no file to convert");
+        PrintError(Tr("no file to convert"));
         return ecUsage;
     case TBatchResult::brDeclined:
         return SignalReceived() ? ecCancelled : ecFailure;
     case TBatchResult::brCancelled:
         if (!Terminal.IncompleteOutput.empty())
-            PrintError("cancelled: the PDF written to " + Terminal.IncompleteOutput + " is incomplete");
+            PrintError(Tr("cancelled: the PDF written to %1 is incomplete", Terminal.IncompleteOutput));
         else if (!Options.Quiet)
-            PrintError("cancelled, nothing written");
+            PrintError(Tr("cancelled, nothing written"));
         return ecCancelled;
     case TBatchResult::brFailed:
         break;
@@ -319,7 +320,7 @@ int Run(int argc, char** argv)
     if (const int Code = ParseArguments(argc, argv, Options); Code != kGoOn)
         return Code;
     if (Options.Paths.empty() && !Options.ShowSettings) {
-        PrintError("no input given (see --help)");
+        PrintError(Tr("no input given (see --help)"));
         return ecUsage;
     }
     TBatchOptions Batch;

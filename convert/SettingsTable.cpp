@@ -6,6 +6,7 @@
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Messages.h"
 #include "platform/ProfileFile.h"
 
 #include <charconv>
@@ -52,8 +53,8 @@ bool IsPaperSize(std::string_view Value)
     return Value.empty() || ParsePaperSize(Value, Width, Height);
 }
 
-constexpr std::string_view kLengthValues =
-    "a length in mm, or with mm, cm, in or pt after it (15, 0.5in; empty for the default)";
+constexpr const char* kLengthValues =
+    TrNoop("a length in mm, or with mm, cm, in or pt after it (15, 0.5in; empty for the default)");
 
 TSettingRow PageSetupLength(std::string_view Name, std::string_view Key, std::string_view Help)
 {
@@ -84,7 +85,7 @@ TSettingRow CustomPaperRow()
     TSettingRow Row{"custom-paper", kPageSetupSection, "CustomPaper", skText, "", {}, 0, 63, -1,
                     false, "the size of the paper custom"};
     Row.Check = IsPaperSize;
-    Row.Values = "WIDTHxHEIGHT with mm, cm, in or pt (100x150mm, 8.5x11in)";
+    Row.Values = TrNoop("WIDTHxHEIGHT with mm, cm, in or pt (100x150mm, 8.5x11in)");
     return Row;
 }
 
@@ -220,12 +221,10 @@ const TSettingChoice* FindChoice(const TSettingRow& Row, std::string_view Name)
 std::string ChoiceList(const TSettingRow& Row)
 {
     std::string List;
-    for (size_t I = 0; I < Row.Choices.size(); ++I) {
-        if (I > 0)
-            List += I + 1 == Row.Choices.size() ? " or " : ", ";
-        List += Row.Choices[I].Name;
-    }
-    return List;
+    for (size_t I = 0; I + 1 < Row.Choices.size(); ++I)
+        List = I == 0 ? std::string(Row.Choices[I].Name) : Tr("%1, %2", List, Row.Choices[I].Name);
+    const std::string_view Last = Row.Choices.back().Name;
+    return List.empty() ? std::string(Last) : Tr("%1 or %2", List, Last);
 }
 
 std::string ChoiceValue(const TSettingRow& Row, int Stored)
@@ -258,14 +257,14 @@ const TSettingRow* FindSetting(std::string_view Name)
 std::string SettingValuesText(const TSettingRow& Row)
 {
     switch (Row.Kind) {
-    case skFlag: return "on or off";
-    case skNumber: return std::to_string(Row.Min) + " to " + std::to_string(Row.Max);
+    case skFlag: return Tr("on or off");
+    case skNumber: return Tr("%1 to %2", Row.Min, Row.Max);
     case skChoice:
     case skRadio: return ChoiceList(Row);
     case skText:
         if (!Row.Values.empty())
-            return std::string(Row.Values);
-        return "a text of at most " + std::to_string(Row.Max) + " bytes";
+            return Tr(std::string(Row.Values).c_str());
+        return Tr("a text of at most %1 bytes", Row.Max);
     }
     return {};
 }
@@ -311,13 +310,11 @@ bool StoredValuesOf(const TSettingRow& Row, std::string_view Value, TStoredValue
             Out.push_back({Section, Key, std::move(Ansi)});
             return true;
         }
-        Error = "takes at most " + std::to_string(Row.Max) +
-                " bytes, not " + std::to_string(Ansi.size());
+        Error = Tr("takes at most %1 bytes, not %2", Row.Max, Ansi.size());
         return false;
     }
     }
-    Error = "takes " + SettingValuesText(Row) + ", not \"" +
-            std::string(Value) + "\"";
+    Error = Tr("takes %1, not \"%2\"", SettingValuesText(Row), Value);
     return false;
 }
 

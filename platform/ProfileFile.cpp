@@ -400,11 +400,30 @@ bool ProfileFile::WriteString(std::string_view Section, std::string_view Key,
     for (char& c : value)
         if (c == '\r' || c == '\n')
             c = ' ';
+    return Rewrite([&](const ParsedFile& file) { return TextWithValue(file, section, key, value); });
+}
 
+bool ProfileFile::DeleteKey(std::string_view Section, std::string_view Key)
+{
+    const std::string section = NativeName(Section);
+    const std::string key = NativeName(Key);
+    if (!HasKey(Section, Key))
+        return true;
+    return Rewrite([&](const ParsedFile& file) {
+        const Lookup found = Find(file, section, key);
+        if (!found.KeyLine)
+            return file.Text;
+        const Line& line = file.Lines[*found.KeyLine];
+        return file.Text.substr(0, line.Begin) + file.Text.substr(line.Next);
+    });
+}
+
+bool ProfileFile::Rewrite(const std::function<std::string(const ParsedFile&)>& Change)
+{
     if (Text_) {
         ParsedFile file;
         ParseText(*Text_, file);
-        Text_ = TextWithValue(file, section, key, value);
+        Text_ = Change(file);
         return true;
     }
     std::string target;
@@ -429,7 +448,7 @@ bool ProfileFile::WriteString(std::string_view Section, std::string_view Key,
         // Unnamed until complete: a killed writer leaves nothing behind.
         TOutputFile output(target);
         output.Cancellable = false;
-        output.Stream().WriteText(TextWithValue(file, section, key, value));
+        output.Stream().WriteText(Change(file));
         output.Commit();
         return true;
     } catch (const Exception&) {

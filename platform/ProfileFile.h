@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,8 +66,15 @@ public:
     // False when the file could not be written (or not read first, or the
     // names cannot be stored).
     bool WriteString(std::string_view Section, std::string_view Key, std::string_view AnsiValue);
+    // Removes the key's line, as a write of no value does in the Windows call
+    // (the key then reads as absent); the same lock and replacement as a
+    // write. True also when the key was not there.
+    bool DeleteKey(std::string_view Section, std::string_view Key);
 
 private:
+    // Replaces the file's text (or the text in memory) by Change's text for
+    // the parsed contents, under the writers' lock.
+    bool Rewrite(const std::function<std::string(const ProfileParsing::ParsedFile&)>& Change);
     // The raw (untrimmed) value of a key, if the key is there.
     std::optional<std::string> RawValue(std::string_view Section, std::string_view Key) const;
 

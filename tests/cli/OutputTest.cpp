@@ -125,7 +125,7 @@ TEST(CliOutput, Cases)
          },
          {"-f", "-o", "shared/out.pdf", "a.txt"}, "", 1,
          {{"shared/victim", "root's own file"}},
-         "shared/out.pdf は共有フォルダーに他のユーザーが置いたシンボリックリンクです。"},
+         "shared/out.pdf is a symbolic link another user put in a shared folder."},
         {"the user's own link in a sticky folder is followed",
          [&](const TTestFolder& F) {
              SharedFolder(F);
@@ -136,20 +136,20 @@ TEST(CliOutput, Cases)
          [](const TTestFolder& F) { EXPECT_TRUE(fs::is_symlink(F / "shared/mine.pdf")); }},
         {"an existing FIFO is not written without --force",
          [](const TTestFolder& F) { return mkfifo((F / "out.pdf").c_str(), 0644) == 0; },
-         {"-o", "out.pdf", "a.txt"}, "", 1, {}, "通常のファイルではないため上書きしません。",
+         {"-o", "out.pdf", "a.txt"}, "", 1, {}, "Not a regular file, so it is not overwritten.",
          [](const TTestFolder& F) { EXPECT_TRUE(fs::is_fifo(F / "out.pdf")); }},
         {"a device is not written without --force", Nothing, {"-o", "/dev/full", "a.txt"}, "", 1, {},
-         "/dev/full\n通常のファイルではないため上書きしません。"},
+         "/dev/full\nNot a regular file, so it is not overwritten."},
         {"the output is the input", Nothing, {"-f", "-o", "a.txt", "a.txt"}, "", 1,
-         {{"a.txt", "text\n"}}, "出力ファイルが入力ファイルと同じです: a.txt"},
+         {{"a.txt", "text\n"}}, "The output file is the same as the input file: a.txt"},
         {"the output is the input through a hard link",
          [](const TTestFolder& F) { return link((F / "a.txt").c_str(), (F / "hard.pdf").c_str()) == 0; },
          {"-f", "-o", "hard.pdf", "a.txt"}, "", 1, {{"a.txt", "text\n"}, {"hard.pdf", "text\n"}},
-         "出力ファイルが入力ファイルと同じです: a.txt"},
+         "The output file is the same as the input file: a.txt"},
         {"the output is the input through a symbolic link",
          [](const TTestFolder& F) { return symlink("a.txt", (F / "sym.pdf").c_str()) == 0; },
          {"-f", "-o", "sym.pdf", "a.txt"}, "", 1, {{"a.txt", "text\n"}},
-         "出力ファイルが入力ファイルと同じです: a.txt"},
+         "The output file is the same as the input file: a.txt"},
         {"an output inside the converted folder is not read back",
          [](const TTestFolder& F) {
              fs::create_directory(F / "in");
@@ -271,7 +271,7 @@ TEST(CliOutput, NameTakenDuringTheRun)
     WriteLines(Folder / "big.txt", 300000);
     const TOutputCase Case = {"", {}, {"-q", "-o", "out.pdf", "big.txt"}, "", 1,
                               {{"out.pdf", "saved meanwhile"}},
-                              "同じ名前のファイルが変換中に作られました。"};
+                              "A file of the same name was created during the conversion"};
     const pid_t Child = StartCase(Case, Folder);
     ASSERT_TRUE(WaitForUnnamedFile(Child));
     Folder.Write("out.pdf", "saved meanwhile");

@@ -381,4 +381,24 @@ TEST(SettingsLocation, BesideProgramOrInConfigFolder)
     EXPECT_EQ(DefaultSettingsPath(), SettingsPathFor(ProgramFolder()));
 }
 
+// Removing a key takes its line only; a missing key or section is no error,
+// in a file as in memory.
+TEST(ProfileFile, DeleteKeyRemovesOnlyItsLine)
+{
+    TTestFolder dir;
+    const std::string path = dir / "qorva.ini";
+    const std::string text = "[PageSetup]\nHeaderLeft={file}\nColumns=2\n[Other]\nHeaderLeft=x\n";
+    WriteFileBytes(path, text);
+    ProfileFile ini(path);
+    ASSERT_TRUE(ini.DeleteKey("pagesetup", "HEADERLEFT"));
+    EXPECT_EQ(ReadFileBytes(path), "[PageSetup]\nColumns=2\n[Other]\nHeaderLeft=x\n");
+    EXPECT_FALSE(ini.HasKey("PageSetup", "HeaderLeft"));
+    EXPECT_TRUE(ini.DeleteKey("PageSetup", "Missing"));
+    EXPECT_TRUE(ini.DeleteKey("NoSection", "Key"));
+    EXPECT_EQ(ReadFileBytes(path), "[PageSetup]\nColumns=2\n[Other]\nHeaderLeft=x\n");
+    ProfileFile memory = ProfileFile::FromText(text);
+    ASSERT_TRUE(memory.DeleteKey("Other", "HeaderLeft"));
+    EXPECT_EQ(memory.Text(), "[PageSetup]\nHeaderLeft={file}\nColumns=2\n[Other]\n");
+}
+
 } // namespace
