@@ -6,8 +6,8 @@
 #include "platform/Messages.h"
 #include "platform/SettingsLocation.h"
 #include "ui/CancelSignals.h"
-#include "ui/frm_Main.h"
-#include "ui/frm_Prog.h"
+#include "ui/SettingsWindow.h"
+#include "ui/ProgressWindow.h"
 #include "ui/ProgramIcon.h"
 
 #include <QApplication>

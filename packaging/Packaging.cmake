@@ -74,9 +74,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # reads source-highlight's language definitions.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-dejavu-core, fonts-droid-fallback, fonts-nanum, fonts-liberation2, libpaper1, libsource-highlight-common,
-     libc-l10n, qt6-translations-l10n")
+     libc-l10n, qt6-translations-l10n, libpoppler-qt6-3")
 # libc-l10n: the system's error texts in Japanese beside the program's own;
-# qt6-translations-l10n: Qt's own buttons and dialogs in Japanese.
+# qt6-translations-l10n: Qt's own buttons and dialogs in Japanese;
+# libpoppler-qt6-3: the settings window's preview draws the converted page.
+# libc-l10n: the system's error texts in Japanese beside the program's own;
+# qt6-translations-l10n: Qt's own buttons and dialogs in Japanese;
+# libpoppler-qt6-3: the settings window's preview draws the converted page.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-data, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "poppler-utils, ghostscript")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

@@ -5,8 +5,8 @@
 #include "ui/DialogEx.h"
 #include "ui/MessageBoxes.h"
 #include "ui/WindowThread.h"
-#include "ui/frm_Prog.h"
-#include "ui/frm_Sort.h"
+#include "ui/ProgressWindow.h"
+#include "ui/OrderDialog.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

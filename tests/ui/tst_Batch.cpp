@@ -3,8 +3,8 @@
 #include "ui/BatchWindows.h"
 #include "ui/DialogEx.h"
 #include "ui/MessageBoxes.h"
-#include "ui/frm_Prog.h"
-#include "ui/frm_Sort.h"
+#include "ui/ProgressWindow.h"
+#include "ui/OrderDialog.h"
 
 #include <QDir>
 #include <QElapsedTimer>

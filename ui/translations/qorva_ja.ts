@@ -56,6 +56,450 @@
         <translation>設定の変更がまだ適用されていません。変換の前に適用しますか？
 「いいえ」を選ぶと、保存されている設定で変換します。</translation>
     </message>
+    <message>
+        <source>プレビューを作成できません。</source>
+        <translation>プレビューを作成できません。</translation>
+    </message>
+    <message>
+        <source>%1 ( %2x%3ミリ )</source>
+        <translation>%1 ( %2x%3ミリ )</translation>
+    </message>
+    <message>
+        <source>ユーザー定義</source>
+        <translation>ユーザー定義</translation>
+    </message>
+    <message>
+        <source>システムの既定</source>
+        <translation>システムの既定</translation>
+    </message>
+    <message>
+        <source>全般</source>
+        <translation>全般</translation>
+    </message>
+    <message>
+        <source>詳細</source>
+        <translation>詳細</translation>
+    </message>
+    <message>
+        <source>環境</source>
+        <translation>環境</translation>
+    </message>
+    <message>
+        <source>ページ設定</source>
+        <translation>ページ設定</translation>
+    </message>
+    <message>
+        <source>用紙のサイズ</source>
+        <translation>用紙のサイズ</translation>
+    </message>
+    <message>
+        <source>標準(&amp;S) :</source>
+        <translation>標準(&amp;S) :</translation>
+    </message>
+    <message>
+        <source>縦(&amp;R)</source>
+        <translation>縦(&amp;R)</translation>
+    </message>
+    <message>
+        <source>横(&amp;L)</source>
+        <translation>横(&amp;L)</translation>
+    </message>
+    <message>
+        <source>フォントの種類</source>
+        <translation>フォントの種類</translation>
+    </message>
+    <message>
+        <source>太字</source>
+        <translation>太字</translation>
+    </message>
+    <message>
+        <source>斜体</source>
+        <translation>斜体</translation>
+    </message>
+    <message>
+        <source>装飾(&amp;K) :</source>
+        <translation>装飾(&amp;K) :</translation>
+    </message>
+    <message>
+        <source>MS ゴシック</source>
+        <translation>MS ゴシック</translation>
+    </message>
+    <message>
+        <source>MS 明朝</source>
+        <translation>MS 明朝</translation>
+    </message>
+    <message>
+        <source>フォント(&amp;F) :</source>
+        <translation>フォント(&amp;F) :</translation>
+    </message>
+    <message>
+        <source>サイズ(&amp;I) :</source>
+        <translation>サイズ(&amp;I) :</translation>
+    </message>
+    <message>
+        <source>フォントを埋め込む(&amp;J)</source>
+        <translation>フォントを埋め込む(&amp;J)</translation>
+    </message>
+    <message>
+        <source>フォントのサブセットを PDF に埋め込みます。どの環境でも同じ字形で表示されます。</source>
+        <translation>フォントのサブセットを PDF に埋め込みます。どの環境でも同じ字形で表示されます。</translation>
+    </message>
+    <message>
+        <source>付加情報の追加</source>
+        <translation>付加情報の追加</translation>
+    </message>
+    <message>
+        <source>readme.txt を開く</source>
+        <translation>readme.txt を開く</translation>
+    </message>
+    <message>
+        <source>しおりを作成する(&amp;B)</source>
+        <translation>しおりを作成する(&amp;B)</translation>
+    </message>
+    <message>
+        <source>ヘッダー(&amp;H)</source>
+        <translation>ヘッダー(&amp;H)</translation>
+    </message>
+    <message>
+        <source>ページ番号(&amp;G)</source>
+        <translation>ページ番号(&amp;G)</translation>
+    </message>
+    <message>
+        <source>作成日(&amp;D)</source>
+        <translation>作成日(&amp;D)</translation>
+    </message>
+    <message>
+        <source>文字をボックスで囲む(&amp;X)</source>
+        <translation>文字をボックスで囲む(&amp;X)</translation>
+    </message>
+    <message>
+        <source>ラインを描画する(&amp;E)</source>
+        <translation>ラインを描画する(&amp;E)</translation>
+    </message>
+    <message>
+        <source>空欄にするとファイル名が適用されます</source>
+        <translation>空欄にするとファイル名が適用されます</translation>
+    </message>
+    <message>
+        <source>文書ファイルを圧縮する(&amp;C)</source>
+        <translation>文書ファイルを圧縮する(&amp;C)</translation>
+    </message>
+    <message>
+        <source>行番号(&amp;M)</source>
+        <translation>行番号(&amp;M)</translation>
+    </message>
+    <message>
+        <source>タブの文字数</source>
+        <translation>タブの文字数</translation>
+    </message>
+    <message>
+        <source>プレビュー</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>既定</source>
+        <translation>既定</translation>
+    </message>
+    <message>
+        <source>長さ: 単位なしは mm。mm、cm、in、pt を付けられます (例: 15、0.5in)。空欄は既定値です。</source>
+        <translation>長さ: 単位なしは mm。mm、cm、in、pt を付けられます (例: 15、0.5in)。空欄は既定値です。</translation>
+    </message>
+    <message>
+        <source>用紙</source>
+        <translation>用紙</translation>
+    </message>
+    <message>
+        <source>ユーザー定義のサイズ(&amp;U) :</source>
+        <translation>ユーザー定義のサイズ(&amp;U) :</translation>
+    </message>
+    <message>
+        <source>幅x高さ (例: 100x150mm)</source>
+        <translation>幅x高さ (例: 100x150mm)</translation>
+    </message>
+    <message>
+        <source>用紙のサイズで「ユーザー定義」を選んだときの大きさです (例: 100x150mm、8.5x11in)。</source>
+        <translation>用紙のサイズで「ユーザー定義」を選んだときの大きさです (例: 100x150mm、8.5x11in)。</translation>
+    </message>
+    <message>
+        <source>余白</source>
+        <translation>余白</translation>
+    </message>
+    <message>
+        <source>上(&amp;T) :</source>
+        <translation>上(&amp;T) :</translation>
+    </message>
+    <message>
+        <source>下(&amp;B) :</source>
+        <translation>下(&amp;B) :</translation>
+    </message>
+    <message>
+        <source>内側(&amp;I) :</source>
+        <translation>内側(&amp;I) :</translation>
+    </message>
+    <message>
+        <source>段組み</source>
+        <translation>段組み</translation>
+    </message>
+    <message>
+        <source>段数(&amp;C) :</source>
+        <translation>段数(&amp;C) :</translation>
+    </message>
+    <message>
+        <source>段の間隔(&amp;G) :</source>
+        <translation>段の間隔(&amp;G) :</translation>
+    </message>
+    <message>
+        <source>折り返し</source>
+        <translation>折り返し</translation>
+    </message>
+    <message>
+        <source>文字単位</source>
+        <translation>文字単位</translation>
+    </message>
+    <message>
+        <source>単語単位</source>
+        <translation>単語単位</translation>
+    </message>
+    <message>
+        <source>切り捨て</source>
+        <translation>切り捨て</translation>
+    </message>
+    <message>
+        <source>長い行(&amp;W) :</source>
+        <translation>長い行(&amp;W) :</translation>
+    </message>
+    <message>
+        <source>折り返しに印を付ける(&amp;K)</source>
+        <translation>折り返しに印を付ける(&amp;K)</translation>
+    </message>
+    <message>
+        <source>ヘッダーとフッター</source>
+        <translation>ヘッダーとフッター</translation>
+    </message>
+    <message>
+        <source>{file} {path} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:%Y-%m-%d}</source>
+        <translation>{file} {path} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:%Y-%m-%d}</translation>
+    </message>
+    <message>
+        <source>空欄の欄には、ヘッダーのファイル名、作成日、ページ番号が従来どおり入ります。</source>
+        <translation>空欄の欄には、ヘッダーのファイル名、作成日、ページ番号が従来どおり入ります。</translation>
+    </message>
+    <message>
+        <source>初期表示</source>
+        <translation>初期表示</translation>
+    </message>
+    <message>
+        <source>ページのみ(&amp;P)</source>
+        <translation>ページのみ(&amp;P)</translation>
+    </message>
+    <message>
+        <source>しおりとページ(&amp;B)</source>
+        <translation>しおりとページ(&amp;B)</translation>
+    </message>
+    <message>
+        <source>デフォルト</source>
+        <translation>デフォルト</translation>
+    </message>
+    <message>
+        <source>全体表示</source>
+        <translation>全体表示</translation>
+    </message>
+    <message>
+        <source>幅に合わせる</source>
+        <translation>幅に合わせる</translation>
+    </message>
+    <message>
+        <source>実際の大きさ</source>
+        <translation>実際の大きさ</translation>
+    </message>
+    <message>
+        <source>倍率(&amp;M) :</source>
+        <translation>倍率(&amp;M) :</translation>
+    </message>
+    <message>
+        <source>単一ページ</source>
+        <translation>単一ページ</translation>
+    </message>
+    <message>
+        <source>連続</source>
+        <translation>連続</translation>
+    </message>
+    <message>
+        <source>見開きページ</source>
+        <translation>見開きページ</translation>
+    </message>
+    <message>
+        <source>ページレイアウト(&amp;L) :</source>
+        <translation>ページレイアウト(&amp;L) :</translation>
+    </message>
+    <message>
+        <source>ウインドウオプション</source>
+        <translation>ウインドウオプション</translation>
+    </message>
+    <message>
+        <source>ページにウインドウサイズを合わせる(&amp;R)</source>
+        <translation>ページにウインドウサイズを合わせる(&amp;R)</translation>
+    </message>
+    <message>
+        <source>ウインドウを画面中央に配置(&amp;C)</source>
+        <translation>ウインドウを画面中央に配置(&amp;C)</translation>
+    </message>
+    <message>
+        <source>全画面表示で開く(&amp;F)</source>
+        <translation>全画面表示で開く(&amp;F)</translation>
+    </message>
+    <message>
+        <source>ユーザーインターフェイスオプション</source>
+        <translation>ユーザーインターフェイスオプション</translation>
+    </message>
+    <message>
+        <source>メニューバーを非表示(&amp;U)</source>
+        <translation>メニューバーを非表示(&amp;U)</translation>
+    </message>
+    <message>
+        <source>ツールバーを非表示(&amp;H)</source>
+        <translation>ツールバーを非表示(&amp;H)</translation>
+    </message>
+    <message>
+        <source>ウインドウコントロールを非表示(&amp;W)</source>
+        <translation>ウインドウコントロールを非表示(&amp;W)</translation>
+    </message>
+    <message>
+        <source>書類の情報</source>
+        <translation>書類の情報</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>タイトル(&amp;T) :</source>
+        <translation>タイトル(&amp;T) :</translation>
+    </message>
+    <message>
+        <source>サブタイトル(&amp;S) :</source>
+        <translation>サブタイトル(&amp;S) :</translation>
+    </message>
+    <message>
+        <source>作成者(&amp;E) :</source>
+        <translation>作成者(&amp;E) :</translation>
+    </message>
+    <message>
+        <source>キーワード(&amp;K) :</source>
+        <translation>キーワード(&amp;K) :</translation>
+    </message>
+    <message>
+        <source>綴じ方(&amp;I) :</source>
+        <translation>綴じ方(&amp;I) :</translation>
+    </message>
+    <message>
+        <source>Acrobat / Acrobat Readerで表示する(&amp;S)</source>
+        <translation>Acrobat / Acrobat Readerで表示する(&amp;S)</translation>
+    </message>
+    <message>
+        <source>PDFファイルの保存先を確認する(&amp;P)</source>
+        <translation>PDFファイルの保存先を確認する(&amp;P)</translation>
+    </message>
+    <message>
+        <source>既存のPDFファイルの上書きを確認する(&amp;R)</source>
+        <translation>既存のPDFファイルの上書きを確認する(&amp;R)</translation>
+    </message>
+    <message>
+        <source>ページの順番を選択する(&amp;C)</source>
+        <translation>ページの順番を選択する(&amp;C)</translation>
+    </message>
+    <message>
+        <source>作者のホームページへ</source>
+        <translation>作者のホームページへ</translation>
+    </message>
+    <message>
+        <source>テキストファイルをPDF文書に変換するフリーソフトウェアです。</source>
+        <translation>テキストファイルをPDF文書に変換するフリーソフトウェアです。</translation>
+    </message>
+    <message>
+        <source>OK(&amp;O)</source>
+        <translation>OK(&amp;O)</translation>
+    </message>
+    <message>
+        <source>キャンセル(&amp;N)</source>
+        <translation>キャンセル(&amp;N)</translation>
+    </message>
+    <message>
+        <source>適用(&amp;A)</source>
+        <translation>適用(&amp;A)</translation>
+    </message>
+    <message>
+        <source>中央</source>
+        <translation>中央</translation>
+    </message>
+    <message>
+        <source>ヘッダー(&amp;D) :</source>
+        <translation>ヘッダー(&amp;D) :</translation>
+    </message>
+    <message>
+        <source>フッター(&amp;F) :</source>
+        <translation>フッター(&amp;F) :</translation>
+    </message>
+    <message>
+        <source>フォント</source>
+        <translation>フォント</translation>
+    </message>
+    <message>
+        <source>フォントのサイズ</source>
+        <translation>フォントのサイズ</translation>
+    </message>
+    <message>
+        <source>ヘッダーのテキスト</source>
+        <translation>ヘッダーのテキスト</translation>
+    </message>
+    <message>
+        <source>ページのプレビュー</source>
+        <translation>ページのプレビュー</translation>
+    </message>
+    <message>
+        <source>ヘッダーの左の欄</source>
+        <translation>ヘッダーの左の欄</translation>
+    </message>
+    <message>
+        <source>ヘッダーの中央の欄</source>
+        <translation>ヘッダーの中央の欄</translation>
+    </message>
+    <message>
+        <source>ヘッダーの右の欄</source>
+        <translation>ヘッダーの右の欄</translation>
+    </message>
+    <message>
+        <source>フッターの左の欄</source>
+        <translation>フッターの左の欄</translation>
+    </message>
+    <message>
+        <source>フッターの中央の欄</source>
+        <translation>フッターの中央の欄</translation>
+    </message>
+    <message>
+        <source>フッターの右の欄</source>
+        <translation>フッターの右の欄</translation>
+    </message>
+    <message>
+        <source>タブの文字数 2</source>
+        <translation>タブの文字数 2</translation>
+    </message>
+    <message>
+        <source>タブの文字数 4</source>
+        <translation>タブの文字数 4</translation>
+    </message>
+    <message>
+        <source>タブの文字数 8</source>
+        <translation>タブの文字数 8</translation>
+    </message>
+    <message>
+        <source>外側(&amp;E) :</source>
+        <translation>外側(&amp;E) :</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
@@ -82,6 +526,71 @@
     <message>
         <source>進行状況 (数値)</source>
         <translation>進行状況 (数値)</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSort</name>
+    <message>
+        <source>選択ダイアログ</source>
+        <translation>選択ダイアログ</translation>
+    </message>
+    <message>
+        <source>アイテムを上に移動&#x3000;( F2 キー)</source>
+        <translation>アイテムを上に移動&#x3000;( F2 キー)</translation>
+    </message>
+    <message>
+        <source>アイテムを下に移動  ( F3 キー)</source>
+        <translation>アイテムを下に移動  ( F3 キー)</translation>
+    </message>
+    <message>
+        <source>アイテムを削除&#x3000;( Del キー)</source>
+        <translation>アイテムを削除&#x3000;( Del キー)</translation>
+    </message>
+    <message>
+        <source>上に移動</source>
+        <translation>上に移動</translation>
+    </message>
+    <message>
+        <source>下に移動</source>
+        <translation>下に移動</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>ファイル名</source>
+        <translation>ファイル名</translation>
+    </message>
+    <message>
+        <source>パス名</source>
+        <translation>パス名</translation>
+    </message>
+    <message>
+        <source>変換するファイル</source>
+        <translation>変換するファイル</translation>
+    </message>
+    <message>
+        <source>OK(&amp;O)</source>
+        <translation>OK(&amp;O)</translation>
+    </message>
+    <message>
+        <source>キャンセル(&amp;C)</source>
+        <translation>キャンセル(&amp;C)</translation>
+    </message>
+    <message>
+        <source>追加(&amp;A)...</source>
+        <translation>追加(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 個のファイル</source>
+        <translation>
+            <numerusform>%n 個のファイル</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

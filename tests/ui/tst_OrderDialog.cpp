@@ -2,11 +2,12 @@
 // what FileList and the modal result say when it closes.
 #include "ui/DialogEx.h"
 #include "ui/MessageBoxes.h"
-#include "ui/frm_Sort.h"
+#include "ui/OrderDialog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -75,8 +76,9 @@ private slots:
     {
         TfrmSort form;
         QCOMPARE(form.windowTitle(), QStringLiteral("選択ダイアログ"));
-        QCOMPARE(form.size(), QSize(584, 295));
-        QCOMPARE(form.ListView1->geometry(), QRect(33, 0, 551, 249));
+        // Laid out by Qt, at least as large as before, and resizable.
+        QVERIFY(form.width() >= 584 && form.height() >= 295);
+        QVERIFY(form.minimumSize() != form.maximumSize());
         QCOMPARE(form.ListView1->headerItem()->text(0), QStringLiteral("ファイル名"));
         QCOMPARE(form.ListView1->headerItem()->text(1), QStringLiteral("パス名"));
         QCOMPARE(form.ListView1->columnWidth(0), 150);
@@ -85,9 +87,19 @@ private slots:
         QCOMPARE(form.SpeedButton1->toolTip(), QStringLiteral("アイテムを上に移動　( F2 キー)"));
         QCOMPARE(form.SpeedButton2->toolTip(), QStringLiteral("アイテムを下に移動  ( F3 キー)"));
         QCOMPARE(form.SpeedButton3->toolTip(), QStringLiteral("アイテムを削除　( Del キー)"));
-        QCOMPARE(form.OKBtn->geometry(), QRect(405, 260, 75, 25));
-        QCOMPARE(form.Button1->text(), QStringLiteral("キャンセル"));
-        QCOMPARE(form.Button2->text(), QStringLiteral("追加"));
+        QCOMPARE(form.OKBtn->text(), QStringLiteral("OK(&O)"));
+        QCOMPARE(form.Button1->text(), QStringLiteral("キャンセル(&C)"));
+        QCOMPARE(form.Button2->text(), QStringLiteral("追加(&A)..."));
+        // Every control is reached with Tab and has a name.
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 form.SpeedButton1, form.SpeedButton2, form.SpeedButton3, form.ListView1,
+                 form.Button2, form.OKBtn, form.Button1}) {
+            QVERIFY2(control->focusPolicy() & Qt::TabFocus, qPrintable(control->objectName()));
+            const QString name = control->accessibleName().isEmpty()
+                                     ? qobject_cast<QAbstractButton*>(control)->text()
+                                     : control->accessibleName();
+            QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
+        }
         QVERIFY(form.OKBtn->isDefault());
         QVERIFY(form.OpenDialog->Options & ofAllowMultiSelect);
     }
@@ -194,10 +206,9 @@ private slots:
         // Enter cannot press the disabled OK button.
         QTest::keyClick(form.ListView1, Qt::Key_Return);
         QVERIFY(form.isVisible());
-        // Escape does nothing; the title bar's close button cancels.
+        // Escape cancels, as the title bar's close button does.
         QTest::keyClick(&form, Qt::Key_Escape);
-        QVERIFY(form.isVisible());
-        form.close();
+        QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), mrCancel);
         QVERIFY(form.FileList.empty());
     }
@@ -226,12 +237,14 @@ private slots:
         TfrmSort form;
         Open(form, {"/z/a.txt", "/y/B.txt", "/x/c.txt"});
         Select(form, 2);
-        // Name column: ascending by bytes (B before a), then descending.
+        // Name column: ascending without regard to case, as the first order
+        // is (a before B), then descending.
         form.ListView1->header()->sectionClicked(0);
-        QCOMPARE(Rows(form, 0), (QStringList{"B.txt", "a.txt", "c.txt"}));
+        QCOMPARE(Rows(form, 0), (QStringList{"a.txt", "B.txt", "c.txt"}));
         QCOMPARE(form.ListView1->selectedItems().value(0)->text(0), QStringLiteral("c.txt"));
+        QCOMPARE(form.Count->text(), QStringLiteral("3 個のファイル"));
         form.ListView1->header()->sectionClicked(0);
-        QCOMPARE(Rows(form, 0), (QStringList{"c.txt", "a.txt", "B.txt"}));
+        QCOMPARE(Rows(form, 0), (QStringList{"c.txt", "B.txt", "a.txt"}));
         // Third click, on the path column: ascending again, by path.
         form.ListView1->header()->sectionClicked(1);
         QCOMPARE(Rows(form, 1), (QStringList{"/x/c.txt", "/y/B.txt", "/z/a.txt"}));
@@ -305,4 +318,4 @@ private slots:
 };
 
 QTEST_MAIN(TestFrmSort)
-#include "tst_frmSort.moc"
+#include "tst_OrderDialog.moc"

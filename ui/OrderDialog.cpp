@@ -1,16 +1,19 @@
-#include "ui/frm_Sort.h"
+#include "ui/OrderDialog.h"
+
+#include "platform/Collation.h"
 
 #include "batch/Batch.h"
 #include "ui/DialogEx.h"
 #include "ui/FormFont.h"
-#include "ui/FormLayout.h"
 #include "ui/WindowPlacement.h"
 #include "platform/FileSystem.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -118,10 +121,12 @@ QToolButton* SpeedButton(QWidget* Parent, const char* Name, int Y, const QIcon& 
     button->setObjectName(QString::fromLatin1(Name));
     button->setGeometry(4, Y, 23, 22);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab like every control (F2, F3 and Del act in the list).
+    button->setFocusPolicy(Qt::StrongFocus);
     button->setIcon(Icon);
     button->setIconSize(QSize(16, 16));
     button->setToolTip(Hint);
+    button->setAccessibleDescription(Hint);
     return button;
 }
 
@@ -129,7 +134,7 @@ QPushButton* Button(QWidget* Parent, const char* Name, const QString& Caption, i
 {
     auto* button = new QPushButton(Caption, Parent);
     button->setObjectName(QString::fromLatin1(Name));
-    button->setGeometry(X, 260, 75, 25);
+    (void)X;
     // Enter presses the button that has the focus.
     button->setAutoDefault(true);
     return button;
@@ -141,33 +146,33 @@ TfrmSort::TfrmSort(QWidget* Owner)
     : QDialog(Owner)
 {
     setObjectName(QStringLiteral("frmSort"));
-    setWindowTitle(QStringLiteral("選択ダイアログ"));
+    setWindowTitle(tr("選択ダイアログ"));
     setFont(FormFont());
-    setFixedSize(584, 295);
     setAcceptDrops(true);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 584, 249);
     Panel2 = new QWidget(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setGeometry(0, 0, 33, 249);
 
     SpeedButton1 = SpeedButton(Panel2, "SpeedButton1", 11, ArrowIcon(true),
-                               QStringLiteral("アイテムを上に移動　( F2 キー)"));
+                               tr("アイテムを上に移動　( F2 キー)"));
     SpeedButton2 = SpeedButton(Panel2, "SpeedButton2", 35, ArrowIcon(false),
-                               QStringLiteral("アイテムを下に移動  ( F3 キー)"));
+                               tr("アイテムを下に移動  ( F3 キー)"));
     SpeedButton3 = SpeedButton(Panel2, "SpeedButton3", 67, RemoveIcon(),
-                               QStringLiteral("アイテムを削除　( Del キー)"));
+                               tr("アイテムを削除　( Del キー)"));
+    SpeedButton1->setAccessibleName(tr("上に移動"));
+    SpeedButton2->setAccessibleName(tr("下に移動"));
+    SpeedButton3->setAccessibleName(tr("削除"));
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
 
     ListView1 = new QTreeWidget(Panel1);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setGeometry(33, 0, 551, 249);
     ListView1->setColumnCount(2);
-    ListView1->setHeaderLabels({QStringLiteral("ファイル名"), QStringLiteral("パス名")});
+    ListView1->setHeaderLabels({tr("ファイル名"), tr("パス名")});
+    ListView1->setAccessibleName(tr("変換するファイル"));
     ListView1->setColumnWidth(0, 150);
     ListView1->setColumnWidth(1, 350);
     ListView1->setRootIsDecorated(false);
@@ -188,24 +193,56 @@ TfrmSort::TfrmSort(QWidget* Owner)
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { ListView1ColumnClick(column); });
 
-    OKBtn = Button(this, "OKBtn", QStringLiteral("OK"), 405);
+    OKBtn = Button(this, "OKBtn", tr("OK(&O)"), 405);
     OKBtn->setDefault(true);
-    Button1 = Button(this, "Button1", QStringLiteral("キャンセル"), 493);
-    Button2 = Button(this, "Button2", QStringLiteral("追加"), 13);
+    Button1 = Button(this, "Button1", tr("キャンセル(&C)"), 493);
+    Button2 = Button(this, "Button2", tr("追加(&A)..."), 13);
+    Count = new QLabel(this);
+    Count->setObjectName(QStringLiteral("Count"));
+    auto* model = ListView1->model();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, [this] { ShowCount(); });
+    ShowCount();
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 
-    setTabOrder(OKBtn, ListView1);
-    setTabOrder(ListView1, Button1);
-    setTabOrder(Button1, Button2);
+    // The buttons beside the list, the list, then the buttons below it in
+    // reading order.
+    auto* tools = new QVBoxLayout(Panel2);
+    tools->setContentsMargins(4, 8, 4, 0);
+    for (QToolButton* button : {SpeedButton1, SpeedButton2, SpeedButton3})
+        tools->addWidget(button);
+    tools->addStretch(1);
+    auto* panel = new QHBoxLayout(Panel1);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->setSpacing(0);
+    panel->addWidget(Panel2);
+    panel->addWidget(ListView1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(13, 0, 13, 0);
+    buttons->addWidget(Button2);
+    buttons->addWidget(Count);
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(Button1);
+    auto* dialog = new QVBoxLayout(this);
+    dialog->setContentsMargins(0, 0, 0, 10);
+    dialog->addWidget(Panel1, 1);
+    dialog->addLayout(buttons);
+    resize(QSize(584, 295).expandedTo(sizeHint()));
 
-    FitControlsToFont(this);
+    setTabOrder(SpeedButton1, SpeedButton2);
+    setTabOrder(SpeedButton2, SpeedButton3);
+    setTabOrder(SpeedButton3, ListView1);
+    setTabOrder(ListView1, Button2);
+    setTabOrder(Button2, OKBtn);
+    setTabOrder(OKBtn, Button1);
     // In the middle of the screen, not over the owner: the owner's screen.
     CentreOnScreen(this, Owner);
 
     OpenDialog = new TOpenDialogEx(this);
-    OpenDialog->Filter = {QStringLiteral("すべてのファイル (*)")};
+    OpenDialog->Filter = {tr("すべてのファイル (*)")};
     OpenDialog->Options |= ofAllowMultiSelect;
 }
 
@@ -276,13 +313,14 @@ void TfrmSort::ListView1ColumnClick(int Column)
 
 int TfrmSort::ListView1Compare(const QTreeWidgetItem* A, const QTreeWidgetItem* B) const
 {
-    // Ordinal comparison of the bytes: "B.txt" comes before "a.txt".
+    // As the files were first put in order: the user's collation, where
+    // "a.txt" and "B.txt" sort by their letters, not by case.
     std::string a = RowPath(A), b = RowPath(B);
     if (SortColumn == 0) {
         a = FileNamePart(a);
         b = FileNamePart(b);
     }
-    int result = a.compare(b);
+    int result = CompareCollated(a, b);
     result = result < 0 ? -1 : (result > 0 ? 1 : 0);
     return SortDescending ? -result : result;
 }
@@ -385,12 +423,19 @@ void TfrmSort::done(int Result)
 
 void TfrmSort::keyPressEvent(QKeyEvent* Event)
 {
-    // No button is a cancel button: Escape does nothing.
+    // Escape is the cancel button (QDialog's own would close through reject too).
     if (Event->key() == Qt::Key_Escape) {
         Event->accept();
+        Button1Click();
         return;
     }
     QDialog::keyPressEvent(Event);
+}
+
+void TfrmSort::ShowCount()
+{
+    const int files = ListView1->topLevelItemCount();
+    Count->setText(tr("%n 個のファイル", nullptr, files));
 }
 
 bool TfrmSort::eventFilter(QObject* Watched, QEvent* Event)

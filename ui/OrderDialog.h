@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QHeaderView;
+class QLabel;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
@@ -40,6 +41,7 @@ public:
     QPushButton* OKBtn;
     QPushButton* Button1;
     QPushButton* Button2;
+    QLabel* Count; // how many files the list holds
 
     void ListView1ColumnClick(int Column);
     // Negative when A sorts first, 0 when equal, positive otherwise.
@@ -71,4 +73,5 @@ private:
     void AppendRow(const std::string& Path);
     void MoveSelected(int NewIndex, int OldIndex);
     int SelectedIndex() const;
+    void ShowCount();
 };

@@ -1,9 +1,11 @@
-// The settings window: every choice of the conversion on three tab pages,
-// kept in the settings file when the user applies or confirms, a miniature
-// page that follows the decoration choices, and conversion of files and
-// folders dropped onto the window with the stored settings.
+// The settings window: every choice of the conversion on four tab pages laid
+// out by Qt's layouts, kept in the settings file when the user applies or
+// confirms, a preview of the first page as the conversion makes it from the
+// choices on screen, and conversion of files and folders dropped onto the
+// window with the stored settings.
 #pragma once
 
+#include <QImage>
 #include <QUrl>
 #include <QWidget>
 
@@ -16,9 +18,14 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class ProfileFile;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
+class QSpinBox;
 class QTabWidget;
+class QTimer;
+class TPagePreview;
 class TBevel;
 class TImage;
 class TOwnerDrawComboBox;
@@ -60,11 +67,23 @@ public:
     // The window's own save dialog, kept so that it offers the previous choice.
     TSaveDialogEx* SaveDialog() const { return SaveDialog_; }
 
+    // Makes the preview from the choices on screen now (it is otherwise made
+    // a moment after the last change).
+    void RefreshPreview();
+    // The page the preview shows (null while none could be made) and, when
+    // none, why.
+    QImage PreviewImage() const;
+    QString PreviewProblem() const;
+    // The left edges, in points from the page's left side, of the lines of
+    // text of the preview's page: one cluster per text column.
+    std::vector<double> PreviewLineStarts() const;
+
     // The window's controls, named as in the settings file.
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     QWidget* TabSheet2;
     QWidget* TabSheet4;
+    QWidget* TabSheet5; // page setup
     QPushButton* Button1;
     QPushButton* Button2;
     QPushButton* Button3;
@@ -85,6 +104,7 @@ public:
     TSpeedButton* FntItalic;
     QLabel* Label4;
     QComboBox* FntSizeConbo;
+    QCheckBox* EmbedFonts;
     TImage* IM_JPN;
     TImage* Im_USA;
     QGroupBox* GroupBox3;
@@ -106,6 +126,39 @@ public:
     TPanel* Panel1;
     TImage* Image3;
     TSpeedButton* SpeedButton5;
+    // TabSheet5: page setup, stored in section "PageSetup" (each of its group
+    // boxes bears that name, so that the settings walk finds the section).
+    QGroupBox* PaperSetup;
+    QLabel* LabelCustomPaper;
+    QLineEdit* CustomPaper;
+    QGroupBox* MarginSetup;
+    QLabel* LabelMarginTop;
+    QLineEdit* MarginTop;
+    QLabel* LabelMarginBottom;
+    QLineEdit* MarginBottom;
+    QLabel* LabelMarginInside;
+    QLineEdit* MarginInside;
+    QLabel* LabelMarginOutside;
+    QLineEdit* MarginOutside;
+    QGroupBox* ColumnSetup;
+    QLabel* LabelColumns;
+    QSpinBox* Columns;
+    QLabel* LabelColumnGap;
+    QLineEdit* ColumnGap;
+    QGroupBox* WrapSetup;
+    QLabel* LabelWrap;
+    QComboBox* Wrap;
+    QCheckBox* WrapMark;
+    QGroupBox* FieldSetup;
+    QLineEdit* HeaderLeft;
+    QLineEdit* HeaderCenter;
+    QLineEdit* HeaderRight;
+    QLineEdit* FooterLeft;
+    QLineEdit* FooterCenter;
+    QLineEdit* FooterRight;
+    QLabel* LabelFields;
+    QLabel* Label16; // the preview's caption on this page
+    TImage* Image5;  // the preview on this page
     // TabSheet2
     QGroupBox* GroupBox5;
     QRadioButton* RadioButton3;
@@ -162,6 +215,8 @@ public:
     static QUrl WebPageUrl();
 
 protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void changeEvent(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
@@ -171,9 +226,21 @@ protected:
 
 private:
     template <class T, class... Args>
-    T* Add(QWidget* Container, const char* Name, int X, int Y, int W, int H, Args&&... Arguments);
+    T* Add(QWidget* Container, const char* Name, Args&&... Arguments);
     void Register(QWidget* Container, QWidget* Control);
     void CreateControls();
+    void CreateGeneralPage();
+    void CreatePageSetupPage();
+    void CreateDetailPage();
+    void CreateEnvironmentPage();
+    void CreateButtons();
+    void LayOut();
+    void SetKeyboardOrder();
+    void NameForScreenReaders();
+    bool SaveSettingsTo(ProfileFile& Profile, QWidget* Container, QString* Failure);
+    void SchedulePreview();
+    void ShowPreview();
+    void CustomPaperChange();
     void UpdateGlyphs();
     void BindHandlers();
     void FormCreate();
@@ -187,4 +254,7 @@ private:
     // The controls of each container, in creation order.
     std::map<QWidget*, std::vector<QWidget*>> Children_;
     TSaveDialogEx* SaveDialog_ = nullptr;
+    QScrollArea* Scroll_ = nullptr;
+    QTimer* PreviewTimer_ = nullptr;
+    TPagePreview* Preview_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "ui/frm_Prog.h"
+#include "ui/ProgressWindow.h"
 
 #include "ui/FormFont.h"
 #include "ui/WindowPlacement.h"

@@ -1,6 +1,6 @@
 // The progress window: its controls, the cancel button, and that the user
 // cannot close it.
-#include "ui/frm_Prog.h"
+#include "ui/ProgressWindow.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -104,4 +104,4 @@ private slots:
 };
 
 QTEST_MAIN(TestFrmProg)
-#include "tst_frmProg.moc"
+#include "tst_ProgressWindow.moc"

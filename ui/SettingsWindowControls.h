@@ -33,8 +33,8 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
 };
 
-// A speed button: takes no focus; "down" is the checked state of a toggle
-// button. Counts as a graphic control.
+// A speed button: flat, takes focus only where the window allows it; "down"
+// is the checked state of a toggle button. Counts as a graphic control.
 class TSpeedButton : public QToolButton {
     Q_OBJECT
 public:
@@ -61,7 +61,13 @@ public:
     using TDrawItem = std::function<void(QPainter& Painter, const QRect& Rect, int Index)>;
     TOwnerDrawComboBox(QWidget* Parent, int ItemHeight);
     TDrawItem OnDrawItem;
-    int ItemHeight() const { return ItemHeight_; }
+    // At least the given height, and room for the font's line whatever the
+    // font (Noto CJK draws taller than the IPA fonts).
+    int ItemHeight() const;
+    // Where the drawn items begin their text: room for a picture before it.
+    static constexpr int TextOffset = 29;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

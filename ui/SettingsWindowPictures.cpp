@@ -1,4 +1,4 @@
-#include "ui/frm_MainPictures.h"
+#include "ui/SettingsWindowPictures.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,9 +1,11 @@
-#include "ui/frm_MainControls.h"
+#include "ui/SettingsWindowControls.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+
+#include <algorithm>
 
 TImage::TImage(QWidget* Parent) : QLabel(Parent)
 {
@@ -84,6 +86,21 @@ TOwnerDrawComboBox::TOwnerDrawComboBox(QWidget* Parent, int ItemHeight)
     setItemDelegate(new TOwnerDrawDelegate(this));
 }
 
+int TOwnerDrawComboBox::ItemHeight() const
+{
+    return std::max(ItemHeight_, fontMetrics().height() + 4);
+}
+
+QSize TOwnerDrawComboBox::sizeHint() const
+{
+    return QComboBox::sizeHint() + QSize(TextOffset, 0);
+}
+
+QSize TOwnerDrawComboBox::minimumSizeHint() const
+{
+    return QComboBox::minimumSizeHint() + QSize(TextOffset, 0);
+}
+
 void TOwnerDrawComboBox::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
@@ -101,8 +118,8 @@ void TOwnerDrawComboBox::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::Text));
     painter.setFont(font());
     // The closed box shows the item like the list does, centred on the field.
-    QRect item(field.left() - 2, field.top() + (field.height() - ItemHeight_) / 2,
-               field.width() + 2, ItemHeight_);
+    QRect item(field.left() - 2, field.top() + (field.height() - ItemHeight()) / 2,
+               field.width() + 2, ItemHeight());
     OnDrawItem(painter, item, currentIndex());
     painter.restore();
 }

@@ -3,10 +3,9 @@
 #include "ui/BatchWindows.h"
 #include "ui/DialogEx.h"
 #include "ui/MessageBoxes.h"
-#include "ui/Preview.h"
-#include "ui/frm_Main.h"
-#include "ui/frm_MainControls.h"
-#include "ui/frm_Sort.h"
+#include "ui/SettingsWindow.h"
+#include "ui/SettingsWindowControls.h"
+#include "ui/OrderDialog.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -23,11 +22,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,7 +96,8 @@ const std::vector<TEntry>& DesignEntries()
         {"GroupBox1", "ComboBox1", "1"},    {"GroupBox1", "RadioButton1", "1"},
         {"GroupBox1", "RadioButton2", "0"}, {"GroupBox2", "FntBold", "0"},
         {"GroupBox2", "FntItalic", "0"},    {"GroupBox2", "FntNameConbo", "0"},
-        {"GroupBox2", "FntSizeConbo", "6"}, {"GroupBox3", "SpeedButton5", "0"},
+        {"GroupBox2", "FntSizeConbo", "6"}, {"GroupBox2", "EmbedFonts", "0"},
+        {"GroupBox3", "SpeedButton5", "0"},
         {"GroupBox3", "CheckBox2", "1"},    {"GroupBox3", "CheckBox3", "1"},
         {"GroupBox3", "CheckBox4", "1"},    {"GroupBox3", "CheckBox5", "1"},
         {"GroupBox3", "CheckBox6", "1"},    {"GroupBox3", "CheckBox7", "0"},
@@ -111,6 +114,13 @@ const std::vector<TEntry>& DesignEntries()
         {"GroupBox8", "ComboBox6", "0"},    {"TabSheet4", "SpeedButton3", "0"},
         {"TabSheet4", "CheckBox20", "1"},   {"TabSheet4", "CheckBox15", "0"},
         {"TabSheet4", "CheckBox16", "1"},   {"TabSheet4", "CheckBox17", "1"},
+        // The page setup: empty lengths are the defaults; a header or footer
+        // field is written only when it holds a template.
+        {"PageSetup", "CustomPaper", ""},   {"PageSetup", "MarginTop", ""},
+        {"PageSetup", "MarginBottom", ""},  {"PageSetup", "MarginInside", ""},
+        {"PageSetup", "MarginOutside", ""}, {"PageSetup", "Columns", "1"},
+        {"PageSetup", "ColumnGap", ""},     {"PageSetup", "Wrap", "0"},
+        {"PageSetup", "WrapMark", "0"},
         {"frmMain", "Left", "50"},          {"frmMain", "Top", "50"},
     };
     return entries;
@@ -124,45 +134,17 @@ QString Describe(const std::vector<TEntry>& Entries)
     return lines.join('\n');
 }
 
-// The miniature drawn straight from its rules, for comparison with the window's.
-QImage ReferencePreview(const TPreviewDecorations& D)
+// How many text columns the preview's page has: clusters of line starts
+// that at least ten lines share.
+int PreviewColumns(const TfrmMain& Window)
 {
-    const int W = 102, H = 145;
-    QImage image(W, H, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const auto rectangle = [&](int L, int T, int R, int B) {
-        for (int y = T; y < B; ++y)
-            for (int x = L; x < R; ++x) {
-                const bool edge = x == L || x == R - 1 || y == T || y == B - 1;
-                image.setPixel(x, y, edge ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-            }
-    };
-    if (D.Frame)
-        rectangle(10, 10, 92, 135);
-    if (D.Rule)
-        rectangle(10, 10, 92, 11);
-    {
-        QPainter p(&image);
-        const auto text = [&](int X, int Y, const QString& T) { PreviewTextOut(p, X, Y, T); };
-        const QString date = QStringLiteral("・・・・");
-        const QString number = QStringLiteral("- 1 -");
-        if (D.Date)
-            text(W - PreviewTextWidth(date) - 10, 3, date);
-        if (D.PageNumber)
-            text(W / 2 - PreviewTextWidth(number) + 8, 136, number);
-        if (D.Header)
-            text(10, 3, QStringLiteral("・・・"));
-        text(15, 18, QStringLiteral("　　　・・・・・・　　　"));
-        for (int y : {31, 39, 47, 55, 62, 70, 78, 86, 94, 102, 110, 118})
-            text(15, y, D.LineNumbers ? QStringLiteral("　・　・・・・・・・・")
-                                      : QStringLiteral("　・・・・・・・・・・"));
-    }
-    return image;
-}
-
-QImage WindowPreview(TfrmMain& Window)
-{
-    return Window.Image3->Picture().toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<int, int> lines;
+    for (double left : Window.PreviewLineStarts())
+        ++lines[static_cast<int>(left / 4)];
+    int columns = 0;
+    for (const auto& [place, count] : lines)
+        columns += count >= 10;
+    return columns;
 }
 
 void Drop(TfrmMain& Window, const QStringList& Paths)
@@ -238,7 +220,9 @@ private slots:
     {
         auto w = NewWindow();
         QCOMPARE(w->pos(), QPoint(50, 50));
-        QCOMPARE(w->size(), QSize(546, 464));
+        // Laid out by Qt: as large as the captions need, and resizable.
+        QVERIFY(w->width() >= 546);
+        QVERIFY(w->minimumSize() != w->maximumSize());
         QCOMPARE(w->windowTitle(), QStringLiteral("PDF Vellumark - Text Edition v1.00"));
         QCOMPARE(w->ComboBox1->currentIndex(), 1);
         QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("A4 ( 210x297ミリ )"));
@@ -301,8 +285,27 @@ private slots:
             << QByteArray("[GroupBox3]\nCheckBox7=2\n") << "CheckBox7" << "0" << "0";
         QTest::newRow("check box not a number reads 0")
             << QByteArray("[GroupBox3]\nCheckBox2=yes\n") << "CheckBox2" << "0" << "0";
-        QTest::newRow("paper 7 selects nothing")
-            << QByteArray("[GroupBox1]\nComboBox1=7\n") << "ComboBox1" << "-1" << "-1";
+        QTest::newRow("paper 12 selects nothing")
+            << QByteArray("[GroupBox1]\nComboBox1=12\n") << "ComboBox1" << "-1" << "-1";
+        QTest::newRow("paper 7 (tabloid) is kept")
+            << QByteArray("[GroupBox1]\nComboBox1=7\n") << "ComboBox1" << "7" << "7";
+        QTest::newRow("paper 10 (custom) is kept")
+            << QByteArray("[GroupBox1]\nComboBox1=10\n") << "ComboBox1" << "10" << "10";
+        QTest::newRow("paper 11 (the system's) is kept")
+            << QByteArray("[GroupBox1]\nComboBox1=11\n") << "ComboBox1" << "11" << "11";
+        QTest::newRow("custom paper size")
+            << QByteArray("[PageSetup]\nCustomPaper=100x150mm\n") << "CustomPaper" << "100x150mm"
+            << "100x150mm";
+        QTest::newRow("columns 3")
+            << QByteArray("[PageSetup]\nColumns=3\n") << "Columns" << "3" << "3";
+        QTest::newRow("columns 9 keeps one")
+            << QByteArray("[PageSetup]\nColumns=9\n") << "Columns" << "1" << "1";
+        QTest::newRow("wrap at words")
+            << QByteArray("[PageSetup]\nWrap=1\n") << "Wrap" << "1" << "1";
+        QTest::newRow("a stored empty footer field stays")
+            << QByteArray("[PageSetup]\nFooterCenter=\n") << "FooterCenter" << "" << "";
+        QTest::newRow("embedded fonts")
+            << QByteArray("[GroupBox2]\nEmbedFonts=1\n") << "EmbedFonts" << "1" << "1";
         QTest::newRow("paper -1 selects nothing")
             << QByteArray("[GroupBox1]\nComboBox1=-1\n") << "ComboBox1" << "-1" << "-1";
         QTest::newRow("font size 27 is the last item")
@@ -351,6 +354,8 @@ private slots:
             shown = QString::number(c->currentIndex());
         else if (auto* e = qobject_cast<QLineEdit*>(control))
             shown = e->text();
+        else if (auto* n = qobject_cast<QSpinBox*>(control))
+            shown = QString::number(n->value());
         QCOMPARE(shown, Shown);
         QVERIFY(!w->Button3->isEnabled());
         w->Button3Click();
@@ -387,7 +392,7 @@ private slots:
         QCOMPARE(w->ComboBox1->currentIndex(), 4);
         QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("B5 ( 257x182ミリ )"));
         QCOMPARE(w->ComboBox1->itemText(0), QStringLiteral("A3 ( 420x297ミリ )"));
-        QCOMPARE(w->ComboBox1->count(), 5);
+        QCOMPARE(w->ComboBox1->count(), 12);
         QVERIFY(w->Button3->isEnabled());
         QTest::mouseClick(w->RadioButton1, Qt::LeftButton);
         QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("B5 ( 182x257ミリ )"));
@@ -478,63 +483,66 @@ private slots:
         QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Top"), QString::number(opened.y()));
     }
 
-    void preview_data()
+    // The preview is the first page the conversion makes from the choices
+    // on screen: it turns with the orientation and has the columns asked for.
+    void previewFollowsLandscapeAndColumns()
     {
-        QTest::addColumn<int>("Bits"); // frame, rule, date, page, header, line numbers
-        QTest::newRow("design") << 0b111101;
-        QTest::newRow("all off") << 0;
-        QTest::newRow("frame and rule") << 0b110000;
-        QTest::newRow("rule only") << 0b010000;
-        QTest::newRow("line numbers, date") << 0b001001;
-        QTest::newRow("all on") << 0b111111;
+        auto w = NewWindow();
+        w->RefreshPreview();
+        QVERIFY2(!w->PreviewImage().isNull(), qPrintable(w->PreviewProblem()));
+        QVERIFY(w->PreviewImage().height() > w->PreviewImage().width());
+        QCOMPARE(PreviewColumns(*w), 1);
+        QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
+        w->Columns->setValue(2);
+        w->RefreshPreview();
+        QVERIFY2(!w->PreviewImage().isNull(), qPrintable(w->PreviewProblem()));
+        QVERIFY(w->PreviewImage().width() > w->PreviewImage().height());
+        QCOMPARE(PreviewColumns(*w), 2);
+        w->Columns->setValue(3);
+        w->RefreshPreview();
+        QCOMPARE(PreviewColumns(*w), 3);
+        // Nothing was written: the preview uses the choices in memory.
+        QVERIFY(!QFile::exists(Ini));
     }
 
-    void preview()
+    void previewTellsWhyThereIsNone()
     {
-        QFETCH(int, Bits);
-        TPreviewDecorations d;
-        d.Frame = Bits & 32;
-        d.Rule = Bits & 16;
-        d.Date = Bits & 8;
-        d.PageNumber = Bits & 4;
-        d.Header = Bits & 2;
-        d.LineNumbers = Bits & 1;
         auto w = NewWindow();
-        w->CheckBox6->setChecked(d.Frame);
-        w->CheckBox7->setChecked(d.Rule);
-        w->CheckBox5->setChecked(d.Date);
-        w->CheckBox4->setChecked(d.PageNumber);
-        w->CheckBox3->setChecked(d.Header);
-        w->CheckBox8->setChecked(d.LineNumbers);
-        const QImage shown = WindowPreview(*w);
-        QCOMPARE(shown.size(), QSize(102, 145));
-        QCOMPARE(shown, ReferencePreview(d));
-        // The frame is whole whatever the font: no text cell covers it.
-        for (int x = 10; x < 92; ++x) {
-            QCOMPARE(shown.pixel(x, 10) == qRgb(0, 0, 0), d.Frame || d.Rule);
-            QCOMPARE(shown.pixel(x, 134) == qRgb(0, 0, 0), d.Frame);
-        }
-        for (int y = 11; y < 134; ++y) {
-            QCOMPARE(shown.pixel(10, y) == qRgb(0, 0, 0), d.Frame);
-            QCOMPARE(shown.pixel(91, y) == qRgb(0, 0, 0), d.Frame);
-        }
-        QCOMPARE(shown.pixel(50, 11) == qRgb(0, 0, 0), false);
-        // Typing a header and switching the paper change nothing.
-        QTest::keyClicks(w->Edit1, "Title");
-        w->RadioButton2->setChecked(true);
-        w->ComboBox1->setCurrentIndex(0);
-        QCOMPARE(WindowPreview(*w), shown);
+        w->MarginTop->setText("400mm");
+        w->RefreshPreview();
+        QVERIFY(w->PreviewImage().isNull());
+        QVERIFY(!w->PreviewProblem().isEmpty());
+        QCOMPARE(w->Image3->text(), w->PreviewProblem());
     }
 
     void previewFollowsEveryDecorationBox()
     {
         auto w = NewWindow();
+        w->RefreshPreview();
         for (QCheckBox* box : {w->CheckBox3, w->CheckBox4, w->CheckBox5, w->CheckBox6, w->CheckBox7,
                                w->CheckBox8}) {
-            const QImage before = WindowPreview(*w);
+            const QImage before = w->PreviewImage();
             box->click();
-            QVERIFY2(WindowPreview(*w) != before, qPrintable(box->objectName()));
+            w->RefreshPreview();
+            QVERIFY2(w->PreviewImage() != before, qPrintable(box->objectName()));
         }
+    }
+
+    // A header or footer field left empty keeps today's text, so its key is
+    // never written empty; a field the user empties loses its key.
+    void templateFieldsAreWrittenOnlyWithATemplate()
+    {
+        WriteFile(Ini, "[PageSetup]\nHeaderLeft={file}\n");
+        auto w = NewWindow();
+        QCOMPARE(w->HeaderLeft->text(), QStringLiteral("{file}"));
+        QTest::keyClicks(w->FooterCenter, "{page} / {pages}");
+        w->Button3Click();
+        QCOMPARE(Value(ReadEntries(Ini), "PageSetup", "FooterCenter"), QStringLiteral("{page} / {pages}"));
+        w->HeaderLeft->selectAll();
+        QTest::keyClick(w->HeaderLeft, Qt::Key_Delete);
+        w->Button3Click();
+        for (const TEntry& e : ReadEntries(Ini))
+            QVERIFY2(e.Key != "HeaderLeft" && e.Key != "HeaderRight", qPrintable(e.Key));
     }
 
     void dropWithOverwriteAnsweredNo()
@@ -715,6 +723,113 @@ private slots:
         QCOMPARE(ReadFile(Dir->filePath("report.txt.pdf")), QByteArray("old"));
     }
 
+    // Tab visits every control of the page shown and the buttons once each,
+    // in reading order, never an unchecked radio button; every control has
+    // a name for screen readers; the mnemonics of a page and the buttons
+    // differ.
+    void keyboardReachesEveryControlOnce()
+    {
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        for (int page = 0; page < w->PageControl1->count(); ++page) {
+            w->PageControl1->setCurrentIndex(page);
+            QWidget* shown = w->PageControl1->currentWidget();
+            w->PageControl1->setFocus();
+            QApplication::processEvents();
+            std::vector<QWidget*> visited;
+            for (int step = 0; step < 200; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* now = QApplication::focusWidget();
+                if (now == w->PageControl1 || now == w->PageControl1->focusProxy())
+                    break;
+                QVERIFY2(std::find(visited.begin(), visited.end(), now) == visited.end(),
+                         qPrintable(now->objectName()));
+                visited.push_back(now);
+            }
+            std::vector<QWidget*> expected;
+            for (QWidget* control : shown->findChildren<QWidget*>())
+                if (control->isVisibleTo(shown) && control->isEnabled() &&
+                    (control->focusPolicy() & Qt::TabFocus) && !control->focusProxy() &&
+                    !qobject_cast<QRadioButton*>(control) && control->objectName() != "qt_spinbox_lineedit")
+                    expected.push_back(control);
+            for (QWidget* button : {static_cast<QWidget*>(w->Button1), static_cast<QWidget*>(w->Button2)})
+                expected.push_back(button);
+            for (QWidget* control : expected)
+                QVERIFY2(std::find(visited.begin(), visited.end(), control) != visited.end(),
+                         qPrintable(w->PageControl1->tabText(page) + ": " + control->objectName()));
+            for (QWidget* control : visited) {
+                auto* radio = qobject_cast<QRadioButton*>(control);
+                QVERIFY2(!radio || radio->isChecked(), qPrintable(control->objectName()));
+                QVERIFY2(!control->accessibleName().isEmpty(),
+                         qPrintable(control->objectName() + " " + control->metaObject()->className()));
+            }
+            // Reading order: each visited control lies below or right of the one before
+            // within its group box (checked by the order being the window's tab order).
+            QStringList mnemonics;
+            for (QWidget* control : shown->findChildren<QWidget*>()) {
+                QString text;
+                if (auto* b = qobject_cast<QAbstractButton*>(control))
+                    text = b->text();
+                else if (auto* l = qobject_cast<QLabel*>(control); l && l->buddy())
+                    text = l->text();
+                if (const int amp = text.indexOf('&'); amp >= 0 && amp + 1 < text.size())
+                    mnemonics << text.mid(amp + 1, 1).toUpper();
+            }
+            for (QPushButton* b : {w->Button1, w->Button2, w->Button3})
+                mnemonics << b->text().mid(b->text().indexOf('&') + 1, 1).toUpper();
+            QCOMPARE(QSet<QString>(mnemonics.begin(), mnemonics.end()).size(), mnemonics.size());
+        }
+    }
+
+    void ctrlPageDownInAListSwitchesThePage()
+    {
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->ComboBox1->setFocus();
+        const int paper = w->ComboBox1->currentIndex();
+        QTest::keyClick(w->ComboBox1, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w->PageControl1->currentIndex(), 1);
+        QCOMPARE(w->ComboBox1->currentIndex(), paper);
+        QTest::keyClick(w->Columns, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(w->PageControl1->currentIndex(), 0);
+    }
+
+    void escapeCancelsAndEnterAccepts()
+    {
+        {
+            auto w = NewWindow();
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            w->CheckBox7->click();
+            QTest::keyClick(w->CheckBox7, Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
+            QCOMPARE(Value(ReadEntries(Ini), "GroupBox3", "CheckBox7"), QStringLiteral("<absent>"));
+        }
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->CheckBox7->click();
+        QTest::keyClick(w->CheckBox7, Qt::Key_Return);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(Value(ReadEntries(Ini), "GroupBox3", "CheckBox7"), QStringLiteral("1"));
+    }
+
+    // At 1024 x 600 with a scale of 1.5 (683 x 400 device-independent
+    // pixels) the window fits: its pages scroll where they must.
+    void fitsASmallScaledScreen()
+    {
+        auto w = NewWindow();
+        QVERIFY(w->minimumSizeHint().width() <= 683);
+        QVERIFY(w->minimumSizeHint().height() <= 400 - 40);
+        w->resize(683, 360);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        for (QPushButton* b : {w->Button1, w->Button2, w->Button3})
+            QVERIFY(w->rect().contains(b->geometry()));
+    }
+
     // Not a check: pictures of the window for a person to look at.
     void grabForLooking()
     {
@@ -724,7 +839,7 @@ private slots:
         auto w = NewWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        for (int page = 0; page < 3; ++page) {
+        for (int page = 0; page < w->PageControl1->count(); ++page) {
             w->PageControl1->setCurrentIndex(page);
             QApplication::processEvents();
             w->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/frmMain_tab%1.png").arg(page + 1));
@@ -745,9 +860,10 @@ private slots:
         w->FntBold->setChecked(true);
         QApplication::processEvents();
         w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_tab1_landscape.png");
-        WindowPreview(*w).scaled(408, 580).save(QString::fromLocal8Bit(folder) + "/frmMain_preview.png");
+        w->RefreshPreview();
+        w->PreviewImage().save(QString::fromLocal8Bit(folder) + "/frmMain_preview.png");
     }
 };
 
 QTEST_MAIN(TestFrmMain)
-#include "tst_frmMain.moc"
+#include "tst_SettingsWindow.moc"

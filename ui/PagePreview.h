@@ -1,0 +1,37 @@
+// The preview of the settings window: the first page of a PDF that the
+// conversion itself makes from a sample text with the settings on screen,
+// drawn by poppler. What the preview shows is what a conversion prints.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <vector>
+
+class ProfileFile;
+
+class TPagePreview {
+public:
+    TPagePreview();
+
+    // Converts the sample text with Settings and draws the first page to fit
+    // into Box (device pixels). False when no page could be made: Problem()
+    // then says why (a margin too large for the paper, for instance).
+    bool Render(const ProfileFile& Settings, const QSize& Box);
+
+    const QImage& Page() const { return Page_; }
+    const QString& Problem() const { return Problem_; }
+    // The left edges of the page's text lines, in points from the left side.
+    const std::vector<double>& LineStarts() const { return LineStarts_; }
+
+private:
+    bool Convert(const ProfileFile& Settings);
+    bool Draw(const QSize& Box);
+
+    QTemporaryDir Folder_;
+    QString SamplePath_, PdfPath_;
+    QImage Page_;
+    QString Problem_;
+    std::vector<double> LineStarts_;
+};
