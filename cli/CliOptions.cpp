@@ -165,7 +165,7 @@ const TCliOption kOptions[] = {
      TrNoop("black and white (bold keywords, italic comments: mono) or colour (a palette that reads "
      "on white paper)")},
     {"header", 0, "TEMPLATE", TrNoop("a template"), HeaderOption, nullptr, nullptr,
-     "the header's fields: LEFT|CENTER|RIGHT, each a text with {file}, {path}, {relpath}, {folder}, "
+     TrNoop("the header's fields: LEFT|CENTER|RIGHT, each a text with {file}, {path}, {relpath}, {folder}, "
      "{page}, {pages}, {docpage}, {docpages}, {header}, {title}, {date} or {date:FORMAT} "
      "(strftime); a field left out is blank")},
     {"footer", 0, "TEMPLATE", TrNoop("a template"), FooterOption, nullptr, nullptr,
