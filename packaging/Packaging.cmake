@@ -78,9 +78,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # libc-l10n: the system's error texts in Japanese beside the program's own;
 # qt6-translations-l10n: Qt's own buttons and dialogs in Japanese;
 # libpoppler-qt6-3: the settings window's preview draws the converted page.
-# libc-l10n: the system's error texts in Japanese beside the program's own;
-# qt6-translations-l10n: Qt's own buttons and dialogs in Japanese;
-# libpoppler-qt6-3: the settings window's preview draws the converted page.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-data, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "poppler-utils, ghostscript")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
