@@ -217,7 +217,7 @@ TEST(CliOutput, MessagesNameTheRealCause)
              return OpenFolder(F) && chmod((F / "ro.pdf").c_str(), 0444) == 0;
          },
          {}, AsNobodyShell(R"("$Q" -f -s s.ini -o ro.pdf a.txt)"), 1, {{"ro.pdf", "kept"}},
-         "ro.pdf\n指定されたファイルは読み込み専用です。上書き出来ません。"},
+         "ro.pdf\nThis file is read-only and cannot be overwritten."},
         {"a path longer than the system takes", [](const TTestFolder&) { return true; },
          {"-f", "-o", "out.pdf", LongPath + "a.txt"}, "", 2, {},
          "the path or a name in it is too long"},
