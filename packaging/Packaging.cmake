@@ -72,9 +72,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # mathematics: DejaVu; Chinese: Droid Sans Fallback; Korean: Nanum), and
 # embeds IPA and Liberation for the PDF's own faces on request. Highlighting
 # reads source-highlight's language definitions.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-dejavu-core, fonts-droid-fallback, fonts-nanum, fonts-liberation2, libpaper1, libsource-highlight-common,
-     libc-l10n, qt6-translations-l10n, libpoppler-qt6-3")
+string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-dejavu-core, fonts-droid-fallback, fonts-nanum, fonts-liberation2, libpaper1, libsource-highlight-common, "
+    "libc-l10n, qt6-translations-l10n, libpoppler-qt6-3")
 # libc-l10n: the system's error texts in Japanese beside the program's own;
 # qt6-translations-l10n: Qt's own buttons and dialogs in Japanese;
 # libpoppler-qt6-3: the settings window's preview draws the converted page.

@@ -77,12 +77,24 @@ TEST(MemCheck, DesktopProgramRunsReportNothing)
         std::ofstream text(dir / "a.txt");
         text << "one\ntwo\n";
     }
-    const std::string run = "cd " + dir.string() + " && env -u QT_QPA_PLATFORM xvfb-run -a " +
-                            (dir / "qorva").string() + " ";
+    // The program tells every outcome in a message box and waits for it to
+    // be closed; SIGTERM ends it the way closing would, through the normal
+    // exit, once the outcome is reached (the PDF exists, or a moment passed).
+    const auto run = [&](const std::string& arg, const std::string& waitFor) {
+        {
+            std::ofstream script(dir / "run.sh");
+            script << "cd '" << dir.string() << "' || exit 1\n"
+                   << "./qorva '" << arg << "' & p=$!\n"
+                   << "i=0; until [ -e '" << waitFor << "' ] || [ $i -ge 30 ]; do sleep 0.2; i=$((i+1)); done\n"
+                   << "sleep 1; kill -TERM $p 2>/dev/null; wait $p\n";
+        }
+        return RunStderr("env -u QT_QPA_PLATFORM xvfb-run -a sh " + (dir / "run.sh").string());
+    };
     // Qt may warn about its environment; only the counter's line matters.
-    for (const std::string& args : {std::string("/nonexistent/qorva-probe"), (dir / "a.txt").string()}) {
-        std::string err = RunStderr(run + args);
-        EXPECT_EQ(err.find("メモリーリークエラー"), std::string::npos) << args << ": " << err;
+    for (const auto& [arg, waitFor] : {std::pair<std::string, std::string>{"/nonexistent/qorva-probe", "/nonexistent"},
+                                       {(dir / "a.txt").string(), (dir / "a.pdf").string()}}) {
+        std::string err = run(arg, waitFor);
+        EXPECT_EQ(err.find("メモリーリークエラー"), std::string::npos) << arg << ": " << err;
     }
     EXPECT_TRUE(fs::exists(dir / "a.pdf"));
     fs::remove_all(dir);

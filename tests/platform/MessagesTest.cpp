@@ -105,8 +105,8 @@ TEST_F(MessagesTest, CataloguesTranslateEitherWay)
     EXPECT_EQ(Tr("a message no catalogue has"), "a message no catalogue has");
     SetUiLanguage(TUiLanguage::ulJapanese);
     EXPECT_EQ(Tr("値が不正です。"), "値が不正です。");
-    EXPECT_EQ(Tr("neither a file nor a folder, skipped"),
-              "ファイルでもフォルダーでもないため、スキップしました");
+    EXPECT_EQ(Tr("neither a file nor a folder (a FIFO, a device or a socket)"),
+              "ファイルでもフォルダーでもない (FIFO、デバイスまたはソケット)");
 }
 
 TEST_F(MessagesTest, SystemErrorTextComesInTheChosenLanguage)
