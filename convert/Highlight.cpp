@@ -286,6 +286,22 @@ bool IsHighlightChoice(std::string_view Value)
     return Name == "off" || Name == "auto" || !HighlightLanguage(Name, "", "").empty();
 }
 
+std::vector<std::string> HighlightLanguageNames()
+{
+    std::vector<std::string> Names;
+    try {
+        srchilite::LangMap& Map = *srchilite::Instances::getLangMap();
+        Map.open();
+        for (const std::string& Name : Map.getLangNames())
+            Names.push_back(Lower(Name));
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::sort(Names.begin(), Names.end());
+    Names.erase(std::unique(Names.begin(), Names.end()), Names.end());
+    return Names;
+}
+
 std::unique_ptr<TLineStyler> MakeHighlighter(const std::string& LangFile, THighlightStyle Style,
                                              TFontCharset Charset, int Escape)
 {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Black and white (bold keywords, italic comments: nothing that fades on a
 // monochrome printer) or colour (a palette that reads on white paper).
@@ -25,6 +26,11 @@ std::string HighlightLanguage(std::string_view Choice, const std::string& Path,
 // Whether Value is a value of the highlight setting: "off", "auto" or a
 // language that source-highlight knows (any case).
 bool IsHighlightChoice(std::string_view Value);
+
+// The language names source-highlight knows (its lang.map: names and
+// file extensions), sorted without regard to case, each once; empty when
+// no definitions are installed.
+std::vector<std::string> HighlightLanguageNames();
 
 // A styler that highlights the lines of one file in the language of
 // LangFile; where a line ends inside a comment or a string, the next goes

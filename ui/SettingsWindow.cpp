@@ -9,7 +9,9 @@
 #include "ui/MessageBoxes.h"
 #include "ui/WindowThread.h"
 #include "platform/Messages.h"
+#include "convert/Highlight.h"
 #include "convert/PDF_Unit.h"
+#include "convert/PageSetup.h"
 #include "ui/PagePreview.h"
 #include "platform/ProfileFile.h"
 #include "ui/SettingsWindowControls.h"
@@ -49,6 +51,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -120,6 +123,43 @@ bool IsTemplateField(const QLineEdit* Field)
         QStringLiteral("HeaderLeft"), QStringLiteral("HeaderCenter"), QStringLiteral("HeaderRight"),
         QStringLiteral("FooterLeft"), QStringLiteral("FooterCenter"), QStringLiteral("FooterRight")};
     return names.contains(Field->objectName());
+}
+
+// Lists whose items stand for stored texts ("Values", one per item) rather
+// than for their index. A stored value that no item stands for is shown as
+// the list's text (an editable list) or as the first item, and is written
+// back as it was while the user leaves the list alone.
+bool HasStoredValues(const QComboBox* Box)
+{
+    return Box->property("Values").isValid();
+}
+
+void ShowStoredValue(QComboBox* Box, const std::optional<std::string>& Stored)
+{
+    const QStringList values = Box->property("Values").toStringList();
+    const QString text = Stored ? Native(*Stored).trimmed() : QString();
+    int index = text.isEmpty() ? 0 : -1; // empty: the first item (off, the default)
+    for (int i = 0; i < values.size() && index < 0; ++i)
+        if (values[i].compare(text, Qt::CaseInsensitive) == 0)
+            index = i;
+    if (index < 0 && Box->isEditable())
+        Box->setEditText(text);
+    else
+        Box->setCurrentIndex(std::max(index, 0));
+    Box->setProperty("Loaded", Stored ? QVariant(Native(*Stored)) : QVariant());
+    Box->setProperty("LoadedText", Box->currentText());
+}
+
+std::string StoredValueOf(const QComboBox* Box)
+{
+    const QVariant loaded = Box->property("Loaded");
+    if (loaded.isValid() && Box->currentText() == Box->property("LoadedText").toString())
+        return Ansi(loaded.toString());
+    const QStringList values = Box->property("Values").toStringList();
+    const int index = Box->findText(Box->currentText());
+    if (index >= 0 && index < values.size())
+        return Ansi(values[index]);
+    return Ansi(Box->currentText().trimmed());
 }
 
 bool IsGraphicControl(const QWidget* Control)
@@ -373,6 +413,8 @@ void TfrmMain::CreateGeneralPage()
     Edit1->setEnabled(false);
     CheckBox1 = checkBox(GroupBox3, "CheckBox1", tr("文書ファイルを圧縮する(&C)"), true);
     CheckBox8 = checkBox(GroupBox3, "CheckBox8", tr("行番号(&M)"), false);
+    CheckBox22 = checkBox(GroupBox3, "CheckBox22", tr("目次ページ(&T)"), false);
+    CheckBox22->setToolTip(tr("先頭に目次のページを付けます。各ファイルの最初のページ番号を示し、行をクリックするとそのページへ移ります。"));
     Bevel1 = Add<TBevel>(GroupBox3, "Bevel1");
     Bevel1->setFixedHeight(2);
     GroupBox4 = Add<QGroupBox>(GroupBox3, "GroupBox4");
@@ -461,6 +503,31 @@ void TfrmMain::CreatePageSetupPage()
     LabelFields->setText(tr("{file} {path} {folder} {page} {pages} {docpage} {docpages} {header} "
                             "{title} {date} {date:%Y-%m-%d}"));
     LabelFields->setToolTip(tr("空欄の欄には、ヘッダーのファイル名、作成日、ページ番号が従来どおり入ります。"));
+
+    // Its own section: the box bears the section's name.
+    HighlightSetup = Add<QGroupBox>(TabSheet5, kHighlightSection);
+    HighlightSetup->setTitle(tr("構文の強調"));
+    LabelLanguage = Add<QLabel>(HighlightSetup, "LabelLanguage");
+    Language = Add<QComboBox>(HighlightSetup, "Language");
+    Language->setEditable(true);
+    Language->setInsertPolicy(QComboBox::NoInsert);
+    {
+        QStringList values = {QStringLiteral("off"), QStringLiteral("auto")};
+        Language->addItems({tr("なし"), tr("自動")});
+        for (const std::string& name : HighlightLanguageNames())
+            values << QString::fromStdString(name);
+        Language->addItems(values.mid(2));
+        Language->setProperty("Values", values);
+        Language->lineEdit()->setMaxLength(63);
+    }
+    Language->setToolTip(tr("「自動」はファイル名と先頭の行から言語を選びます。言語の名前 (c、python、sh など) を選ぶと、どのファイルもその言語として強調します。"));
+    NewLabel(LabelLanguage, tr("言語(&S) :"), Language);
+    LabelStyle = Add<QLabel>(HighlightSetup, "LabelStyle");
+    Style = Add<QComboBox>(HighlightSetup, "Style");
+    Style->addItems({tr("白黒 (太字のキーワード、斜体のコメント)"), tr("カラー")});
+    Style->setProperty("Values", QStringList{QStringLiteral("0"), QStringLiteral("1")});
+    NewLabel(LabelStyle, tr("スタイル(&Y) :"), Style);
+
     Label16 = NewLabel(Add<QLabel>(TabSheet5, "Label16"), tr("プレビュー"), nullptr);
     Image5 = Add<TImage>(TabSheet5, "Image5");
     Image5->setAlignment(Qt::AlignCenter);
@@ -537,6 +604,7 @@ void TfrmMain::CreateEnvironmentPage()
     CheckBox15 = checkBox("CheckBox15", tr("PDFファイルの保存先を確認する(&P)"), false);
     CheckBox16 = checkBox("CheckBox16", tr("既存のPDFファイルの上書きを確認する(&R)"), true);
     CheckBox17 = checkBox("CheckBox17", tr("ページの順番を選択する(&C)"), true);
+    CheckBox21 = checkBox("CheckBox21", tr("ドロップしたフォルダーはサブフォルダーも変換する(&F)"), false);
     Bevel2 = Add<TBevel>(TabSheet4, "Bevel2");
     Bevel2->setFixedHeight(2);
     SpeedButton3 = Add<TSpeedButton>(TabSheet4, "SpeedButton3");
@@ -603,7 +671,8 @@ void TfrmMain::LayOut()
     tabs->addStretch(1);
 
     auto* choices = new QGridLayout;
-    choices->addWidget(CheckBox2, 0, 0, 1, 2);
+    choices->addWidget(CheckBox2, 0, 0);
+    choices->addWidget(CheckBox22, 0, 1);
     choices->addWidget(CheckBox1, 1, 0, 1, 2);
     choices->addWidget(Bevel1, 2, 0, 1, 2);
     choices->addWidget(CheckBox6, 3, 0);
@@ -674,8 +743,14 @@ void TfrmMain::LayOut()
     fields->addWidget(FooterCenter, 2, 2);
     fields->addWidget(FooterRight, 2, 3);
     fields->addWidget(LabelFields, 3, 0, 1, 4);
+    auto* highlight = GridOf(HighlightSetup);
+    highlight->addWidget(LabelLanguage, 0, 0);
+    highlight->addWidget(Language, 0, 1);
+    highlight->addWidget(LabelStyle, 0, 2);
+    highlight->addWidget(Style, 0, 3);
+    highlight->setColumnStretch(4, 1);
     auto* setupColumn = new QVBoxLayout;
-    for (QGroupBox* box : {PaperSetup, MarginSetup, ColumnSetup, WrapSetup, FieldSetup})
+    for (QGroupBox* box : {PaperSetup, MarginSetup, ColumnSetup, WrapSetup, FieldSetup, HighlightSetup})
         setupColumn->addWidget(box);
     setupColumn->addStretch(1);
     auto* setupPreview = new QVBoxLayout;
@@ -718,7 +793,7 @@ void TfrmMain::LayOut()
 
     // 環境
     auto* environment = new QVBoxLayout(TabSheet4);
-    for (QCheckBox* box : {CheckBox20, CheckBox15, CheckBox16, CheckBox17})
+    for (QCheckBox* box : {CheckBox20, CheckBox15, CheckBox16, CheckBox17, CheckBox21})
         environment->addWidget(box);
     environment->addStretch(1);
     environment->addWidget(Bevel2);
@@ -752,14 +827,14 @@ void TfrmMain::SetKeyboardOrder()
         PageControl1,
         ComboBox1, RadioButton1, RadioButton2, FntNameConbo, FntBold, FntItalic, FntSizeConbo,
         EmbedFonts,
-        CheckBox2, CheckBox1, CheckBox6, CheckBox7, CheckBox5, CheckBox4, CheckBox8, TabRadio1,
+        CheckBox2, CheckBox22, CheckBox1, CheckBox6, CheckBox7, CheckBox5, CheckBox4, CheckBox8, TabRadio1,
         TabRadio2, TabRadio3, CheckBox3, Edit1, SpeedButton5,
         CustomPaper, MarginTop, MarginBottom, MarginInside, MarginOutside, Columns, ColumnGap,
         Wrap, WrapMark, HeaderLeft, HeaderCenter, HeaderRight, FooterLeft, FooterCenter,
-        FooterRight,
+        FooterRight, Language, Style,
         RadioButton3, RadioButton4, ComboBox4, ComboBox5, CheckBox9, CheckBox10, CheckBox11,
         CheckBox12, CheckBox13, CheckBox14, Edit2, Edit3, Edit4, Edit5, ComboBox6,
-        CheckBox20, CheckBox15, CheckBox16, CheckBox17, SpeedButton3,
+        CheckBox20, CheckBox15, CheckBox16, CheckBox17, CheckBox21, SpeedButton3,
         Button1, Button2, Button3};
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -789,6 +864,8 @@ void TfrmMain::NameForScreenReaders()
         {TabRadio1, tr("タブの文字数 2")},
         {TabRadio2, tr("タブの文字数 4")},
         {TabRadio3, tr("タブの文字数 8")},
+        {Language, tr("構文の強調の言語")},
+        {Style, tr("構文の強調のスタイル")},
     };
     for (const auto& [control, name] : names)
         control->setAccessibleName(name);
@@ -847,9 +924,14 @@ void TfrmMain::BindHandlers()
         connect(e, &QLineEdit::textChanged, this, [this](const QString&) { CheckBox1Click(); });
     // What the page looks like: every change makes a new preview.
     for (QComboBox* box : {static_cast<QComboBox*>(ComboBox1), static_cast<QComboBox*>(FntNameConbo),
-                           FntSizeConbo, ComboBox6, Wrap})
+                           FntSizeConbo, ComboBox6, Wrap, Style})
         connect(box, &QComboBox::currentIndexChanged, this, [this](int) { SchedulePreview(); });
     connect(Wrap, &QComboBox::activated, this, [this](int) { CheckBox1Click(); });
+    connect(Style, &QComboBox::activated, this, [this](int) { CheckBox1Click(); });
+    connect(Language, &QComboBox::editTextChanged, this, [this](const QString&) {
+        CheckBox1Click();
+        SchedulePreview();
+    });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int) { CustomPaperChange(); });
     for (QLineEdit* e : {CustomPaper, MarginTop, MarginBottom, MarginInside, MarginOutside, ColumnGap,
                          HeaderLeft, HeaderCenter, HeaderRight, FooterLeft, FooterCenter, FooterRight,
@@ -868,7 +950,8 @@ void TfrmMain::BindHandlers()
     connect(WrapMark, &QAbstractButton::toggled, this, [this](bool) { CheckBox1Click(); });
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
              FntBold, FntItalic, EmbedFonts, CheckBox1, CheckBox2, CheckBox9, CheckBox10, CheckBox11, CheckBox12,
-             CheckBox13, CheckBox14, CheckBox15, CheckBox16, CheckBox17, CheckBox20})
+             CheckBox13, CheckBox14, CheckBox15, CheckBox16, CheckBox17, CheckBox20, CheckBox21,
+             CheckBox22})
         onToggle(b, &TfrmMain::CheckBox1Click);
     for (QRadioButton* r : {TabRadio1, TabRadio2, TabRadio3, RadioButton3, RadioButton4})
         onCheck(r, &TfrmMain::CheckBox1Click);
@@ -972,6 +1055,10 @@ void TfrmMain::LoadSettings(QWidget* Container)
             const int value = profile.ReadInteger(section, key, -1);
             if (value == 0 || value == 1)
                 speed->SetDown(value == 1);
+        } else if (auto* box = qobject_cast<QComboBox*>(control); box && HasStoredValues(box)) {
+            ShowStoredValue(box, profile.HasKey(section, key)
+                                     ? std::optional(profile.ReadString(section, key, "", EditBufferSize))
+                                     : std::nullopt);
         } else if (auto* box = qobject_cast<QComboBox*>(control)) {
             const int value = profile.ReadInteger(section, key, ListDefault(box->property("Tag").toInt()));
             if (value >= 0 && value < box->count())
@@ -1016,6 +1103,8 @@ bool TfrmMain::SaveSettingsTo(ProfileFile& Profile, QWidget* Container, QString*
             write(key, radio->isChecked() ? "1" : "0");
         } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
             write(key, check->isChecked() ? "1" : "0");
+        } else if (auto* box = qobject_cast<QComboBox*>(control); box && HasStoredValues(box)) {
+            write(key, StoredValueOf(box));
         } else if (auto* box = qobject_cast<QComboBox*>(control)) {
             write(key, std::to_string(box->currentIndex()));
         } else if (auto* speed = qobject_cast<TSpeedButton*>(control)) {

@@ -117,6 +117,7 @@ public:
     QLineEdit* Edit1;
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox8;
+    QCheckBox* CheckBox22; // a contents page first
     TBevel* Bevel1;
     QGroupBox* GroupBox4;
     QRadioButton* TabRadio1;
@@ -157,6 +158,12 @@ public:
     QLineEdit* FooterCenter;
     QLineEdit* FooterRight;
     QLabel* LabelFields;
+    // Syntax highlighting, stored in section "Highlight" (its box's name).
+    QGroupBox* HighlightSetup;
+    QLabel* LabelLanguage;
+    QComboBox* Language; // editable: off, auto or a language name
+    QLabel* LabelStyle;
+    QComboBox* Style;
     QLabel* Label16; // the preview's caption on this page
     TImage* Image5;  // the preview on this page
     // TabSheet2
@@ -191,6 +198,7 @@ public:
     QCheckBox* CheckBox15;
     QCheckBox* CheckBox16;
     QCheckBox* CheckBox17;
+    QCheckBox* CheckBox21; // dropped folders with their subfolders
     TBevel* Bevel2;
     TSpeedButton* SpeedButton3;
     QLabel* Label15;

@@ -26,7 +26,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTranslator>
 #include <QUrl>
 
 #include <map>
@@ -102,7 +104,8 @@ const std::vector<TEntry>& DesignEntries()
         {"GroupBox3", "CheckBox4", "1"},    {"GroupBox3", "CheckBox5", "1"},
         {"GroupBox3", "CheckBox6", "1"},    {"GroupBox3", "CheckBox7", "0"},
         {"GroupBox3", "Edit1", ""},         {"GroupBox3", "CheckBox1", "1"},
-        {"GroupBox3", "CheckBox8", "0"},    {"GroupBox4", "TabRadio1", "0"},
+        {"GroupBox3", "CheckBox8", "0"},    {"GroupBox3", "CheckBox22", "0"},
+        {"GroupBox4", "TabRadio1", "0"},
         {"GroupBox4", "TabRadio2", "0"},    {"GroupBox4", "TabRadio3", "1"},
         {"GroupBox5", "RadioButton3", "0"}, {"GroupBox5", "RadioButton4", "1"},
         {"GroupBox5", "ComboBox4", "2"},    {"GroupBox5", "ComboBox5", "2"},
@@ -114,6 +117,7 @@ const std::vector<TEntry>& DesignEntries()
         {"GroupBox8", "ComboBox6", "0"},    {"TabSheet4", "SpeedButton3", "0"},
         {"TabSheet4", "CheckBox20", "1"},   {"TabSheet4", "CheckBox15", "0"},
         {"TabSheet4", "CheckBox16", "1"},   {"TabSheet4", "CheckBox17", "1"},
+        {"TabSheet4", "CheckBox21", "0"},
         // The page setup: empty lengths are the defaults; a header or footer
         // field is written only when it holds a template.
         {"PageSetup", "CustomPaper", ""},   {"PageSetup", "MarginTop", ""},
@@ -121,6 +125,8 @@ const std::vector<TEntry>& DesignEntries()
         {"PageSetup", "MarginOutside", ""}, {"PageSetup", "Columns", "1"},
         {"PageSetup", "ColumnGap", ""},     {"PageSetup", "Wrap", "0"},
         {"PageSetup", "WrapMark", "0"},
+        // Highlighting: off, black and white.
+        {"Highlight", "Language", "off"},   {"Highlight", "Style", "0"},
         {"frmMain", "Left", "50"},          {"frmMain", "Top", "50"},
     };
     return entries;
@@ -331,6 +337,26 @@ private slots:
             << QByteArray("[GroupBox1]\nRadioButton1=0\n") << "RadioButton1" << "0" << "0";
         QTest::newRow("bold down")
             << QByteArray("[GroupBox2]\nFntBold=1\n") << "FntBold" << "1" << "1";
+        QTest::newRow("contents page")
+            << QByteArray("[GroupBox3]\nCheckBox22=1\n") << "CheckBox22" << "1" << "1";
+        QTest::newRow("dropped folders with their subfolders")
+            << QByteArray("[TabSheet4]\nCheckBox21=1\n") << "CheckBox21" << "1" << "1";
+        // The highlighting language shows as its list's text; whatever is
+        // stored is written back as it was while the list is left alone.
+        QTest::newRow("highlight a language")
+            << QByteArray("[Highlight]\nLanguage=python\n") << "Language" << "python" << "python";
+        QTest::newRow("highlight a language in capitals")
+            << QByteArray("[Highlight]\nLanguage=Python\n") << "Language" << "python" << "Python";
+        QTest::newRow("highlight auto")
+            << QByteArray("[Highlight]\nLanguage=AUTO\n") << "Language" << "自動" << "AUTO";
+        QTest::newRow("highlight empty is off and stays empty")
+            << QByteArray("[Highlight]\nLanguage=\n") << "Language" << "なし" << "";
+        QTest::newRow("highlight an unknown language is shown and kept")
+            << QByteArray("[Highlight]\nLanguage=klingon\n") << "Language" << "klingon" << "klingon";
+        QTest::newRow("highlight in colour")
+            << QByteArray("[Highlight]\nStyle=1\n") << "Style" << "1" << "1";
+        QTest::newRow("highlight style 7 shows black and white, kept")
+            << QByteArray("[Highlight]\nStyle=7\n") << "Style" << "0" << "7";
         QTest::newRow("readme button cannot be held down")
             << QByteArray("[GroupBox3]\nSpeedButton5=1\n") << "SpeedButton5" << "0" << "0";
     }
@@ -351,7 +377,7 @@ private slots:
         else if (auto* b = qobject_cast<QAbstractButton*>(control))
             shown = b->isChecked() ? "1" : "0";
         else if (auto* c = qobject_cast<QComboBox*>(control))
-            shown = QString::number(c->currentIndex());
+            shown = c->isEditable() ? c->currentText() : QString::number(c->currentIndex());
         else if (auto* e = qobject_cast<QLineEdit*>(control))
             shown = e->text();
         else if (auto* n = qobject_cast<QSpinBox*>(control))
@@ -362,6 +388,58 @@ private slots:
         // (a value written over an old one may keep the old line's blanks, which
         // every reader drops)
         QCOMPARE(Value(ReadEntries(Ini), control->parentWidget()->objectName(), Key).trimmed(), Saved);
+    }
+
+    // A choice of the user is written as the setting's readable value.
+    void highlightChoicesAreWrittenAsValues()
+    {
+        WriteFile(Ini, "[Highlight]\nLanguage=klingon\nStyle=7\n");
+        auto w = NewWindow();
+        w->Language->setCurrentIndex(1);
+        w->Style->setCurrentIndex(1);
+        QVERIFY(w->Button3->isEnabled());
+        QVERIFY(w->Button3Click());
+        QCOMPARE(Value(ReadEntries(Ini), "Highlight", "Language"), QStringLiteral("auto"));
+        QCOMPARE(Value(ReadEntries(Ini), "Highlight", "Style"), QStringLiteral("1"));
+        w->Language->setEditText(QStringLiteral("sh"));
+        QVERIFY(w->Button3Click());
+        QCOMPARE(Value(ReadEntries(Ini), "Highlight", "Language"), QStringLiteral("sh"));
+        w->Language->setCurrentIndex(0);
+        QVERIFY(w->Button3Click());
+        QCOMPARE(Value(ReadEntries(Ini), "Highlight", "Language"), QStringLiteral("off"));
+        QVERIFY(w->Language->findText(QStringLiteral("cpp")) >= 2); // the languages are offered
+    }
+
+    // A dropped folder brings its subfolders' files when the setting says so
+    // (the order dialog shows what was collected).
+    void droppedFolderFollowsTheRecursiveSetting_data()
+    {
+        QTest::addColumn<QByteArray>("Recursive");
+        QTest::addColumn<QStringList>("Offered");
+        QTest::newRow("off") << QByteArray("0") << QStringList{"texts/a.txt"};
+        QTest::newRow("on") << QByteArray("1") << QStringList{"texts/a.txt", "texts/sub/b.txt"};
+    }
+
+    void droppedFolderFollowsTheRecursiveSetting()
+    {
+        QFETCH(QByteArray, Recursive);
+        QFETCH(QStringList, Offered);
+        QDir(Dir->path()).mkpath("texts/sub");
+        WriteFile(Dir->filePath("texts/a.txt"), "a\n");
+        WriteFile(Dir->filePath("texts/sub/b.txt"), "b\n");
+        WriteFile(Ini, "[TabSheet4]\nCheckBox17=1\nCheckBox21=" + Recursive + "\n");
+        auto w = NewWindow();
+        std::vector<std::string> offered;
+        SetDialogResponder([&](QDialog* Dialog) {
+            if (auto* sort = qobject_cast<TfrmSort*>(Dialog))
+                offered = sort->FileList;
+            return int(mrCancel);
+        });
+        Drop(*w, {Dir->filePath("texts")});
+        std::vector<std::string> expected;
+        for (const QString& file : Offered)
+            expected.push_back(Dir->filePath(file).toStdString());
+        QCOMPARE(offered, expected);
     }
 
     void allTabRadiosZeroStayUnchecked()
@@ -727,8 +805,22 @@ private slots:
     // in reading order, never an unchecked radio button; every control has
     // a name for screen readers; the mnemonics of a page and the buttons
     // differ.
+    void keyboardReachesEveryControlOnce_data()
+    {
+        QTest::addColumn<QString>("Language");
+        QTest::newRow("Japanese") << QString();
+        QTest::newRow("English") << QStringLiteral("en");
+    }
+
     void keyboardReachesEveryControlOnce()
     {
+        QFETCH(QString, Language);
+        QTranslator translator;
+        if (!Language.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/qorva_") + Language));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
         auto w = NewWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -778,7 +870,8 @@ private slots:
             }
             for (QPushButton* b : {w->Button1, w->Button2, w->Button3})
                 mnemonics << b->text().mid(b->text().indexOf('&') + 1, 1).toUpper();
-            QCOMPARE(QSet<QString>(mnemonics.begin(), mnemonics.end()).size(), mnemonics.size());
+            QVERIFY2(QSet<QString>(mnemonics.begin(), mnemonics.end()).size() == mnemonics.size(),
+                     qPrintable(w->PageControl1->tabText(page) + ": " + mnemonics.join(' ')));
         }
     }
 

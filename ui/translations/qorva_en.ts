@@ -501,6 +501,58 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
         <source>外側(&amp;E) :</source>
         <translation>Outsi&amp;de:</translation>
     </message>
+    <message>
+        <source>目次ページ(&amp;T)</source>
+        <translation>Contents page &amp;with links</translation>
+    </message>
+    <message>
+        <source>先頭に目次のページを付けます。各ファイルの最初のページ番号を示し、行をクリックするとそのページへ移ります。</source>
+        <translation>Puts a contents page first: every file with its first page number; a click on a line goes to that page.</translation>
+    </message>
+    <message>
+        <source>構文の強調</source>
+        <translation>Syntax highlighting</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>自動</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>「自動」はファイル名と先頭の行から言語を選びます。言語の名前 (c、python、sh など) を選ぶと、どのファイルもその言語として強調します。</source>
+        <translation>&quot;Auto&quot; chooses the language by each file&apos;s name and first lines. A language name (c, python, sh ...) highlights every file as that language.</translation>
+    </message>
+    <message>
+        <source>言語(&amp;S) :</source>
+        <translation>&amp;Source language:</translation>
+    </message>
+    <message>
+        <source>白黒 (太字のキーワード、斜体のコメント)</source>
+        <translation>Black and white (bold keywords, italic comments)</translation>
+    </message>
+    <message>
+        <source>カラー</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>スタイル(&amp;Y) :</source>
+        <translation>St&amp;yle:</translation>
+    </message>
+    <message>
+        <source>ドロップしたフォルダーはサブフォルダーも変換する(&amp;F)</source>
+        <translation>Dropped &amp;folders bring their subfolders too</translation>
+    </message>
+    <message>
+        <source>構文の強調の言語</source>
+        <translation>Highlighting language</translation>
+    </message>
+    <message>
+        <source>構文の強調のスタイル</source>
+        <translation>Highlighting style</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>

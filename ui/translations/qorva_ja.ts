@@ -500,6 +500,58 @@
         <source>外側(&amp;E) :</source>
         <translation>外側(&amp;E) :</translation>
     </message>
+    <message>
+        <source>目次ページ(&amp;T)</source>
+        <translation>目次ページ(&amp;T)</translation>
+    </message>
+    <message>
+        <source>先頭に目次のページを付けます。各ファイルの最初のページ番号を示し、行をクリックするとそのページへ移ります。</source>
+        <translation>先頭に目次のページを付けます。各ファイルの最初のページ番号を示し、行をクリックするとそのページへ移ります。</translation>
+    </message>
+    <message>
+        <source>構文の強調</source>
+        <translation>構文の強調</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>自動</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>「自動」はファイル名と先頭の行から言語を選びます。言語の名前 (c、python、sh など) を選ぶと、どのファイルもその言語として強調します。</source>
+        <translation>「自動」はファイル名と先頭の行から言語を選びます。言語の名前 (c、python、sh など) を選ぶと、どのファイルもその言語として強調します。</translation>
+    </message>
+    <message>
+        <source>言語(&amp;S) :</source>
+        <translation>言語(&amp;S) :</translation>
+    </message>
+    <message>
+        <source>白黒 (太字のキーワード、斜体のコメント)</source>
+        <translation>白黒 (太字のキーワード、斜体のコメント)</translation>
+    </message>
+    <message>
+        <source>カラー</source>
+        <translation>カラー</translation>
+    </message>
+    <message>
+        <source>スタイル(&amp;Y) :</source>
+        <translation>スタイル(&amp;Y) :</translation>
+    </message>
+    <message>
+        <source>ドロップしたフォルダーはサブフォルダーも変換する(&amp;F)</source>
+        <translation>ドロップしたフォルダーはサブフォルダーも変換する(&amp;F)</translation>
+    </message>
+    <message>
+        <source>構文の強調の言語</source>
+        <translation>構文の強調の言語</translation>
+    </message>
+    <message>
+        <source>構文の強調のスタイル</source>
+        <translation>構文の強調のスタイル</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
