@@ -73,7 +73,7 @@ void ReportSkipped(TBatchFrontEnd* FrontEnd, const std::string& Path, const std:
 }
 
 constexpr const char* kBinaryReason =
-    "looks binary (a zero byte or control characters at its start), skipped";
+    TrNoop("looks binary (a zero byte or control characters at its start), skipped");
 
 bool LooksBinaryFile(const std::string& Path, TTextEncoding Encoding)
 {
@@ -99,7 +99,7 @@ void ExpandFolder(const std::string& Path, const TCollectOptions& Collect, TStri
     std::string Error;
     if (Collect.Git) {
         if (!CollectGitFiles(Path, Filter, Files, Error))
-            Report(Path, Error + ", skipped", true);
+            Report(Path, Error, true);
     } else if (Recursive || Filter.Hidden || !Filter.Include.empty() || !Filter.Exclude.empty()) {
         CollectFolderTree(Path, Filter, Recursive, Files, Report);
     } else {
@@ -109,7 +109,7 @@ void ExpandFolder(const std::string& Path, const TCollectOptions& Collect, TStri
                                        [&](const std::string& File) {
                                            const bool Skip = LooksBinaryFile(File, Collect.Encoding);
                                            if (Skip)
-                                               Report(File, kBinaryReason, false);
+                                               Report(File, Tr(kBinaryReason), false);
                                            return Skip;
                                        });
     Files.erase(Binary, Files.end());

@@ -213,14 +213,21 @@ public:
     void LostCharacters(const std::string& Path, int64_t Lost) override
     {
         if (!Options_.Quiet)
-            Losses_.push_back(InputDisplayName(Path) + ": " + Count(Lost, "character") +
-                              " not in the font's encoding, printed as \"?\"");
+            Losses_.push_back(
+                Lost == 1 ? Tr("%1: 1 character not in the font's encoding, printed as \"?\"",
+                               InputDisplayName(Path))
+                          : Tr("%1: %2 characters not in the font's encoding, printed as \"?\"",
+                               InputDisplayName(Path), Lost));
     }
     void InvalidSequences(const std::string& Path, int64_t Invalid, const char* Encoding) override
     {
         if (!Options_.Quiet)
-            Losses_.push_back(InputDisplayName(Path) + ": " + Count(Invalid, "byte sequence") +
-                              " not valid " + Encoding + ", printed as \"?\"");
+            Losses_.push_back(
+                Invalid == 1
+                    ? Tr("%1: 1 byte sequence not valid %2, printed as \"?\"", InputDisplayName(Path),
+                         Encoding)
+                    : Tr("%1: %2 byte sequences not valid %3, printed as \"?\"",
+                         InputDisplayName(Path), Invalid, Encoding));
     }
     void Warning(const std::string& Message) override { PrintError(Tr("warning: %1", Message)); }
     // The files with characters the font cannot show, then the path of the
@@ -240,10 +247,6 @@ public:
     std::string IncompleteOutput; // a stream that got part of the PDF
 
 private:
-    static std::string Count(int64_t N, const char* Noun)
-    {
-        return std::to_string(N) + " " + Noun + (N == 1 ? "" : "s");
-    }
     static bool IsYes(const char* Answer)
     {
         const std::string_view A(Answer, std::strcspn(Answer, "\r\n"));

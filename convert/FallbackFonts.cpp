@@ -1,6 +1,7 @@
 #include "convert/FallbackFonts.h"
 
 #include "platform/CodePage.h"
+#include "platform/Messages.h"
 
 #include <algorithm>
 #include <array>
@@ -66,8 +67,8 @@ std::unique_ptr<TPDFEmbeddedFont> OpenEmbeddedFace(TPDFFontType FontType)
             File.Path.clear();
     }
     if (File.Path.empty())
-        throw Exception(std::string("no font to embed for ") + Face.Name
-                        + ": install the Debian package " + Face.Package);
+        throw Exception(Tr("no font to embed for %1: install the Debian package %2", Face.Name,
+                           Face.Package));
     auto Font = std::make_unique<TPDFEmbeddedFont>(File.Path, File.Index);
     const TFontCharset Charset = Japanese ? fcCp932 : fcWindows1252;
     std::array<bool, 256> Lead{};

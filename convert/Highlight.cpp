@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/Messages.h"
 
 #include <srchilite/formatter.h>
 #include <srchilite/formattermanager.h>
@@ -308,6 +309,6 @@ std::unique_ptr<TLineStyler> MakeHighlighter(const std::string& LangFile, THighl
     try {
         return std::make_unique<THighlighter>(HighlightState(LangFile), Style, Charset, Escape);
     } catch (const std::exception& Error) {
-        throw Exception("source-highlight: " + LangFile + ": " + Error.what());
+        throw Exception(Tr("source-highlight: %1: %2", LangFile, Error.what()));
     }
 }

@@ -76,7 +76,7 @@ TSettingRow HighlightRow()
                     "syntax highlighting of source files: off, auto (the language of each file "
                     "by its name or first lines) or one language for every file"};
     Row.Check = IsHighlightValue;
-    Row.Values = "off, auto or a language of source-highlight (c, cpp, python, sh ...)";
+    Row.Values = TrNoop("off, auto or a language of source-highlight (c, cpp, python, sh ...)");
     return Row;
 }
 

@@ -3,6 +3,7 @@
 #include "convert/ConversionState.h"
 
 #include "platform/CodePage.h"
+#include "platform/Messages.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
@@ -18,7 +19,7 @@ icu::BreakIterator& LineBreaker()
         std::unique_ptr<icu::BreakIterator> B(
             icu::BreakIterator::createLineInstance(icu::Locale::getJapanese(), Status));
         if (U_FAILURE(Status) || !B)
-            throw Exception(std::string("ICU: no line breaker: ") + u_errorName(Status));
+            throw Exception(Tr("ICU: no line breaker: %1", u_errorName(Status)));
         return B;
     }();
     return *Breaker;

@@ -1,5 +1,7 @@
 #include "pdf/PDF_EmbeddedFont.h"
 
+#include "platform/Messages.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -12,6 +14,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr const char* kNoSubset = TrNoop("cannot make a subset of the font %1");
 
 // Writes an object under a number reserved before.
 void WriteReservedObject(TStream& Stream, TPDFObjMemManager& Table, int32_t Number,
@@ -103,15 +107,15 @@ TPDFEmbeddedFont::TPDFEmbeddedFont(const std::string& Path, int Index)
     : Face_(std::make_unique<TFace>()), Path_(Path), Index_(Index)
 {
     if (FT_Init_FreeType(&Face_->Library) != 0)
-        throw Exception("FreeType cannot be started");
+        throw Exception(Tr("FreeType cannot be started"));
     if (FT_New_Face(Face_->Library, Path.c_str(), Index, &Face_->Face) != 0
         || !FT_IS_SFNT(Face_->Face) || !FT_IS_SCALABLE(Face_->Face))
-        throw Exception("not a TrueType font: " + Path);
+        throw Exception(Tr("not a TrueType font: %1", Path));
     FT_ULong GlyfLength = 0;
     if (FT_Load_Sfnt_Table(Face_->Face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &GlyfLength)
             != 0
         || GlyfLength == 0)
-        throw Exception("the font has no TrueType outlines: " + Path);
+        throw Exception(Tr("the font has no TrueType outlines: %1", Path));
     const char* Name = FT_Get_Postscript_Name(Face_->Face);
     for (const char* P = Name ? Name : "Font"; *P; ++P)
         if (*P > ' ' && *P < 127 && !std::strchr("()<>[]{}/%#", *P))
@@ -230,13 +234,13 @@ std::string TPDFEmbeddedFont::FontProgram() const
 {
     hb_blob_t* Blob = hb_blob_create_from_file_or_fail(Path_.c_str());
     if (!Blob)
-        throw Exception("cannot read the font " + Path_);
+        throw Exception(Tr("cannot read the font %1", Path_));
     hb_face_t* Face = hb_face_create(Blob, static_cast<unsigned>(Index_));
     hb_blob_destroy(Blob);
     hb_subset_input_t* Input = hb_subset_input_create_or_fail();
     if (!Input) {
         hb_face_destroy(Face);
-        throw EOutOfMemory("メモリが不足しています。");
+        throw EOutOfMemory(Tr(kOutOfMemoryText));
     }
     hb_set_t* Glyphs = hb_subset_input_glyph_set(Input);
     hb_set_add(Glyphs, 0);
@@ -248,7 +252,7 @@ std::string TPDFEmbeddedFont::FontProgram() const
     hb_subset_input_destroy(Input);
     hb_face_destroy(Face);
     if (!Subset)
-        throw Exception("cannot make a subset of the font " + Path_);
+        throw Exception(Tr(kNoSubset, Path_));
     hb_blob_t* Out = hb_face_reference_blob(Subset);
     unsigned Length = 0;
     const char* Data = hb_blob_get_data(Out, &Length);
@@ -256,7 +260,7 @@ std::string TPDFEmbeddedFont::FontProgram() const
     hb_blob_destroy(Out);
     hb_face_destroy(Subset);
     if (Program.empty())
-        throw Exception("cannot make a subset of the font " + Path_);
+        throw Exception(Tr(kNoSubset, Path_));
     return Program;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Collation.h"
 #include "platform/FileSystem.h"
+#include "platform/Messages.h"
 #include "platform/Process.h"
 
 #include <algorithm>
@@ -68,8 +69,7 @@ TFolderEntries ReadEntries(const TWalk& Walk, const std::string& Base, const std
         // The named folder itself is reported by the caller.
         if (!Relative.empty() && Walk.Skipped)
             Walk.Skipped(Base.substr(0, Base.size() - 1),
-                         std::string("the folder cannot be read: ") + std::strerror(errno) +
-                             ", skipped",
+                         Tr("the folder cannot be read: %1, skipped", SystemErrorText(errno)),
                          true);
         return Entries;
     }
@@ -113,8 +113,8 @@ void WalkFolder(TWalk& Walk, const std::string& Base, const std::string& Relativ
         if (!Walk.Entered.insert(Id).second) {
             if (Walk.Skipped)
                 Walk.Skipped(Base + Name,
-                             Linked ? "a link to a folder that is taken already (a loop), skipped"
-                                    : "a folder that is taken already, skipped",
+                             Linked ? Tr("a link to a folder that is taken already (a loop), skipped")
+                                    : Tr("a folder that is taken already, skipped"),
                              false);
             continue;
         }
@@ -170,11 +170,11 @@ bool CollectGitFiles(const std::string& Folder, const TFolderFilter& Filter,
     const TProcessOutput Git = RunProcess(
         {"git", "-c", "core.fsmonitor=false", "-C", Folder, "ls-files", "-z", "--cached"});
     if (Git.StartError != 0) {
-        Error = std::string("git cannot be started: ") + std::strerror(Git.StartError);
+        Error = Tr("git cannot be started: %1, skipped", SystemErrorText(Git.StartError));
         return false;
     }
     if (Git.ExitStatus != 0) {
-        Error = "not inside a git work tree (git ls-files failed)";
+        Error = Tr("not inside a git work tree (git ls-files failed), skipped");
         return false;
     }
     std::string Base = Folder;

@@ -44,8 +44,9 @@ void CollectFolderTree(const std::string& Folder, const TFolderFilter& Filter, b
 // below Folder that Filter takes (TakesPath) and that are regular files now
 // (a tracked link to a folder or a submodule is not). git runs as a program
 // of its own, without a shell, and is kept from starting any program that
-// the repository's configuration names. False, with the reason in Error,
-// when git cannot be started or fails (Folder is not in a work tree).
+// the repository's configuration names. False, with the reason in Error
+// (a skip reason, as the batch tells it), when git cannot be started or
+// fails (Folder is not in a work tree).
 bool CollectGitFiles(const std::string& Folder, const TFolderFilter& Filter,
                      std::vector<std::string>& Files, std::string& Error);
 

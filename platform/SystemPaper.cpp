@@ -1,6 +1,7 @@
 #include "platform/SystemPaper.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Messages.h"
 
 #include <cstdlib>
 #include <memory>
@@ -31,15 +32,15 @@ TSystemPaper SystemPaper()
 {
     TPaperLibrary Library;
     if (!Library.Ok())
-        throw Exception("libpaper: the system's paper cannot be read");
+        throw Exception(Tr("libpaper: the system's paper cannot be read"));
     // systempapername() hands over a string of its own; null means none is
     // configured and the library's default applies.
     const std::unique_ptr<char, decltype(&std::free)> Configured(systempapername(), &std::free);
     const char* Name = Configured ? Configured.get() : defaultpapername();
     if (!Name || !*Name)
-        throw Exception("libpaper: no system paper is configured");
+        throw Exception(Tr("libpaper: no system paper is configured"));
     const struct paper* Paper = paperinfo(Name);
     if (!Paper)
-        throw Exception(std::string("libpaper: unknown paper \"") + Name + "\"");
+        throw Exception(Tr("libpaper: unknown paper \"%1\"", Name));
     return TSystemPaper{Name, paperpswidth(Paper), paperpsheight(Paper)};
 }

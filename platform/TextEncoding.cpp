@@ -668,7 +668,7 @@ void TTextDecoder::ConvertToWindows1252(std::string_view Piece, bool Last, std::
     ucnv_toUnicode(S.From.get(), &Target, Begin + S.Wide.size(), &Source, SourceEnd, nullptr, Last,
                    &Error);
     if (U_FAILURE(Error))
-        throw Exception(std::string("text conversion failed: ") + u_errorName(Error));
+        throw Exception(Tr("text conversion failed: %1", u_errorName(Error)));
     Out.reserve(Out.size() + static_cast<size_t>(Target - Begin));
     const auto Put = [&](char32_t C) {
         const int Byte = Windows1252Byte(C);

@@ -14,7 +14,7 @@ TOpenDialogEx::TOpenDialogEx(QWidget* Owner)
     // Qt's own dialog (when it is used) in the desktop's font, not in the
     // owner's form font: its side bar and columns are laid out for that.
     setFont(QApplication::font());
-    HelpText = QStringLiteral("ヘルプ(&H)");
+    HelpText = tr("ヘルプ(&H)");
 }
 
 void TOpenDialogEx::Prepare()

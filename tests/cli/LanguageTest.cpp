@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
@@ -27,7 +28,8 @@ bool IsUntranslatedName(const std::string& Word)
         "qorva", "cli", "help", "show", "settings", "set", "force", "output", "NAME", "VALUE",
         "auto", "utf", "cp", "euc", "jp", "iso", "windows", "letter", "legal", "tabloid",
         "custom", "system", "mm", "in", "cm", "pt", "jobs", "paper", "encoding", "bogus",
-        "nosuch", "missing", "txt", "pdf", "nodir", "old", "folder", "ini", "xyz", "zz", "PDF", "x"};
+        "nosuch", "missing", "txt", "pdf", "nodir", "old", "folder", "ini", "xyz", "zz", "PDF", "x",
+        "UTF", "tree", "bin", "sub", "up", "lost", "bad"};
     return Names.count(Word) != 0;
 }
 
@@ -81,6 +83,45 @@ TEST(CliLanguage, EveryFailureLineIsInOneLanguage)
         for (std::string Line; std::getline(Lines, Line);) {
             if (Line.empty() || Line == "qorva-cli: nodir/x.pdf" || Line == "qorva-cli: old.pdf")
                 continue; // the first line of a two-line message names the file
+            EXPECT_TRUE(HasJapanese(Line)) << Line;
+            EXPECT_EQ(EnglishWords(Line), "") << Line;
+        }
+    }
+}
+
+namespace {
+
+// Runs that convert what they can and tell what they left out or printed
+// as "?": those lines too are in one language.
+const TFailure kReports[] = {
+    {"binary file and link loop in a tree", {"-f", "-r", "-o", "t.pdf", "tree"}},
+    {"character in no font", {"-f", "-o", "l.pdf", "lost.txt"}},
+    {"byte sequence not valid", {"-f", "--encoding=utf-8", "-o", "b.pdf", "bad.txt"}},
+};
+
+} // namespace
+
+TEST(CliLanguage, EveryReportLineIsInOneLanguage)
+{
+    TTestFolder Folder;
+    ASSERT_EQ(mkdir((Folder / "tree").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((Folder / "tree/sub").c_str(), 0755), 0);
+    Folder.Write("tree/a.txt", "a\n");
+    Folder.Write("tree/b.bin", std::string("x\0y", 3));
+    ASSERT_EQ(symlink("..", (Folder / "tree/sub/up").c_str()), 0);
+    Folder.Write("lost.txt", "A\xf4\x8f\xbf\xbd\n"); // a private-use character no font has
+    Folder.Write("bad.txt", "ok\xff\n");
+    for (const TFailure& Case : kReports) {
+        SCOPED_TRACE(Case.Name);
+        const TRunResult English = RunCli(Case.Args, Folder.Path(), {"LANG=C"});
+        EXPECT_EQ(English.Exit, 0);
+        ASSERT_FALSE(English.Err.empty());
+        EXPECT_FALSE(HasJapanese(English.Err)) << English.Err;
+
+        const TRunResult Japanese = RunCli(Case.Args, Folder.Path(), {"LANG=ja_JP.UTF-8"});
+        EXPECT_EQ(Japanese.Exit, 0);
+        std::istringstream Lines(Japanese.Err);
+        for (std::string Line; std::getline(Lines, Line);) {
             EXPECT_TRUE(HasJapanese(Line)) << Line;
             EXPECT_EQ(EnglishWords(Line), "") << Line;
         }

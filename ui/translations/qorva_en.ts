@@ -42,6 +42,13 @@
     </message>
 </context>
 <context>
+    <name>TOpenDialogEx</name>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
     <message>
         <source>設定ファイル %1 に書き込めません。

@@ -41,6 +41,13 @@
     </message>
 </context>
 <context>
+    <name>TOpenDialogEx</name>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
     <message>
         <source>設定ファイル %1 に書き込めません。
