@@ -1,5 +1,8 @@
 #include "convert/Highlight.h"
 
+#include "convert/HighlightLines.h"
+#include "convert/HighlightMemo.h"
+
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
@@ -127,15 +130,25 @@ std::string LangFileOf(srchilite::LangMap& Map, std::string_view Language)
     return Plain(LangFile);
 }
 
+// The lines highlighted so far in this process, in every language. One
+// conversion highlights at a time (as source-highlight's own caches ask).
+THighlightedLines& HighlightedLines()
+{
+    static THighlightedLines Lines;
+    return Lines;
+}
+
 // source-highlight's definitions, read once per language and shared.
 srchilite::HighlightStatePtr HighlightState(const std::string& LangFile)
 {
     static std::map<std::string, srchilite::HighlightStatePtr> Cache;
     auto It = Cache.find(LangFile);
-    if (It == Cache.end())
+    if (It == Cache.end()) {
         It = Cache.emplace(LangFile, srchilite::Instances::getLangDefManager()->getHighlightState(
                                          LangFile))
                  .first;
+        HighlightedLines().AddStates(RememberMatches(It->second));
+    }
     return It->second;
 }
 
@@ -165,22 +178,28 @@ public:
                                                     *this, Style == hsMono ? E.Mono : E.Colour)));
         Highlighter_.setFormatterManager(&Formatters_);
         Highlighter_.setOptimize(true);
+        Context_ = {static_cast<char>(Style), static_cast<char>(Charset)};
+        Context_.append(reinterpret_cast<const char*>(&Escape), sizeof Escape);
     }
 
+    // A line begun in a state seen before with the same text is styled as
+    // then and leaves the same state.
     void Style(std::string_view Line, std::string& Text, TStyleRuns& Runs) override
     {
         Text.assign(Line);
-        Runs.clear();
-        MaskCharacters(Line);
-        Runs_ = &Runs;
-        Offset_ = 0;
-        Highlighter_.highlightParagraph(Masked_);
-        Runs_ = nullptr;
-        while (!Runs.empty() && Runs.back().Start >= Line.size())
-            Runs.pop_back();
-        SnapToCharacters(Line, Runs);
-        if (Runs.empty())
-            Runs.push_back({0, kPlain});
+        THighlightedLines& Lines = HighlightedLines();
+        const bool Keep = Lines.MakeKey(Highlighter_.getCurrentState().get(),
+                                        *Highlighter_.getStateStack(), Context_, Line, Key_);
+        if (const THighlightedLines::TLine* Seen = Keep ? Lines.Find(Key_) : nullptr) {
+            Runs = Seen->Runs;
+            Highlighter_.setCurrentState(Seen->State);
+            THighlightedLines::SetItems(*Highlighter_.getStateStack(), Seen->Stack);
+            return;
+        }
+        Highlight(Line, Runs);
+        if (Keep)
+            Lines.Add(Key_, {Runs, Highlighter_.getCurrentState(),
+                             THighlightedLines::Items(*Highlighter_.getStateStack())});
     }
 
     // The next Length bytes of the line are in Style: source-highlight
@@ -195,6 +214,22 @@ public:
     }
 
 private:
+    void Highlight(std::string_view Line, TStyleRuns& Runs)
+    {
+        Runs.clear();
+        MaskCharacters(Line);
+        Runs_ = &Runs;
+        Offset_ = 0;
+        ForgetMatches();
+        Highlighter_.highlightParagraph(Masked_);
+        Runs_ = nullptr;
+        while (!Runs.empty() && Runs.back().Start >= Line.size())
+            Runs.pop_back();
+        SnapToCharacters(Line, Runs);
+        if (Runs.empty())
+            Runs.push_back({0, kPlain});
+    }
+
     // Bytes of the character at Line[I].
     size_t CharacterLength(std::string_view Line, size_t I) const
     {
@@ -247,6 +282,7 @@ private:
     TFontCharset Charset_;
     int Escape_;
     std::string Masked_;
+    std::string Context_, Key_;
     TStyleRuns* Runs_ = nullptr;
     size_t Offset_ = 0;
 };

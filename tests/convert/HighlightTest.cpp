@@ -74,4 +74,44 @@ TEST(Highlight, LinesKeepTheirTextAndGetStyles)
     EXPECT_NE(Runs[2].Style.Color, 0u);
 }
 
+// Lines are highlighted once and then styled from what was kept, by the
+// text and by the state the line begins in: the same line inside and
+// outside a comment differs, a line that opens a comment leaves the next
+// inside it however often it was seen, and a new file starts outside. A
+// keyword is one only as a whole word, wherever the search for it starts.
+TEST(Highlight, RepeatedLinesFollowTheirState)
+{
+    const TTextStyle Plain{}, Bold{0, true, false, false}, Italic{0, false, true, false};
+    const std::string LangFile = HighlightLanguage("c", "", "");
+    struct {
+        bool NewFile;
+        std::string Line;
+        TStyleRuns Runs;
+    } const Lines[] = {
+        {true, "x */ int y;", {{0, Plain}, {5, Bold}, {8, Plain}}},
+        {false, "/* a", {{0, Italic}}},
+        {false, "x */ int y;", {{0, Italic}, {4, Plain}, {5, Bold}, {8, Plain}}},
+        {false, "/* a", {{0, Italic}}},
+        {false, "", {{0, Plain}}},
+        {false, "b", {{0, Italic}}},
+        {false, "x */ int y;", {{0, Italic}, {4, Plain}, {5, Bold}, {8, Plain}}},
+        {false, "/* a", {{0, Italic}}},
+        {true, "b", {{0, Plain}}},
+        {false, "int xint = aint + int_x;", {{0, Bold}, {3, Plain}}},
+        {false, "x=1int+int;", {{0, Plain}, {7, Bold}, {10, Plain}}},
+        {false, "if(x)return(int)y;", {{0, Bold}, {2, Plain}, {5, Bold}, {11, Plain}, {12, Bold}, {15, Plain}}},
+    };
+    std::unique_ptr<TLineStyler> C;
+    for (const auto& L : Lines) {
+        SCOPED_TRACE(L.Line);
+        if (L.NewFile)
+            C = MakeHighlighter(LangFile, hsMono, fcCp932, -1);
+        std::string Text;
+        TStyleRuns Runs;
+        C->Style(L.Line, Text, Runs);
+        EXPECT_EQ(Text, L.Line);
+        EXPECT_EQ(Runs, L.Runs);
+    }
+}
+
 } // namespace
