@@ -73,8 +73,8 @@ const TCliOption kOptions[] = {
      TrNoop("show no progress line and no message about characters the font cannot show")},
     {"jobs", 'j', "N", TrNoop("a number"), [](TOptions& O, const char* V) { O.Jobs = V; return kGoOn; },
      nullptr, nullptr,
-     TrNoop("compress the pages on N threads at once (default: one per processor); the PDF is the "
-     "same for any N")},
+     TrNoop("compress the pages on N threads at once (1 to 1024; default: one per processor); the PDF "
+     "is the same for any N")},
     {"encoding", 0, "ENC", TrNoop("an encoding"),
      [](TOptions& O, const char* V) { O.Encoding = V; return kGoOn; }, nullptr, nullptr,
      TrNoop("read every file as ENC: auto (the default, decided per file as above), utf-8, utf-16 "
@@ -491,11 +491,17 @@ void PrintHelpLine(std::FILE* Out, std::string Left, std::string_view Text)
 }
 
 // The description of an option, with the values and the default of the
-// setting it takes a value for: in place of "{}", else after a colon.
+// setting it takes a value for: in place of "{}", else after a colon. A pair
+// of on/off options names the one that holds by default.
 std::string OptionHelp(const TCliOption& Option)
 {
     std::string Help = Tr(Option.Help);
     const TSettingRow* Row = OptionSetting(Option);
+    if (Row && Option.Opposite && std::strchr(Option.Setting, '=')) {
+        const bool OwnByDefault =
+            SettingValue(*Row, ProfileFile::FromText("")) == std::strchr(Option.Setting, '=') + 1;
+        return Tr("%1 (default %2)", Help, std::string("--") + (OwnByDefault ? Option.Long : Option.Opposite));
+    }
     if (!Row || std::strchr(Option.Setting, '='))
         return Help;
     const std::string Values = Row->Kind == TSettingKind::skText ? "" : SettingValuesText(*Row);

@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-liberation2
   qt6-translations-l10n xvfb xauth locales
   python3-fonttools python3-pikepdf git ghostscript dpkg-dev lintian bash-completion
-  gettext libc-l10n qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools desktop-file-utils
+  gettext po4a libc-l10n qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools desktop-file-utils
   libpoppler-qt6-dev
 )
 

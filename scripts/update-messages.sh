@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Brings the message catalogues up to date with the code: every message id
-# in Tr(...) / TrNoop(...) of the Qt-free layers and qorva-cli goes into
-# po/en.po and po/ja.po (new ones with an empty translation, to be filled in),
-# and every tr() of the windows into ui/translations/qorva_*.ts.
+# Brings the message catalogues up to date with the code and the manual
+# pages: every message id in Tr(...) / TrNoop(...) of the Qt-free layers and
+# qorva-cli goes into po/en.po and po/ja.po (new ones with an empty
+# translation, to be filled in), every tr() of the windows into
+# ui/translations/qorva_*.ts, every paragraph of man/*.1 into man/po/*.po.
 # tests/i18n fails while a translation is missing in either.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,4 +23,12 @@ done
 lupdate=$(command -v lupdate6 || echo /usr/lib/qt6/bin/lupdate)
 if [ -x "$lupdate" ] && [ -d ui/translations ]; then
   "$lupdate" -silent -no-obsolete -locations none ui app -ts ui/translations/qorva_*.ts 2>/dev/null
+fi
+
+# The manual pages: every paragraph of man/*.1 into man/po/qorva-man.pot and
+# man/po/LANG.po (a changed paragraph keeps its old translation marked fuzzy,
+# to be checked); tests/packaging fails while one is untranslated or fuzzy.
+if command -v po4a >/dev/null; then
+  (cd man && po4a --no-translations --srcdir . --destdir . po4a.cfg >/dev/null)
+  sed -i '/^"POT-Creation-Date: /d; /^"PO-Revision-Date: /d' man/po/*.po man/po/*.pot
 fi

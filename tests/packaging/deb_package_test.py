@@ -47,6 +47,7 @@ class DebPackageTest(unittest.TestCase):
         Paths = {Line.split()[5] for Line in Listing.splitlines()}
         Expected = [
             "./usr/bin/qorva-cli", "./usr/share/man/man1/qorva-cli.1.gz",
+            "./usr/share/man/ja/man1/qorva-cli.1.gz",
             "./usr/share/bash-completion/completions/qorva-cli",
             "./usr/share/doc/qorva/copyright", "./usr/share/doc/qorva/changelog.gz",
             "./usr/share/fonts/truetype/qorva/qorva-gothic.ttf",
@@ -57,6 +58,7 @@ class DebPackageTest(unittest.TestCase):
         ]
         if WITH_QT:
             Expected += ["./usr/bin/qorva", "./usr/share/man/man1/qorva.1.gz",
+                         "./usr/share/man/ja/man1/qorva.1.gz",
                          "./usr/share/applications/qorva.desktop",
                          "./usr/share/icons/hicolor/scalable/apps/qorva.svg",
                          "./usr/share/doc/qorva/readme.txt"]
@@ -95,6 +97,16 @@ class DebPackageTest(unittest.TestCase):
         # Nothing about the maintainer field or the copyright file either.
         self.assertEqual([Line for Line in Lines if Line.startswith("W:") and
                           ("maintainer" in Line or "mail" in Line or "copyright" in Line)], [])
+        # Nor about the description or what groff says of the manual pages.
+        self.assertEqual([Line for Line in Lines if Line.startswith(("W:", "I:")) and
+                          ("description" in Line or "groff" in Line or "manual-page" in Line)], [])
+
+    def testDescriptionTellsWhatTheProgramsDo(self):
+        Description = self.Field("Description")
+        for Words in ["UTF-8", "UTF-16", "Shift-JIS", "EUC-JP", "ISO-2022-JP", "Windows-1252",
+                      "embed", "folder", "highlight", "terminal", "English and Japanese"]:
+            self.assertIn(Words, Description)
+        self.assertNotIn("Shift-JIS Japanese or ASCII", Description)
 
 
 if __name__ == "__main__":
