@@ -24,7 +24,7 @@ namespace {
 
 void PrintUsage()
 {
-    std::fputs("Usage: qorva [QT-OPTION]... [--] [PATH]...\n"
+    std::fputs(Tr("Usage: qorva [QT-OPTION]... [--] [PATH]...\n"
                "Without paths, open the settings window of PDF Vellumark; with paths (text\n"
                "files, folders, .lnk shortcuts), convert them into one PDF with the stored\n"
                "settings, asking what those settings ask for, then end.\n"
@@ -34,7 +34,7 @@ void PrintUsage()
                "      --         end of options: every later argument is a path\n"
                "\n"
                "Qt's standard options (-platform, -style, ...) are understood. Without a\n"
-               "display, use qorva-cli.\n",
+               "display, use qorva-cli.\n").c_str(),
                stdout);
 }
 
@@ -85,13 +85,17 @@ int main(int argc, char** argv)
 {
     // A closed standard stream must not lend its number to a file opened later.
     OpenClosedStandardStreams();
+    // One language for every window and message: the windows' catalogue,
+    // Qt's own texts (buttons, file dialogs), the messages of the conversion
+    // and the help, all chosen from the same locale variables.
+    SetUiLanguage(LanguageFromEnvironment());
     const int optionsEnd = OptionsEnd(argc, argv);
     const int answered = AnswerInformationOption(optionsEnd, argv);
     if (answered >= 0)
         return answered;
     if (!DisplayAvailable(optionsEnd, argv)) {
-        std::fputs("qorva: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
-                   "use qorva-cli to convert text files without one\n",
+        std::fputs(Tr("qorva: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
+                      "use qorva-cli to convert text files without one\n").c_str(),
                    stderr);
         return 1;
     }
@@ -110,10 +114,6 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("qorva"));
     // Every window carries the program's icon.
     QApplication::setWindowIcon(ProgramIcon());
-    // One language for every window and message: the windows' catalogue,
-    // Qt's own texts (buttons, file dialogs) and the messages of the
-    // conversion, all chosen from the same locale variables.
-    SetUiLanguage(LanguageFromEnvironment());
     const QString language = QString::fromLatin1(UiLanguageCode());
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_") + language,

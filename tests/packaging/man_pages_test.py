@@ -87,8 +87,10 @@ class ManPagesTest(unittest.TestCase):
         for Name, Program in Programs:
             Options = HelpOptions(Help(Program))
             self.assertIn("--help", Options)
-            # The Japanese help lists the same options.
-            self.assertEqual(HelpOptions(Help(Program, "ja_JP.UTF-8")), Options, Name)
+            # The Japanese help is a translation that lists the same options.
+            Japanese = Help(Program, "ja_JP.UTF-8")
+            self.assertNotEqual(Japanese, Help(Program), Name)
+            self.assertEqual(HelpOptions(Japanese), Options, Name)
             for Language, Path in Pages(Name):
                 with self.subTest(Name, language=Language):
                     Page = ManText(Path)
