@@ -23,21 +23,26 @@ std::string FallbackPattern(TPDFFontType FontType)
     return "serif";
 }
 
+// The style within a face's group of four: plain, bold, italic, bold-italic;
+// Courier and Helvetica: plain, bold, bold-oblique, oblique.
+bool IsBoldFontType(TPDFFontType FontType)
+{
+    const int Family = FontType / 4, Style = FontType % 4;
+    return Style == 1 || Style == (Family == 2 || Family == 3 ? 2 : 3);
+}
+
+bool IsItalicFontType(TPDFFontType FontType)
+{
+    return FontType % 4 >= 2;
+}
+
 } // namespace
 
 std::unique_ptr<TPDFEmbeddedFont> OpenEmbeddedFace(TPDFFontType FontType)
 {
     const bool Japanese = FontType <= ftMinchoBoldItalic;
-    const bool Bold = FontType == ftGothicBold || FontType == ftGothicBoldItalic
-                      || FontType == ftMinchoBold || FontType == ftMinchoBoldItalic
-                      || FontType == ftCourierBold || FontType == ftCourierBoldOblique
-                      || FontType == ftHelveticaBold || FontType == ftHelveticaBoldOblique
-                      || FontType == ftTimesBold || FontType == ftTimesBoldItalic;
-    const bool Italic = FontType == ftGothicItalic || FontType == ftGothicBoldItalic
-                        || FontType == ftMinchoItalic || FontType == ftMinchoBoldItalic
-                        || FontType == ftCourierOblique || FontType == ftCourierBoldOblique
-                        || FontType == ftHelveticaOblique || FontType == ftHelveticaBoldOblique
-                        || FontType == ftTimesItalic || FontType == ftTimesBoldItalic;
+    const bool Bold = IsBoldFontType(FontType);
+    const bool Italic = IsItalicFontType(FontType);
     struct TFace {
         const char* Name;    // as the settings window names it
         const char* Pattern; // for fontconfig
@@ -70,6 +75,8 @@ std::unique_ptr<TPDFEmbeddedFont> OpenEmbeddedFace(TPDFFontType FontType)
         throw Exception(Tr("no font to embed for %1: install the Debian package %2", Face.Name,
                            Face.Package));
     auto Font = std::make_unique<TPDFEmbeddedFont>(File.Path, File.Index);
+    // The Japanese fonts come in one style only: bold and italic are drawn.
+    Font->SetStyle(Bold, Italic, Japanese);
     const TFontCharset Charset = Japanese ? fcCp932 : fcWindows1252;
     std::array<bool, 256> Lead{};
     if (Japanese)
@@ -132,12 +139,11 @@ int64_t TFallbackFonts::FallbackUnits(char32_t C) const
     return F ? F->Embedded->Advance(F->Embedded->Glyph(C)) : 0;
 }
 
-float TFallbackFonts::ScaleOf(char32_t C, const TFallback& F) const
+float TFallbackFonts::ScaleOf(char32_t C, const TFallback& F, int Cells) const
 {
     if (!Monospaced_)
         return 100;
     const int Advance = F.Embedded->Advance(F.Embedded->Glyph(C));
-    const int Cells = CharacterCells(C, AmbiguousWide_);
     if (Advance <= 0 || Cells == 0)
         return 100;
     return static_cast<float>(Cells * CellUnits_) * 100.0f / static_cast<float>(Advance);
@@ -155,6 +161,49 @@ void TFallbackFonts::UseOnPage(TPDFPage& Page, const TFallback& F)
     }
 }
 
+bool TFallbackFonts::NeedsFallback(std::string_view Text, const TPDFFontEntry* Font) const
+{
+    if (std::memchr(Text.data(), Escape, Text.size()))
+        return true;
+    uint16_t Code = 0;
+    return LackingCode(Text, 0, Font, Code) < Text.size();
+}
+
+size_t TFallbackFonts::LackingCode(std::string_view Text, size_t From, const TPDFFontEntry* Font,
+                                   uint16_t& Code)
+{
+    if (!Font || !Font->Embedded || !Font->Embedded->HasByteEncoding())
+        return Text.size();
+    return Font->Embedded->FindLackingCode(Text, From, Code);
+}
+
+TFallbackFonts::TPiece TFallbackFonts::PieceOf(const TPDFTextRun& Run, size_t R, size_t Begin,
+                                               size_t End)
+{
+    return {Run.Font, R, Begin, End, Run.Scale, Run.Color, Run.Bolder, Run.Slanted};
+}
+
+void TFallbackFonts::AddCharacter(TPDFPage& Page, const TPDFTextRun& Run, char32_t C, TFallback& F,
+                                  float Scale)
+{
+    // A fallback font's regular glyphs take the style the run's embedded
+    // font stands for drawn.
+    const TPDFEmbeddedFont* Face = Run.Font ? Run.Font->Embedded : nullptr;
+    const bool Bolder = Run.Bolder || (Face && Face->StandsForBold());
+    const bool Slanted = Run.Slanted || (Face && Face->StandsForItalic());
+    const size_t Begin = Codes_.size();
+    F.Embedded->AppendCode(C, Codes_);
+    TPiece* Last = Pieces_.empty() ? nullptr : &Pieces_.back();
+    if (Last && Last->Run == TPiece::kCodes && Last->Font == F.Entry && Last->Scale == Scale
+        && Last->Color == Run.Color && Last->Bolder == Bolder && Last->Slanted == Slanted
+        && Last->End == Begin)
+        Last->End = Codes_.size();
+    else
+        Pieces_.push_back(
+            {F.Entry, TPiece::kCodes, Begin, Codes_.size(), Scale, Run.Color, Bolder, Slanted});
+    UseOnPage(Page, F);
+}
+
 void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y, std::string_view Text,
                              const TPDFFontEntry* Main)
 {
@@ -164,7 +213,7 @@ void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y, std::string_v
 void TFallbackFonts::TextOut(TPDFPage& Page, TPDFCanvas& Canvas, int32_t X, int32_t Y,
                              std::string_view Text, const TPDFFontEntry* Main)
 {
-    if (!std::memchr(Text.data(), Escape, Text.size())) {
+    if (!NeedsFallback(Text, Main)) {
         Canvas.TextOut(X, Y, Text, Main);
         return;
     }
@@ -175,61 +224,60 @@ void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
                              const std::vector<TPDFTextRun>& Runs, TPDFCanvas* On)
 {
     TPDFCanvas& Canvas = On ? *On : Page.Canvas();
-    if (std::none_of(Runs.begin(), Runs.end(), [this](const TPDFTextRun& R) {
-            return std::memchr(R.Text.data(), Escape, R.Text.size()) != nullptr;
-        })) {
+    if (std::none_of(Runs.begin(), Runs.end(),
+                     [this](const TPDFTextRun& R) { return NeedsFallback(R.Text, R.Font); })) {
         Canvas.TextOut(X, Y, Runs);
         return;
     }
     // The pieces point into the runs' texts and into Codes_, which is
     // complete before the first view into it is taken.
-    struct TPiece {
-        const TPDFFontEntry* Font;
-        size_t Run;        // the run whose text holds it; npos: Codes_
-        size_t Begin, End; // in that text
-        float Scale;
-        std::optional<TColor> Color;
-    };
-    constexpr size_t kCodes = std::string::npos;
-    std::vector<TPiece> Pieces;
+    std::vector<TPiece>& Pieces = Pieces_;
+    Pieces.clear();
     Codes_.clear();
     for (size_t R = 0; R < Runs.size(); ++R) {
         const std::string_view Text = Runs[R].Text;
-        const std::optional<TColor> Color = Runs[R].Color;
         size_t I = 0;
         while (I < Text.size()) {
             const void* Found = std::memchr(Text.data() + I, Escape, Text.size() - I);
             const size_t At = Found ? static_cast<size_t>(static_cast<const char*>(Found) - Text.data())
                                     : Text.size();
-            if (At > I)
-                Pieces.push_back({Runs[R].Font, R, I, At, Runs[R].Scale, Color});
+            for (size_t From = I; From < At;) {
+                // Codes the embedded face has no glyph for are drawn as
+                // their characters from a fallback font, fitted to the
+                // code's own width.
+                uint16_t Code = 0;
+                const size_t Lacking = LackingCode(Text.substr(0, At), From, Runs[R].Font, Code);
+                if (Lacking > From)
+                    Pieces.push_back(PieceOf(Runs[R], R, From, Lacking));
+                if (Lacking == At)
+                    break;
+                const size_t Next = Lacking + (Code > 0xFF ? 2 : 1);
+                const char32_t C = Runs[R].Font->Embedded->CharacterOfCode(Code);
+                if (TFallback* F = FallbackFor(C))
+                    AddCharacter(Page, Runs[R], C, *F, ScaleOf(C, *F, Code > 0xFF ? 2 : 1));
+                else
+                    Pieces.push_back(PieceOf(Runs[R], R, Lacking, Next));
+                From = Next;
+            }
             if (At == Text.size())
                 break;
             size_t Next = At + 1;
             char32_t C = 0;
             TFallback* F = Next < Text.size() && DecodeUtf8(Text, Next, C) ? FallbackFor(C) : nullptr;
             if (!F) {
-                Pieces.push_back({Runs[R].Font, R, At, At + 1, Runs[R].Scale, Color}); // a stray escape byte
+                Pieces.push_back(PieceOf(Runs[R], R, At, At + 1)); // a stray escape byte
                 I = At + 1;
                 continue;
             }
-            const float Scale = ScaleOf(C, *F);
-            const size_t Begin = Codes_.size();
-            F->Embedded->AppendCode(C, Codes_);
-            TPiece* Last = Pieces.empty() ? nullptr : &Pieces.back();
-            if (Last && Last->Run == kCodes && Last->Font == F->Entry && Last->Scale == Scale
-                && Last->Color == Color && Last->End == Begin)
-                Last->End = Codes_.size();
-            else
-                Pieces.push_back({F->Entry, kCodes, Begin, Codes_.size(), Scale, Color});
-            UseOnPage(Page, *F);
+            AddCharacter(Page, Runs[R], C, *F, ScaleOf(C, *F, CharacterCells(C, AmbiguousWide_)));
             I = Next;
         }
     }
     Runs_.clear();
     for (const TPiece& P : Pieces) {
-        const std::string_view Source = P.Run == kCodes ? std::string_view(Codes_) : Runs[P.Run].Text;
-        Runs_.push_back({P.Font, Source.substr(P.Begin, P.End - P.Begin), P.Scale, P.Color});
+        const std::string_view Source = P.Run == TPiece::kCodes ? std::string_view(Codes_) : Runs[P.Run].Text;
+        Runs_.push_back(
+            {P.Font, Source.substr(P.Begin, P.End - P.Begin), P.Scale, P.Color, P.Bolder, P.Slanted});
     }
     Canvas.TextOut(X, Y, Runs_);
 }

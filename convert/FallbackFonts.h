@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,10 +55,33 @@ private:
         const TPDFFontEntry* Entry = nullptr;
         TPDFEmbeddedFont* Embedded = nullptr;
     };
+    // A piece of a line: a part of a run's text, or codes of a fallback
+    // font in Codes_.
+    struct TPiece {
+        static constexpr size_t kCodes = std::string::npos;
+        const TPDFFontEntry* Font;
+        size_t Run;        // the run whose text holds it; kCodes: Codes_
+        size_t Begin, End; // in that text
+        float Scale;
+        std::optional<TColor> Color;
+        bool Bolder, Slanted;
+    };
+    // The piece [Begin, End) of Run, the R-th run.
+    static TPiece PieceOf(const TPDFTextRun& Run, size_t R, size_t Begin, size_t End);
     // The fallback of C (opened on first need), or nullptr.
     TFallback* FallbackFor(char32_t C) const;
-    // The horizontal scaling in percent that fits C's glyph to its cells.
-    float ScaleOf(char32_t C, const TFallback& F) const;
+    // The horizontal scaling in percent that fits C's glyph to Cells cells.
+    float ScaleOf(char32_t C, const TFallback& F, int Cells) const;
+    // Whether Text in Font needs a fallback font: an escaped character, or
+    // a code the embedded Font has no glyph for.
+    bool NeedsFallback(std::string_view Text, const TPDFFontEntry* Font) const;
+    // The offset of the first code at or after From (Text without escapes)
+    // that the embedded Font has no glyph for; Text.size() when none.
+    static size_t LackingCode(std::string_view Text, size_t From, const TPDFFontEntry* Font,
+                              uint16_t& Code);
+    // Appends C of Run, drawn from F, to Pieces_ (one piece with the one
+    // before when they match) and names F on the page.
+    void AddCharacter(TPDFPage& Page, const TPDFTextRun& Run, char32_t C, TFallback& F, float Scale);
     // Names F's font in the page's resources once.
     void UseOnPage(TPDFPage& Page, const TFallback& F);
 
@@ -73,5 +97,6 @@ private:
     const TPDFPage* Page_ = nullptr;                 // the page the fonts below are used on
     std::vector<const TPDFFontEntry*> PageFonts_;
     std::string Codes_;
+    std::vector<TPiece> Pieces_;
     std::vector<TPDFTextRun> Runs_;
 };

@@ -392,13 +392,13 @@ void PlaceSegment(TConversionState& State, std::string_view Segment, bool GoesOn
     const int Y = State.TopMargin + Size * State.LineOnPage;
     if (State.Segments)
         DrawStyledSegment(State, X, Y, Segment);
-    else if (State.MeasureFont.Fallback)
+    else if (State.MeasureFont.Fallback || State.Settings.EmbedFonts) // escapes, codes the face lacks
         State.Fallback->TextOut(*State.Page, X, Y, Segment, State.FontEntry);
     else
         Canvas.TextOut(X, Y, Segment, State.FontEntry);
     if (GoesOn)
-        State.Page->Canvas().TextOut(X + State.TextAreaWidth - State.WrapMarkWidth, Y,
-                                     State.WrapMark, State.FontEntry);
+        State.Fallback->TextOut(*State.Page, X + State.TextAreaWidth - State.WrapMarkWidth, Y,
+                                State.WrapMark, State.FontEntry);
     ++State.LineOnPage;
     if (static_cast<int64_t>(Size) * (State.LineOnPage + 1) < State.TextAreaHeight)
         return;

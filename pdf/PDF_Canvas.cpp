@@ -1,5 +1,6 @@
 #include "pdf/PDF_Canvas.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -103,8 +104,32 @@ void TPDFCanvas::TakeBack() const
     }
 }
 
+namespace {
+
+// Whether a run is drawn bolder or slanted than its font's glyphs are.
+bool DrawnBolder(const TPDFTextRun& Run)
+{
+    const TPDFEmbeddedFont* E = Run.Font ? Run.Font->Embedded : nullptr;
+    return Run.Bolder || (E && E->SyntheticStyle() && E->StandsForBold());
+}
+
+bool DrawnSlanted(const TPDFTextRun& Run)
+{
+    const TPDFEmbeddedFont* E = Run.Font ? Run.Font->Embedded : nullptr;
+    return Run.Slanted || (E && E->SyntheticStyle() && E->StandsForItalic());
+}
+
+// The slant of italic drawn from upright glyphs, as readers draw it.
+constexpr float kSlant = 0.2f;
+
+} // namespace
+
 void TPDFCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text, const TPDFFontEntry* Font)
 {
+    if (Font && Font->Embedded && Font->Embedded->SyntheticStyle()) {
+        TextOut(X, Y, std::vector<TPDFTextRun>{{Font, Text}});
+        return;
+    }
     Restore();
     Content_ += TextHead(Font);
     WritePosition(X, Y);
@@ -117,6 +142,11 @@ void TPDFCanvas::TextOut(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& R
     if (Runs.empty())
         return;
     Restore();
+    if (std::any_of(Runs.begin(), Runs.end(),
+                    [](const TPDFTextRun& R) { return DrawnBolder(R) || DrawnSlanted(R); })) {
+        WriteStyledRuns(X, Y, Runs);
+        return;
+    }
     Content_ += TextHead(Runs.front().Font);
     WritePosition(X, Y);
     const TPDFFontEntry* Current = Runs.front().Font;
@@ -128,21 +158,7 @@ void TPDFCanvas::TextOut(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& R
             Content_ += FormatPDFColor(Color, "rg");
             Content_ += ' ';
         }
-        if (Run.Font != Current) {
-            Current = Run.Font;
-            Content_ += '/';
-            Content_ += Current ? std::string_view(Current->Name) : std::string_view();
-            Content_ += ' ';
-            AppendInt(Content_, Font_.Size);
-            Content_ += " Tf ";
-        }
-        if (Run.Scale != Scale) {
-            Scale = Run.Scale;
-            char Buf[64];
-            char* End = WriteFixed2(Buf, Scale);
-            Content_.append(Buf, static_cast<size_t>(End - Buf));
-            Content_ += " Tz ";
-        }
+        WriteFontAndScale(Run, Current, Scale);
         WriteText(Run.Text, Run.Font);
         Content_ += " Tj ";
     }
@@ -151,6 +167,95 @@ void TPDFCanvas::TextOut(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& R
         Content_ += "100 Tz ";
     Content_.back() = '\n';
     Content_ += "ET\n";
+}
+
+void TPDFCanvas::WriteStyledRuns(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& Runs)
+{
+    Content_ += TextHead(Runs.front().Font);
+    const TPDFFontEntry* Current = Runs.front().Font;
+    float Scale = 100;
+    TColor Color = Font_.Color;
+    bool Bolder = false;
+    std::optional<bool> Slanted;
+    float Advance = 0; // of the runs written, in points
+    for (const TPDFTextRun& Run : Runs) {
+        if (DrawnSlanted(Run) != Slanted) {
+            // A new text matrix; it starts where the runs so far end.
+            const bool First = !Slanted;
+            Slanted = DrawnSlanted(Run);
+            if (First && !*Slanted)
+                WritePosition(X, Y);
+            else
+                WriteMatrix(X, Advance, Y, *Slanted);
+        }
+        const bool ColorChanged = Run.Color && *Run.Color != Color;
+        if (ColorChanged) {
+            Color = *Run.Color;
+            Content_ += FormatPDFColor(Color, "rg");
+            Content_ += ' ';
+        }
+        const bool TurnedBolder = DrawnBolder(Run) && !Bolder;
+        if (DrawnBolder(Run) != Bolder) {
+            Bolder = !Bolder;
+            if (Bolder) {
+                Content_ += "2 Tr ";
+                AppendFixed2(Content_, static_cast<float>(Font_.Size / 30.0));
+                Content_ += "w ";
+            } else {
+                Content_ += "0 Tr ";
+            }
+        }
+        if (Bolder && (ColorChanged || TurnedBolder)) {
+            Content_ += FormatPDFColor(Color, "RG"); // the outlines in the text's colour
+            Content_ += ' ';
+        }
+        WriteFontAndScale(Run, Current, Scale);
+        WriteText(Run.Text, Run.Font);
+        Content_ += " Tj ";
+        if (Run.Font && Run.Font->Embedded)
+            Advance += static_cast<float>(Run.Font->Embedded->TextUnits(Run.Text)) * Scale / 100.0f
+                       * static_cast<float>(Font_.Size) / 1000.0f;
+    }
+    // The rendering mode and the scaling outlive the text object.
+    if (Bolder)
+        Content_ += "0 Tr ";
+    if (Scale != 100)
+        Content_ += "100 Tz ";
+    Content_.back() = '\n';
+    Content_ += "ET\n";
+}
+
+void TPDFCanvas::WriteFontAndScale(const TPDFTextRun& Run, const TPDFFontEntry*& Current,
+                                   float& Scale)
+{
+    if (Run.Font != Current) {
+        Current = Run.Font;
+        Content_ += '/';
+        Content_ += Current ? std::string_view(Current->Name) : std::string_view();
+        Content_ += ' ';
+        AppendInt(Content_, Font_.Size);
+        Content_ += " Tf ";
+    }
+    if (Run.Scale != Scale) {
+        Scale = Run.Scale;
+        AppendFixed2(Content_, Scale);
+        Content_ += "Tz ";
+    }
+}
+
+void TPDFCanvas::WriteMatrix(int32_t X, float Advance, int32_t Y, bool Slanted)
+{
+    const float y = static_cast<float>(static_cast<double>(Height_) - Y - Font_.Size * 0.87);
+    if (Slanted) {
+        Content_ += "1 0 ";
+        AppendFixed2(Content_, kSlant);
+        Content_ += "1 ";
+    } else {
+        Content_ += "1 0 0 1 ";
+    }
+    AppendFixed2(Content_, static_cast<float>(X) + Advance);
+    AppendFixed2(Content_, y);
+    Content_ += "Tm ";
 }
 
 void TPDFCanvas::WritePosition(int32_t X, int32_t Y)

@@ -39,12 +39,15 @@ struct TPDFCanvasAttributes {
 
 // A piece of one line of text in one font; Scale is the horizontal scaling
 // of its glyphs and advances in percent; Color its fill colour (none: the
-// canvas's font colour).
+// canvas's font colour). Bolder and Slanted draw a style the font's glyphs
+// lack (as an embedded font with a synthetic style has it drawn too).
 struct TPDFTextRun {
     const TPDFFontEntry* Font = nullptr;
     std::string_view Text;
     float Scale = 100;
     std::optional<TColor> Color = std::nullopt;
+    bool Bolder = false;
+    bool Slanted = false;
 };
 
 class TPDFCanvas : public TPersistent {
@@ -101,6 +104,14 @@ private:
     void WriteText(std::string_view Text, const TPDFFontEntry* Font);
     // "X Y Td " of a text whose line top is at Y.
     void WritePosition(int32_t X, int32_t Y);
+    // "/Fn size Tf " and "scale Tz " where Run changes them from Current and
+    // Scale, which then take Run's.
+    void WriteFontAndScale(const TPDFTextRun& Run, const TPDFFontEntry*& Current, float& Scale);
+    // The same as a text matrix, slanted or upright, at X + Advance.
+    void WriteMatrix(int32_t X, float Advance, int32_t Y, bool Slanted);
+    // Runs with a style drawn by the canvas: text rendering mode 2 (fill
+    // and stroke) for bold, a slanted text matrix for italic.
+    void WriteStyledRuns(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& Runs);
     void WriteHex(std::string_view Text);
     std::string GetCapText() const;
     std::string GetDashText() const;

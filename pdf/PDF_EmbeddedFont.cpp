@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -101,6 +102,11 @@ struct TPDFEmbeddedFont::TByteEncoding {
     int HalfWidth = 0;
     std::array<bool, 256> SingleUsed{};
     std::vector<bool> DoubleUsed = std::vector<bool>(65536);
+    // Codes whose character the font has no glyph for, and the bytes that
+    // start one (known once Lacking is set).
+    std::optional<std::vector<bool>> Lacking;
+    std::array<bool, 256> LackingStart{};
+    bool LacksAny = false;
 };
 
 TPDFEmbeddedFont::TPDFEmbeddedFont(const std::string& Path, int Index)
@@ -213,6 +219,85 @@ void TPDFEmbeddedFont::UseCodes(std::string_view Text)
         else
             E.SingleUsed[B] = true;
     }
+}
+
+void TPDFEmbeddedFont::FindLackingCodes() const
+{
+    TByteEncoding& E = *ByteEncoding_;
+    if (E.Lacking)
+        return;
+    E.Lacking.emplace(65536);
+    const auto Check = [&](uint16_t Code) {
+        const char32_t C = E.Characters(Code);
+        if (C < 0x20 || (C >= 0x7F && C < 0xA0) || (C >= 0xE000 && C <= 0xF8FF) || Glyph(C))
+            return;
+        (*E.Lacking)[Code] = true;
+        E.LackingStart[Code > 0xFF ? Code >> 8 : Code] = true;
+        E.LacksAny = true;
+    };
+    for (unsigned B = 0; B < 256; ++B) {
+        if (!E.LeadBytes[B])
+            Check(static_cast<uint16_t>(B));
+        else
+            for (unsigned T = 0x40; T < 0x100; ++T)
+                Check(static_cast<uint16_t>(B << 8 | T));
+    }
+}
+
+void TPDFEmbeddedFont::SetStyle(bool Bold, bool Italic, bool Synthetic)
+{
+    Bold_ = Bold;
+    Italic_ = Italic;
+    Synthetic_ = Synthetic && (Bold || Italic);
+}
+
+int64_t TPDFEmbeddedFont::TextUnits(std::string_view Codes) const
+{
+    const auto* P = reinterpret_cast<const unsigned char*>(Codes.data());
+    const auto* End = P + Codes.size();
+    int64_t Units = 0;
+    if (!ByteEncoding_) {
+        for (; End - P >= 2; P += 2) {
+            const auto Cid = static_cast<uint16_t>(P[0] << 8 | P[1]);
+            const auto Shared = Shared_.find(Cid);
+            Units += Advance(Shared != Shared_.end() ? Shared->second.first : Cid);
+        }
+        return Units;
+    }
+    const TByteEncoding& E = *ByteEncoding_;
+    while (P < End) {
+        const unsigned char B = *P++;
+        const auto Code = static_cast<uint16_t>(E.LeadBytes[B] && P < End ? B << 8 | *P++ : B);
+        Units += E.HalfWidth > 0 ? E.HalfWidth * (Code > 0xFF ? 2 : 1) : Advance(GlyphOfCode(Code));
+    }
+    return Units;
+}
+
+char32_t TPDFEmbeddedFont::CharacterOfCode(uint16_t Code) const
+{
+    return ByteEncoding_->Characters(Code);
+}
+
+size_t TPDFEmbeddedFont::FindLackingCode(std::string_view Text, size_t From, uint16_t& Code) const
+{
+    FindLackingCodes();
+    const TByteEncoding& E = *ByteEncoding_;
+    if (!E.LacksAny)
+        return Text.size();
+    const auto* Bytes = reinterpret_cast<const unsigned char*>(Text.data());
+    for (size_t I = From; I < Text.size();) {
+        const unsigned char B = Bytes[I];
+        const bool Double = E.LeadBytes[B] && I + 1 < Text.size();
+        if (E.LackingStart[B]) {
+            const auto C = static_cast<uint16_t>(Double ? B << 8 | Bytes[I + 1] : B);
+            if ((*E.Lacking)[C]) {
+                Code = C;
+                return I;
+            }
+        }
+        I += Double ? 2 : 1;
+    }
+    return Text.size();
 }
 
 std::string TPDFEmbeddedFont::SubsetTag() const

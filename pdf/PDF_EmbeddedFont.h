@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TPDFEmbeddedFont {
@@ -30,6 +31,16 @@ public:
     // The advance of a glyph in 1/1000 of the font size.
     int Advance(uint16_t Glyph) const;
     const std::string& PostScriptName() const { return PostScriptName_; }
+    // The style the font stands for. Synthetic: its glyphs lack that style
+    // (Japanese faces have no bold or italic forms), so the canvas draws it
+    // (bold as outlines filled and stroked, italic slanted).
+    void SetStyle(bool Bold, bool Italic, bool Synthetic);
+    bool StandsForBold() const { return Bold_; }
+    bool StandsForItalic() const { return Italic_; }
+    bool SyntheticStyle() const { return Synthetic_; }
+    // The width of Codes (as the font's text is written: glyph numbers, or
+    // codes of the byte encoding) in 1/1000 of the font size, as /W gives it.
+    int64_t TextUnits(std::string_view Codes) const;
 
     // Identity-H: every character is the two-byte number of its glyph.
     // Appends the code of C to Codes (glyph 0 when the font lacks it) and
@@ -53,6 +64,14 @@ public:
     bool HasByteEncoding() const { return ByteEncoding_ != nullptr; }
     // Records the codes of Text (byte encoding only).
     void UseCodes(std::string_view Text);
+    // The character of a code of the byte encoding (0: none).
+    char32_t CharacterOfCode(uint16_t Code) const;
+    // Byte encoding: the offset in Text (codes, from the start of one) of
+    // the first code at or after From whose character the font has no glyph
+    // for (∑ of CP932 in the IPA fonts), and that code in Code; Text.size()
+    // when there is none. Control characters and the private use area do
+    // not count. The codes are worked out once, at the first call.
+    size_t FindLackingCode(std::string_view Text, size_t From, uint16_t& Code) const;
 
     // The objects this font takes: Type0 font, CID font, descriptor, font
     // program, ToUnicode map, and with a byte encoding its CMap.
@@ -81,12 +100,17 @@ private:
     std::string CidToGidMap() const;
     // The glyph of a code's character (byte encoding), 0 when none.
     uint16_t GlyphOfCode(uint16_t Code) const;
+    // Works out the codes without a glyph (once).
+    void FindLackingCodes() const;
     std::string EncodingCMap(const std::string& CMapName) const;
 
     std::unique_ptr<TFace> Face_;
     std::unique_ptr<TByteEncoding> ByteEncoding_;
     std::string Path_;
     int Index_;
+    bool Bold_ = false;
+    bool Italic_ = false;
+    bool Synthetic_ = false;
     std::string PostScriptName_;
     std::map<uint16_t, char32_t> Used_; // glyph -> its character (0: none known)
     // CIDs past the font's glyphs, of characters whose glyph was used for

@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -212,6 +213,41 @@ TEST_F(Cli, TextSettingsHoldAnyScript)
         for (const std::string& Drawn : {Any, std::string("résumé ✓.txt"), std::string("1 ✓")})
             EXPECT_NE(Page.find(Drawn), std::string::npos) << Drawn << " in " << Page;
         EXPECT_EQ(OutlineOf("out.pdf", Folder.Path()).at(0).Title, "résumé ✓.txt");
+    }
+}
+
+// Every kind of header and footer field, those drawn once the page count is
+// known included, and the wrap mark go through the fallback fonts: in a
+// CP932 face, a Windows-1252 one and an embedded one, nothing becomes "?".
+TEST_F(Cli, FieldsAndWrapMarkKeepEveryCharacter)
+{
+    Folder.Write("in.txt", std::string(300, 'x') + "\n");
+    const std::string Any = "café ✓ € 汉字 한국";
+    struct {
+        const char* Option;
+        std::string Template, Shown;
+    } const Fields[] = {
+        {"--header", Any + "||", Any},       {"--header", "|" + Any + "|", Any},
+        {"--header", "||" + Any, Any},       {"--footer", Any, Any},
+        {"--footer", "|{pages} ✓ 汉字|", "1 ✓ 汉字"}, {"--footer", "||{docpages} " + Any, "1 " + Any},
+    };
+    for (const auto& [Face, Embed, Mark] : {std::tuple{"gothic", false, "→"}, {"courier", false, "»"},
+                                            {"gothic", true, "→"}, {"times", true, "»"}}) {
+        for (const auto& Field : Fields) {
+            SCOPED_TRACE(std::string(Face) + (Embed ? " embedded " : " ") + Field.Option + " "
+                         + Field.Template);
+            std::vector<std::string> Args = {"-f", "-s", Settings(""), "--font", Face, "--wrap-mark",
+                                             Field.Option, Field.Template, "-o", "out.pdf", "in.txt"};
+            if (Embed)
+                Args.push_back("--embed-fonts");
+            const TRunResult R = RunCli(Args, Folder.Path());
+            ASSERT_EQ(R.Exit, 0) << R.Err;
+            EXPECT_EQ(R.Err, "");
+            const std::string Page = PdfToTextPages("out.pdf", Folder.Path()).at(0);
+            EXPECT_NE(Page.find(Field.Shown), std::string::npos) << Page;
+            EXPECT_NE(Page.find(Mark), std::string::npos) << Page; // the wrap mark
+            EXPECT_EQ(Page.find('?'), std::string::npos) << Page;
+        }
     }
 }
 
@@ -675,7 +711,8 @@ namespace {
 TEST_F(Cli, EmbeddedFontsGiveBackTheTextExactly)
 {
     const std::string Text = "int main(void) { return a->b[0] | ~c ^ d_e + `f` - \"g\" \\ 'h'; }\n"
-                             "日本語 café — 〜 ‖ 한국어 ╔═╗\n";
+                             "日本語 café — 〜 ‖ 한국어 ╔═╗\n"
+                             "∑①Ⅳ≒∵髙﨑\n"; // CP932, but ∑ is not in the IPA fonts
     Folder.Write("in.txt", Text);
     for (const char* Face : {"gothic", "mincho", "courier", "helvetica", "times"}) {
         SCOPED_TRACE(Face);
@@ -690,6 +727,56 @@ TEST_F(Cli, EmbeddedFontsGiveBackTheTextExactly)
                        Folder.Path())
                 .Out;
         EXPECT_NE(Back.find(Text), std::string::npos) << Back;
+    }
+}
+
+// With --embed-fonts, what the embedded face's glyphs lack is drawn all the
+// same: a CP932 character the IPA fonts have no glyph for from a fallback
+// font, and bold and italic, which they have no forms of, by the canvas.
+// Each page differs from its reference (blank, or regular) and gives the
+// text back.
+TEST_F(Cli, EmbeddedFacesDrawWhatTheirGlyphsLack)
+{
+    struct {
+        const char* Name;
+        std::string Text, Reference; // in.txt, and ref.txt for the reference page
+        std::vector<std::string> Options, ReferenceOptions;
+        const char* Operator; // in the page's content
+    } const Cases[] = {
+        {"∑ read as Shift-JIS", "\x87\x94 \x87\x94\n", "   \n", {"--encoding", "cp932"}, {"--encoding", "cp932"}, "/Identity-H"},
+        {"∑ from UTF-8, mincho", "∑ ∑\n", "   \n", {"--font", "mincho"}, {"--font", "mincho"}, "/Identity-H"},
+        {"bold", "日本語 bold ∑ é\n", "", {"--bold"}, {}, " 2 Tr 0.30 w"},
+        {"italic", "日本語 italic ∑ é\n", "", {"--italic"}, {}, " 0.20 1 "},
+        {"bold header", "x\n", "", {"--bold", "--header", "見出し ✓|"}, {"--header", "見出し ✓|"}, " 2 Tr"},
+        {"highlighted", "int x; /* 注釈 */\n", "", {"--highlight"}, {"--no-highlight"}, " 0.20 1 "},
+    };
+    const std::vector<std::string> Fixed = {"SOURCE_DATE_EPOCH=1700000000", "TZ=UTC"};
+    const auto Render = [&](const std::string& Name, const std::string& Text,
+                            std::vector<std::string> Options) {
+        Folder.Write("in.c", Text);
+        std::vector<std::string> Args = {"-f", "-s", Settings(""), "--embed-fonts", "-o", Name + ".pdf"};
+        Args.insert(Args.end(), Options.begin(), Options.end());
+        Args.push_back("in.c");
+        EXPECT_EQ(RunCli(Args, Folder.Path(), Fixed).Exit, 0);
+        EXPECT_EQ(RunProgram("pdftoppm", {"-r", "50", "-singlefile", Name + ".pdf", Name}, Folder.Path())
+                      .Exit,
+                  0);
+        return ReadFileBytes(Folder / (Name + ".ppm"));
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const std::string Page = Render("page", Case.Text, Case.Options);
+        const std::string Reference =
+            Render("ref", Case.Reference.empty() ? Case.Text : Case.Reference, Case.ReferenceOptions);
+        EXPECT_FALSE(Page.empty());
+        EXPECT_NE(Page, Reference);
+        const std::string Back = PdfToTextPages("page.pdf", Folder.Path()).at(0);
+        const std::string Shown = Case.Text.starts_with("\x87") ? "∑ ∑\n" : Case.Text;
+        EXPECT_NE(Back.find(Shown), std::string::npos) << Back;
+        if (Case.Name == std::string("bold header")) {
+            EXPECT_NE(Back.find("見出し ✓"), std::string::npos) << Back;
+        }
+        EXPECT_NE(QdfOf(Folder / "page.pdf", Folder.Path()).find(Case.Operator), std::string::npos);
     }
 }
 
