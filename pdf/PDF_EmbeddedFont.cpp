@@ -107,6 +107,7 @@ struct TPDFEmbeddedFont::TByteEncoding {
     std::optional<std::vector<bool>> Lacking;
     std::array<bool, 256> LackingStart{};
     bool LacksAny = false;
+    int OnlyStart = -1; // the one byte that starts them all, if so
 };
 
 TPDFEmbeddedFont::TPDFEmbeddedFont(const std::string& Path, int Index)
@@ -242,6 +243,9 @@ void TPDFEmbeddedFont::FindLackingCodes() const
             for (unsigned T = 0x40; T < 0x100; ++T)
                 Check(static_cast<uint16_t>(B << 8 | T));
     }
+    if (std::count(E.LackingStart.begin(), E.LackingStart.end(), true) == 1)
+        E.OnlyStart = static_cast<int>(std::find(E.LackingStart.begin(), E.LackingStart.end(), true)
+                                       - E.LackingStart.begin());
 }
 
 void TPDFEmbeddedFont::SetStyle(bool Bold, bool Italic, bool Synthetic)
@@ -282,7 +286,10 @@ size_t TPDFEmbeddedFont::FindLackingCode(std::string_view Text, size_t From, uin
 {
     FindLackingCodes();
     const TByteEncoding& E = *ByteEncoding_;
-    if (!E.LacksAny)
+    // A text without the byte that starts every such code (0x87 for the
+    // IPA fonts) is found out at memchr's speed.
+    if (!E.LacksAny
+        || (E.OnlyStart >= 0 && !std::memchr(Text.data() + From, E.OnlyStart, Text.size() - From)))
         return Text.size();
     const auto* Bytes = reinterpret_cast<const unsigned char*>(Text.data());
     for (size_t I = From; I < Text.size();) {
