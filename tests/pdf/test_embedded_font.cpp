@@ -231,3 +231,31 @@ TEST(Canvas, RunsShareOneTextObject)
     EXPECT_NE(Coloured.Content().find("q 1 0 0 RG 0.50 w 1.50 190.10 m 11.50 190.10 l S Q\n"),
               std::string::npos);
 }
+
+// Bold and italic a face lacks: fill and stroke in the text's colour, and a
+// slanted text matrix that starts where the upright runs before it end (the
+// widths /W gives: here a grid of 500 a one-byte code at size 10).
+TEST(Canvas, StylesAFaceLacksAreDrawn)
+{
+    if (!std::filesystem::exists(kDejaVu))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    Fixture F;
+    auto Font = std::make_unique<TPDFEmbeddedFont>(kDejaVu, 0);
+    Font->SetByteEncoding({}, [](uint16_t Code) -> char32_t { return Code; }, 500);
+    PPDFFontEntry Upright = F.Fonts.AddEmbeddedFont(std::move(Font));
+    TPDFCanvas Canvas(100, 200);
+    Canvas.Font().Size = 10;
+    Canvas.TextOut(5, 10, {{Upright, "ab"}, {Upright, "c", 100, 0x0000FF, true, true}, {Upright, "d"}});
+    EXPECT_EQ(Canvas.Content(),
+              "BT\n/F0 10 Tf\n0 0 0 rg 5 181.30 Td (ab) Tj 1 0 0.20 1 15.00 181.30 Tm 1 0 0 rg "
+              "2 Tr 0.33 w 1 0 0 RG (c) Tj 1 0 0 1 20.00 181.30 Tm 0 Tr (d) Tj\nET\n");
+    // A font that stands for a style it lacks is drawn so in every text.
+    auto Bold = std::make_unique<TPDFEmbeddedFont>(kDejaVu, 0);
+    Bold->SetByteEncoding({}, [](uint16_t Code) -> char32_t { return Code; }, 500);
+    Bold->SetStyle(true, false, true);
+    PPDFFontEntry Drawn = F.Fonts.AddEmbeddedFont(std::move(Bold));
+    TPDFCanvas Plain(100, 200);
+    Plain.Font().Size = 9;
+    Plain.TextOut(0, 0, "x", Drawn);
+    EXPECT_EQ(Plain.Content(), "BT\n/F1 9 Tf\n0 0 0 rg 0 192.17 Td 2 Tr 0.30 w 0 0 0 RG (x) Tj 0 Tr\nET\n");
+}
