@@ -179,6 +179,22 @@ std::vector<std::string> LocalFiles(const QMimeData* Data)
     return paths;
 }
 
+// The pages' scroll area asks for the room the pages need (Qt's own asks
+// for at most 36 x 24 lines, which cut the pages of a window opened at its
+// size hint); on a smaller screen the window is made smaller and the pages
+// scroll.
+class TPageScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame, frame);
+    }
+};
+
 // The paper list's entries in stored index order: the sizes in mm, portrait.
 struct TPaperEntry {
     const char* Name;
@@ -322,9 +338,10 @@ void TfrmMain::CreateControls()
     LayOut();
     SetKeyboardOrder();
     NameForScreenReaders();
+    // Every control that takes the focus: a list, a number field or an
+    // edit field would take Ctrl+PageDown for itself.
     for (QWidget* control : findChildren<QWidget*>())
-        if (qobject_cast<QComboBox*>(control) || qobject_cast<QSpinBox*>(control) ||
-            qobject_cast<QRadioButton*>(control))
+        if (control->focusPolicy() != Qt::NoFocus)
             control->installEventFilter(this);
 }
 
@@ -427,6 +444,10 @@ void TfrmMain::CreateGeneralPage()
     Image3 = Add<TImage>(Panel1, "Image3");
     Image3->setAlignment(Qt::AlignCenter);
     Image3->setWordWrap(true);
+    // The previews take the room the layout gives them (the picture is
+    // made to fit it), never the room of their last picture.
+    Image3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    Image3->setMinimumSize(102, 145);
     // The header field follows the header box; the design state is disabled
     // with the button-face colour until the loaded state says otherwise.
     QPalette pal = Edit1->palette();
@@ -499,9 +520,10 @@ void TfrmMain::CreatePageSetupPage()
     FooterCenter = field("FooterCenter");
     FooterRight = field("FooterRight");
     LabelFields = Add<QLabel>(FieldSetup, "LabelFields");
-    LabelFields->setWordWrap(true);
-    LabelFields->setText(tr("{file} {path} {folder} {page} {pages} {docpage} {docpages} {header} "
-                            "{title} {date} {date:%Y-%m-%d}"));
+    // Two lines of their own: a wrapped label in a scrolled page can be
+    // given one line's height and cut.
+    LabelFields->setText(tr("{file} {path} {folder} {page} {pages} {docpage}\n"
+                            "{docpages} {header} {title} {date} {date:%Y-%m-%d}"));
     LabelFields->setToolTip(tr("空欄の欄には、ヘッダーのファイル名、作成日、ページ番号が従来どおり入ります。"));
 
     // Its own section: the box bears the section's name.
@@ -532,6 +554,8 @@ void TfrmMain::CreatePageSetupPage()
     Image5 = Add<TImage>(TabSheet5, "Image5");
     Image5->setAlignment(Qt::AlignCenter);
     Image5->setWordWrap(true);
+    Image5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    Image5->setMinimumSize(102, 145);
 }
 
 void TfrmMain::CreateDetailPage()
@@ -806,7 +830,7 @@ void TfrmMain::LayOut()
 
     // The window: the tabs (scrolled on a screen too small for them), the
     // buttons at the bottom right.
-    Scroll_ = new QScrollArea(this);
+    Scroll_ = new TPageScroll(this);
     Scroll_->setFrameShape(QFrame::NoFrame);
     Scroll_->setWidgetResizable(true);
     Scroll_->setFocusPolicy(Qt::NoFocus); // the pages' controls take the focus
@@ -893,6 +917,12 @@ void TfrmMain::UpdateGlyphs()
     const QColor ink = palette().color(QPalette::ButtonText);
     FntBold->setIcon(QIcon(BoldGlyph(ink)));
     FntItalic->setIcon(QIcon(ItalicGlyph(ink)));
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    SchedulePreview(); // the previews' pictures fit their new size
 }
 
 void TfrmMain::changeEvent(QEvent* Event)
@@ -1188,14 +1218,19 @@ void TfrmMain::ShowPreview()
     // The picture fits the larger of the two places that show it.
     const QSize box = Image3->size().expandedTo(Image5->size()).expandedTo(QSize(102, 145)) *
                       devicePixelRatio();
-    QPixmap picture;
-    if (Preview_->Render(settings, box)) {
-        picture = QPixmap::fromImage(Preview_->Page());
-        picture.setDevicePixelRatio(devicePixelRatio());
-    }
+    const bool made = Preview_->Render(settings, box);
+    // Each place shows it scaled to its own size: the picture never asks
+    // for more room than the layout gave the place.
     for (TImage* image : {Image3, Image5}) {
+        QPixmap picture;
+        if (made) {
+            picture = QPixmap::fromImage(Preview_->Page().scaled(
+                image->size().expandedTo(QSize(1, 1)) * devicePixelRatio(), Qt::KeepAspectRatio,
+                Qt::SmoothTransformation));
+            picture.setDevicePixelRatio(devicePixelRatio());
+        }
         image->SetPicture(picture);
-        if (picture.isNull())
+        if (!made)
             image->setText(Preview_->Problem());
     }
 }

@@ -887,6 +887,11 @@ private slots:
         QCOMPARE(w->ComboBox1->currentIndex(), paper);
         QTest::keyClick(w->Columns, Qt::Key_PageUp, Qt::ControlModifier);
         QCOMPARE(w->PageControl1->currentIndex(), 0);
+        // Also from an edit field, which would otherwise keep the keys.
+        QTest::keyClick(w->MarginTop, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w->PageControl1->currentIndex(), 1);
+        QTest::keyClick(w->Edit2, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w->PageControl1->currentIndex(), 2);
     }
 
     void escapeCancelsAndEnterAccepts()

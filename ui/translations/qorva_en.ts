@@ -285,10 +285,6 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
         <translation>Header and footer</translation>
     </message>
     <message>
-        <source>{file} {path} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:%Y-%m-%d}</source>
-        <translation>{file} {path} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:%Y-%m-%d}</translation>
-    </message>
-    <message>
         <source>空欄の欄には、ヘッダーのファイル名、作成日、ページ番号が従来どおり入ります。</source>
         <translation>An empty field shows what it always has: the file name, the date or the page number.</translation>
     </message>
@@ -559,6 +555,12 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
     <message>
         <source>構文の強調のスタイル</source>
         <translation>Highlighting style</translation>
+    </message>
+    <message>
+        <source>{file} {path} {folder} {page} {pages} {docpage}
+{docpages} {header} {title} {date} {date:%Y-%m-%d}</source>
+        <translation>{file} {path} {folder} {page} {pages} {docpage}
+{docpages} {header} {title} {date} {date:%Y-%m-%d}</translation>
     </message>
 </context>
 <context>

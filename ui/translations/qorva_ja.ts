@@ -284,10 +284,6 @@
         <translation>ヘッダーとフッター</translation>
     </message>
     <message>
-        <source>{file} {path} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:%Y-%m-%d}</source>
-        <translation>{file} {path} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:%Y-%m-%d}</translation>
-    </message>
-    <message>
         <source>空欄の欄には、ヘッダーのファイル名、作成日、ページ番号が従来どおり入ります。</source>
         <translation>空欄の欄には、ヘッダーのファイル名、作成日、ページ番号が従来どおり入ります。</translation>
     </message>
@@ -558,6 +554,12 @@
     <message>
         <source>構文の強調のスタイル</source>
         <translation>構文の強調のスタイル</translation>
+    </message>
+    <message>
+        <source>{file} {path} {folder} {page} {pages} {docpage}
+{docpages} {header} {title} {date} {date:%Y-%m-%d}</source>
+        <translation>{file} {path} {folder} {page} {pages} {docpage}
+{docpages} {header} {title} {date} {date:%Y-%m-%d}</translation>
     </message>
 </context>
 <context>
