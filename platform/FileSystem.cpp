@@ -204,8 +204,12 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t MaxBy
         return std::nullopt;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        // What the caller tells: never a stale errno of some earlier call.
+        const int error = !statted ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
+        errno = error;
         return std::nullopt;
     }
     std::string data;

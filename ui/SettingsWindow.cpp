@@ -1318,17 +1318,21 @@ void TfrmMain::RadioButton1Click()
 
 void TfrmMain::DrawPaperItem(QPainter& Painter, const QRect& Rect, int Index)
 {
-    Painter.drawPixmap(Rect.left() + 8, Rect.top(), Image4->Picture());
-    Painter.drawText(QRect(Rect.left() + 29, Rect.top() + 4, Rect.width() - 29, Rect.height()),
-                     Qt::AlignLeft | Qt::AlignTop, ComboBox1->itemText(Index));
+    // Picture and text centred on the row, whatever the font's height.
+    const QPixmap& sheet = Image4->Picture();
+    const int sheetHeight = qRound(sheet.deviceIndependentSize().height());
+    Painter.drawPixmap(Rect.left() + 8, Rect.top() + (Rect.height() - sheetHeight) / 2, sheet);
+    Painter.drawText(QRect(Rect.left() + 29, Rect.top(), Rect.width() - 29, Rect.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, ComboBox1->itemText(Index));
 }
 
 void TfrmMain::DrawFontItem(QPainter& Painter, const QRect& Rect, int Index)
 {
     const QPixmap& flag = Index <= 1 ? IM_JPN->Picture() : Im_USA->Picture();
-    Painter.drawPixmap(Rect.left() + 8, Rect.top() + 4, flag);
-    Painter.drawText(QRect(Rect.left() + 29, Rect.top() + 4, Rect.width() - 29, Rect.height()),
-                     Qt::AlignLeft | Qt::AlignTop, FntNameConbo->itemText(Index));
+    const int flagHeight = qRound(flag.deviceIndependentSize().height());
+    Painter.drawPixmap(Rect.left() + 8, Rect.top() + (Rect.height() - flagHeight) / 2, flag);
+    Painter.drawText(QRect(Rect.left() + 29, Rect.top(), Rect.width() - 29, Rect.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, FntNameConbo->itemText(Index));
 }
 
 bool TfrmMain::Button3Click()

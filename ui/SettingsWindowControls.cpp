@@ -101,6 +101,15 @@ QSize TOwnerDrawComboBox::minimumSizeHint() const
     return QComboBox::minimumSizeHint() + QSize(TextOffset, 0);
 }
 
+void TOwnerDrawComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    const int rows = std::min(count(), maxVisibleItems());
+    const int missing = rows * ItemHeight() - view()->viewport()->height();
+    if (QWidget* popup = view()->window(); missing > 0 && popup != window())
+        popup->resize(popup->width(), popup->height() + missing);
+}
+
 void TOwnerDrawComboBox::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);

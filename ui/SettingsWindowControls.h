@@ -67,6 +67,10 @@ public:
     // Where the drawn items begin their text: room for a picture before it.
     static constexpr int TextOffset = 29;
     QSize sizeHint() const override;
+    // Qt sizes the open list from the style's row and frame, a few pixels
+    // short of the taller rows of a large font: the list is made as tall
+    // as its rows, so that the last one is never cut.
+    void showPopup() override;
     QSize minimumSizeHint() const override;
 
 protected:

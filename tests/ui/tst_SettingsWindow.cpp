@@ -674,6 +674,17 @@ private slots:
         QVERIFY(w->Button3->isEnabled());
     }
 
+    // A folder where the settings file should be: the reason told is that one.
+    void settingsFileThatIsAFolderIsTold()
+    {
+        QDir(Dir->path()).mkdir("qorva.ini");
+        auto w = NewWindow();
+        w->CheckBox2->click();
+        QVERIFY(!w->Button3Click());
+        QCOMPARE(Questions.size(), size_t(1));
+        QVERIFY2(Questions[0].Text.contains(QStringLiteral("Is a directory")), qPrintable(Questions[0].Text));
+    }
+
     // Unapplied changes: the drop asks first. "No" converts with the stored
     // settings and leaves the window and the file as they were.
     void unappliedChangesDoNotReachADrop()
