@@ -73,8 +73,8 @@ bool IsHighlightValue(std::string_view Value)
 TSettingRow HighlightRow()
 {
     TSettingRow Row{"highlight", kHighlightSection, "Language", skText, "", {}, 0, 63, -1, false,
-                    "syntax highlighting of source files: off, auto (the language of each file "
-                    "by its name or first lines) or one language for every file"};
+                    TrNoop("syntax highlighting of source files: off, auto (the language of each file "
+                           "by its name or first lines) or one language for every file")};
     Row.Check = IsHighlightValue;
     Row.Values = TrNoop("off, auto or a language of source-highlight (c, cpp, python, sh ...)");
     return Row;
@@ -83,7 +83,7 @@ TSettingRow HighlightRow()
 TSettingRow CustomPaperRow()
 {
     TSettingRow Row{"custom-paper", kPageSetupSection, "CustomPaper", skText, "", {}, 0, 63, -1,
-                    false, "the size of the paper custom"};
+                    false, TrNoop("the size of the paper custom")};
     Row.Check = IsPaperSize;
     Row.Values = TrNoop("WIDTHxHEIGHT with mm, cm, in or pt (100x150mm, 8.5x11in)");
     return Row;
@@ -112,73 +112,73 @@ constexpr TSettingRow Choice(std::string_view Name, std::string_view Section,
 // Add a row here for every new stored setting; the defaults are the ones the
 // conversion takes when the key is missing.
 const TSettingRow kSettings[] = {
-    {"paper", "GroupBox1", "ComboBox1", skChoice, "1", kPapers, 0, 0, -1, true, "paper size"},
+    {"paper", "GroupBox1", "ComboBox1", skChoice, "1", kPapers, 0, 0, -1, true, TrNoop("paper size")},
     CustomPaperRow(),
-    Choice("orientation", "GroupBox1", "RadioButton2", "0", kOrientations, 1, "page orientation"),
-    PageSetupLength("margin-top", "MarginTop", "the margin above the text"),
-    PageSetupLength("margin-bottom", "MarginBottom", "the margin below the text"),
-    PageSetupLength("margin-inside", "MarginInside", "the margin on the binding's side"),
-    PageSetupLength("margin-outside", "MarginOutside", "the margin away from the binding"),
+    Choice("orientation", "GroupBox1", "RadioButton2", "0", kOrientations, 1, TrNoop("page orientation")),
+    PageSetupLength("margin-top", "MarginTop", TrNoop("the margin above the text")),
+    PageSetupLength("margin-bottom", "MarginBottom", TrNoop("the margin below the text")),
+    PageSetupLength("margin-inside", "MarginInside", TrNoop("the margin on the binding's side")),
+    PageSetupLength("margin-outside", "MarginOutside", TrNoop("the margin away from the binding")),
     {"columns", kPageSetupSection, "Columns", skNumber, "1", {}, 1, 4, -1, false,
-     "text columns per page"},
-    PageSetupLength("column-gap", "ColumnGap", "the gap between two columns"),
-    Choice("font", "GroupBox2", "FntNameConbo", "0", kFonts, 4, "font face"),
-    Choice("font-size", "GroupBox2", "FntSizeConbo", "6", kFontSizes, 6, "font size in points"),
-    Flag("bold", "GroupBox2", "FntBold", "0", "bold text"),
-    Flag("italic", "GroupBox2", "FntItalic", "0", "italic (oblique) text"),
+     TrNoop("text columns per page")},
+    PageSetupLength("column-gap", "ColumnGap", TrNoop("the gap between two columns")),
+    Choice("font", "GroupBox2", "FntNameConbo", "0", kFonts, 4, TrNoop("font face")),
+    Choice("font-size", "GroupBox2", "FntSizeConbo", "6", kFontSizes, 6, TrNoop("font size in points")),
+    Flag("bold", "GroupBox2", "FntBold", "0", TrNoop("bold text")),
+    Flag("italic", "GroupBox2", "FntItalic", "0", TrNoop("italic (oblique) text")),
     Flag("embed-fonts", "GroupBox2", "EmbedFonts", "0",
-         "embed every font as a subset: the PDF needs no font on the reader's machine"),
-    Flag("header", "GroupBox3", "CheckBox3", "1", "header line at the top of each page"),
+         TrNoop("embed every font as a subset: the PDF needs no font on the reader's machine")),
+    Flag("header", "GroupBox3", "CheckBox3", "1", TrNoop("header line at the top of each page")),
     Text("header-text", "GroupBox3", "Edit1", 499,
-         "the header's text (empty: the path of each file)"),
-    Flag("date", "GroupBox3", "CheckBox5", "1", "date and time on the header line"),
-    Flag("page-numbers", "GroupBox3", "CheckBox4", "1", "page number at the foot of each page"),
-    Flag("line-numbers", "GroupBox3", "CheckBox8", "0", "number every line of the text"),
-    Flag("frame", "GroupBox3", "CheckBox6", "1", "frame round the text"),
-    Flag("rule", "GroupBox3", "CheckBox7", "0", "rule under the header line"),
+         TrNoop("the header's text (empty: the path of each file)")),
+    Flag("date", "GroupBox3", "CheckBox5", "1", TrNoop("date and time on the header line")),
+    Flag("page-numbers", "GroupBox3", "CheckBox4", "1", TrNoop("page number at the foot of each page")),
+    Flag("line-numbers", "GroupBox3", "CheckBox8", "0", TrNoop("number every line of the text")),
+    Flag("frame", "GroupBox3", "CheckBox6", "1", TrNoop("frame round the text")),
+    Flag("rule", "GroupBox3", "CheckBox7", "0", TrNoop("rule under the header line")),
     {"tab-width", "GroupBox4", "", skRadio, "8", kTabWidths, 0, 0, -1, false,
-     "spaces per tab stop"},
-    Flag("outline", "GroupBox3", "CheckBox2", "1", "bookmarks: one per file, one per page"),
-    Flag("compress", "GroupBox3", "CheckBox1", "1", "compress the pages' contents"),
+     TrNoop("spaces per tab stop")},
+    Flag("outline", "GroupBox3", "CheckBox2", "1", TrNoop("bookmarks: one per file, one per page")),
+    Flag("compress", "GroupBox3", "CheckBox1", "1", TrNoop("compress the pages' contents")),
     Flag("contents", "GroupBox3", "CheckBox22", "0",
-         "a contents page first: every file with its first page number, each line a link"),
+         TrNoop("a contents page first: every file with its first page number, each line a link")),
     Flag("outline-panel", "GroupBox5", "RadioButton4", "1",
-         "the viewer shows the bookmarks beside the page"),
-    Choice("zoom", "GroupBox5", "ComboBox4", "2", kZooms, 2, "the viewer's first magnification"),
+         TrNoop("the viewer shows the bookmarks beside the page")),
+    Choice("zoom", "GroupBox5", "ComboBox4", "2", kZooms, 2, TrNoop("the viewer's first magnification")),
     Choice("page-layout", "GroupBox5", "ComboBox5", "2", kPageLayouts, 2,
-           "how the viewer lays out the pages"),
-    Flag("fit-window", "GroupBox6", "CheckBox9", "0", "the viewer's window fits the page"),
+           TrNoop("how the viewer lays out the pages")),
+    Flag("fit-window", "GroupBox6", "CheckBox9", "0", TrNoop("the viewer's window fits the page")),
     Flag("center-window", "GroupBox6", "CheckBox10", "0",
-         "the viewer's window is centred on the screen"),
-    Flag("full-screen", "GroupBox6", "CheckBox11", "0", "the viewer opens in full-screen mode"),
-    Flag("hide-menubar", "GroupBox7", "CheckBox12", "0", "the viewer hides its menu bar"),
-    Flag("hide-toolbar", "GroupBox7", "CheckBox13", "0", "the viewer hides its tool bars"),
+         TrNoop("the viewer's window is centred on the screen")),
+    Flag("full-screen", "GroupBox6", "CheckBox11", "0", TrNoop("the viewer opens in full-screen mode")),
+    Flag("hide-menubar", "GroupBox7", "CheckBox12", "0", TrNoop("the viewer hides its menu bar")),
+    Flag("hide-toolbar", "GroupBox7", "CheckBox13", "0", TrNoop("the viewer hides its tool bars")),
     Flag("hide-window-ui", "GroupBox7", "CheckBox14", "0",
-         "the viewer hides its window controls"),
-    Text("title", "GroupBox8", "Edit2", 254, "the document's title"),
-    Text("subject", "GroupBox8", "Edit3", 254, "the document's subject"),
-    Text("author", "GroupBox8", "Edit4", 254, "the document's author"),
-    Text("keywords", "GroupBox8", "Edit5", 254, "the document's keywords"),
+         TrNoop("the viewer hides its window controls")),
+    Text("title", "GroupBox8", "Edit2", 254, TrNoop("the document's title")),
+    Text("subject", "GroupBox8", "Edit3", 254, TrNoop("the document's subject")),
+    Text("author", "GroupBox8", "Edit4", 254, TrNoop("the document's author")),
+    Text("keywords", "GroupBox8", "Edit5", 254, TrNoop("the document's keywords")),
     Choice("binding", "GroupBox8", "ComboBox6", "0", kBindings, 1,
-           "the side the pages are bound on"),
-    Text("header-left", "PageSetup", "HeaderLeft", 499, "header field template, left"),
-    Text("header-center", "PageSetup", "HeaderCenter", 499, "header field template, centre"),
-    Text("header-right", "PageSetup", "HeaderRight", 499, "header field template, right"),
-    Text("footer-left", "PageSetup", "FooterLeft", 499, "footer field template, left"),
-    Text("footer-center", "PageSetup", "FooterCenter", 499, "footer field template, centre"),
-    Text("footer-right", "PageSetup", "FooterRight", 499, "footer field template, right"),
-    Choice("wrap", "PageSetup", "Wrap", "0", kWrapModes, -1, "how a line wider than its column is wrapped"),
-    Flag("wrap-mark", "PageSetup", "WrapMark", "0", "an arrow at the end of each wrapped part"),
+           TrNoop("the side the pages are bound on")),
+    Text("header-left", "PageSetup", "HeaderLeft", 499, TrNoop("header field template, left")),
+    Text("header-center", "PageSetup", "HeaderCenter", 499, TrNoop("header field template, centre")),
+    Text("header-right", "PageSetup", "HeaderRight", 499, TrNoop("header field template, right")),
+    Text("footer-left", "PageSetup", "FooterLeft", 499, TrNoop("footer field template, left")),
+    Text("footer-center", "PageSetup", "FooterCenter", 499, TrNoop("footer field template, centre")),
+    Text("footer-right", "PageSetup", "FooterRight", 499, TrNoop("footer field template, right")),
+    Choice("wrap", "PageSetup", "Wrap", "0", kWrapModes, -1, TrNoop("how a line wider than its column is wrapped")),
+    Flag("wrap-mark", "PageSetup", "WrapMark", "0", TrNoop("an arrow at the end of each wrapped part")),
     HighlightRow(),
     Choice("highlight-style", kHighlightSection, "Style", "0", kHighlightStyles, 0,
-           "highlighting in black and white (bold keywords, italic comments) or in colour"),
-    Flag("open-pdf", "TabSheet4", "CheckBox20", "1", "open the finished PDF in a viewer"),
-    Flag("ask-output-name", "TabSheet4", "CheckBox15", "0", "ask where to save the PDF"),
+           TrNoop("highlighting in black and white (bold keywords, italic comments) or in colour")),
+    Flag("open-pdf", "TabSheet4", "CheckBox20", "1", TrNoop("open the finished PDF in a viewer")),
+    Flag("ask-output-name", "TabSheet4", "CheckBox15", "0", TrNoop("ask where to save the PDF")),
     Flag("confirm-overwrite", "TabSheet4", "CheckBox16", "1",
-         "ask before an existing PDF is replaced"),
-    Flag("choose-order", "TabSheet4", "CheckBox17", "1", "let the user order the files first"),
+         TrNoop("ask before an existing PDF is replaced")),
+    Flag("choose-order", "TabSheet4", "CheckBox17", "1", TrNoop("let the user order the files first")),
     Flag("recursive", "TabSheet4", "CheckBox21", "0",
-         "dropped folders are taken with their subfolders"),
+         TrNoop("dropped folders are taken with their subfolders")),
 };
 
 int NumberOf(std::string_view Text)
@@ -240,6 +240,20 @@ std::string ChoiceValue(const TSettingRow& Row, int Stored)
 }
 
 } // namespace
+
+const TSettingRow* FindStoredSetting(std::string_view Section, std::string_view Key)
+{
+    for (const TSettingRow& Row : kSettings) {
+        if (Row.Section != Section)
+            continue;
+        if (Row.Key == Key)
+            return &Row;
+        for (const TSettingChoice& Choice : Row.Choices)
+            if (Row.Kind == TSettingKind::skRadio && Choice.Key == Key)
+                return &Row;
+    }
+    return nullptr;
+}
 
 std::span<const TSettingRow> SettingsTable()
 {

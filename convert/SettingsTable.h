@@ -58,6 +58,9 @@ using TStoredValues = std::vector<TStoredValue>;
 std::span<const TSettingRow> SettingsTable();
 // The row of a readable name (any case), or nullptr.
 const TSettingRow* FindSetting(std::string_view Name);
+// The row stored under Section and Key (for a radio set: one of its
+// choices' keys), or nullptr.
+const TSettingRow* FindStoredSetting(std::string_view Section, std::string_view Key);
 
 // The stored keys for a readable value (UTF-8), appended to Out; false with
 // Error when the value does not fit the setting ("takes on or off, not ...",

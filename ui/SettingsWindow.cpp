@@ -12,6 +12,7 @@
 #include "convert/Highlight.h"
 #include "convert/PDF_Unit.h"
 #include "convert/PageSetup.h"
+#include "convert/SettingsTable.h"
 #include "ui/PagePreview.h"
 #include "platform/ProfileFile.h"
 #include "ui/SettingsWindowControls.h"
@@ -907,6 +908,18 @@ void TfrmMain::NameForScreenReaders()
             control->setAccessibleName(name.trimmed());
         if (!control->toolTip().isEmpty())
             control->setAccessibleDescription(control->toolTip());
+        else if (const QWidget* parent = control->parentWidget()) {
+            // Otherwise what the setting it holds does, as qorva-cli's help
+            // tells it.
+            const std::string section = parent->objectName().toStdString();
+            const std::string key = control->objectName().toStdString();
+            if (const TSettingRow* row = FindStoredSetting(section, key)) {
+                QString description = QString::fromStdString(Tr(std::string(row->Help).c_str()));
+                if (!description.isEmpty())
+                    description[0] = description[0].toUpper();
+                control->setAccessibleDescription(description);
+            }
+        }
     }
 }
 

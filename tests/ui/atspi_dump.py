@@ -29,6 +29,18 @@ def application(name):
     return None
 
 
+def labels(node):
+    """The names of the objects that label node (a label's buddy)."""
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            for i in range(relation.getNTargets()):
+                target = relation.getTarget(i)
+                if target is not None and target.name:
+                    names.append(target.name)
+    return names
+
+
 def walk(node, depth, unnamed, path):
     try:
         role = node.getRole()
@@ -39,7 +51,10 @@ def walk(node, depth, unnamed, path):
         return
     showing = states.contains(pyatspi.STATE_SHOWING)
     focusable = states.contains(pyatspi.STATE_FOCUSABLE)
+    labelled = labels(node)
     line = "%s%s '%s'" % ("  " * depth, node.getRoleName(), name)
+    if labelled:
+        line += " <- label '%s'" % "', '".join(labelled)
     if description:
         line += " [%s]" % description
     if not showing:
@@ -48,7 +63,10 @@ def walk(node, depth, unnamed, path):
     here = path + [node.getRoleName() + ":" + name]
     # A combo box's own list and the text inside an editable one are parts
     # of the combo box, named through it.
-    if role in CONTROL_ROLES and not name.strip() and (showing or focusable):
+    # On Linux Qt names a combo box by its value and tells its label
+    # through the relation: that label is its name for a screen reader.
+    named = bool(labelled) if role == pyatspi.ROLE_COMBO_BOX else bool(name.strip() or labelled)
+    if role in CONTROL_ROLES and not named and (showing or focusable):
         parent = node.parent
         if not (parent is not None and parent.getRole() == pyatspi.ROLE_COMBO_BOX):
             unnamed.append(" / ".join(here[-3:]))
