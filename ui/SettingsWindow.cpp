@@ -163,6 +163,24 @@ std::string StoredValueOf(const QComboBox* Box)
     return Ansi(Box->currentText().trimmed());
 }
 
+// The stored setting a control holds (section: its container's name, key:
+// its own), or nullptr; a radio button of a set stored under its sibling's
+// key holds that setting too.
+const TSettingRow* SettingOf(const QWidget* Control)
+{
+    const QWidget* parent = Control->parentWidget();
+    if (!parent)
+        return nullptr;
+    const std::string section = parent->objectName().toStdString();
+    if (const TSettingRow* row = FindStoredSetting(section, Control->objectName().toStdString()))
+        return row;
+    if (qobject_cast<const QRadioButton*>(Control))
+        for (const QRadioButton* sibling : parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (const TSettingRow* row = FindStoredSetting(section, sibling->objectName().toStdString()))
+                return row;
+    return nullptr;
+}
+
 bool IsGraphicControl(const QWidget* Control)
 {
     return qobject_cast<const QLabel*>(Control) || qobject_cast<const TBevel*>(Control) ||
@@ -895,30 +913,26 @@ void TfrmMain::NameForScreenReaders()
     for (const auto& [control, name] : names)
         control->setAccessibleName(name);
     for (QWidget* control : findChildren<QWidget*>()) {
-        if (!control->accessibleName().isEmpty())
-            continue;
-        QString name;
-        if (auto* button = qobject_cast<QAbstractButton*>(control))
-            name = button->text();
-        for (QLabel* label : findChildren<QLabel*>())
-            if (label->buddy() == control)
-                name = label->text();
-        name.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&| ?:$")));
-        if (!name.trimmed().isEmpty())
-            control->setAccessibleName(name.trimmed());
+        if (control->accessibleName().isEmpty()) {
+            QString name;
+            if (auto* button = qobject_cast<QAbstractButton*>(control))
+                name = button->text();
+            for (QLabel* label : findChildren<QLabel*>())
+                if (label->buddy() == control)
+                    name = label->text();
+            name.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&| ?:$")));
+            if (!name.trimmed().isEmpty())
+                control->setAccessibleName(name.trimmed());
+        }
         if (!control->toolTip().isEmpty())
             control->setAccessibleDescription(control->toolTip());
-        else if (const QWidget* parent = control->parentWidget()) {
+        else if (const TSettingRow* row = SettingOf(control)) {
             // Otherwise what the setting it holds does, as qorva-cli's help
             // tells it.
-            const std::string section = parent->objectName().toStdString();
-            const std::string key = control->objectName().toStdString();
-            if (const TSettingRow* row = FindStoredSetting(section, key)) {
-                QString description = QString::fromStdString(Tr(std::string(row->Help).c_str()));
-                if (!description.isEmpty())
-                    description[0] = description[0].toUpper();
-                control->setAccessibleDescription(description);
-            }
+            QString description = QString::fromStdString(Tr(std::string(row->Help).c_str()));
+            if (!description.isEmpty())
+                description[0] = description[0].toUpper();
+            control->setAccessibleDescription(description);
         }
     }
 }

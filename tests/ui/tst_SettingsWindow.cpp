@@ -886,6 +886,19 @@ private slots:
         }
     }
 
+    // Every control that holds a setting tells a screen reader what it does.
+    void everySettingHasADescription()
+    {
+        auto w = NewWindow();
+        for (const TEntry& e : DesignEntries()) {
+            if (e.Section == "frmMain")
+                continue;
+            auto* control = w->findChild<QWidget*>(e.Key);
+            QVERIFY2(control && !control->accessibleDescription().isEmpty(), qPrintable(e.Key));
+        }
+        QVERIFY(!w->RadioButton1->accessibleDescription().isEmpty()); // its set's setting
+    }
+
     void ctrlPageDownInAListSwitchesThePage()
     {
         auto w = NewWindow();
