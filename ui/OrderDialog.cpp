@@ -20,6 +20,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -197,6 +198,10 @@ TfrmSort::TfrmSort(QWidget* Owner)
     OKBtn->setDefault(true);
     Button1 = Button(this, "Button1", tr("キャンセル(&C)"), 493);
     Button2 = Button(this, "Button2", tr("追加(&A)..."), 13);
+    // Screen readers say the caption without its mnemonic: "OK", not "OK(O)".
+    for (QPushButton* button : {OKBtn, Button1, Button2})
+        button->setAccessibleName(
+            button->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|\\.\\.\\.$"))));
     Count = new QLabel(this);
     Count->setObjectName(QStringLiteral("Count"));
     auto* model = ListView1->model();
