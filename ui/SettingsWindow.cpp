@@ -137,29 +137,29 @@ bool HasStoredValues(const QComboBox* Box)
 
 void ShowStoredValue(QComboBox* Box, const std::optional<std::string>& Stored)
 {
-    const QStringList values = Box->property("Values").toStringList();
-    const QString text = Stored ? Native(*Stored).trimmed() : QString();
-    int index = text.isEmpty() ? 0 : -1; // empty: the first item (off, the default)
-    for (int i = 0; i < values.size() && index < 0; ++i)
-        if (values[i].compare(text, Qt::CaseInsensitive) == 0)
-            index = i;
-    if (index < 0 && Box->isEditable())
-        Box->setEditText(text);
+    const QStringList Values = Box->property("Values").toStringList();
+    const QString Text = Stored ? Native(*Stored).trimmed() : QString();
+    int Index = Text.isEmpty() ? 0 : -1; // empty: the first item (off, the default)
+    for (int I = 0; I < Values.size() && Index < 0; ++I)
+        if (Values[I].compare(Text, Qt::CaseInsensitive) == 0)
+            Index = I;
+    if (Index < 0 && Box->isEditable())
+        Box->setEditText(Text);
     else
-        Box->setCurrentIndex(std::max(index, 0));
+        Box->setCurrentIndex(std::max(Index, 0));
     Box->setProperty("Loaded", Stored ? QVariant(Native(*Stored)) : QVariant());
     Box->setProperty("LoadedText", Box->currentText());
 }
 
 std::string StoredValueOf(const QComboBox* Box)
 {
-    const QVariant loaded = Box->property("Loaded");
-    if (loaded.isValid() && Box->currentText() == Box->property("LoadedText").toString())
-        return Ansi(loaded.toString());
-    const QStringList values = Box->property("Values").toStringList();
-    const int index = Box->findText(Box->currentText());
-    if (index >= 0 && index < values.size())
-        return Ansi(values[index]);
+    const QVariant Loaded = Box->property("Loaded");
+    if (Loaded.isValid() && Box->currentText() == Box->property("LoadedText").toString())
+        return Ansi(Loaded.toString());
+    const QStringList Values = Box->property("Values").toStringList();
+    const int Index = Box->findText(Box->currentText());
+    if (Index >= 0 && Index < Values.size())
+        return Ansi(Values[Index]);
     return Ansi(Box->currentText().trimmed());
 }
 
@@ -168,16 +168,16 @@ std::string StoredValueOf(const QComboBox* Box)
 // key holds that setting too.
 const TSettingRow* SettingOf(const QWidget* Control)
 {
-    const QWidget* parent = Control->parentWidget();
-    if (!parent)
+    const QWidget* Parent = Control->parentWidget();
+    if (!Parent)
         return nullptr;
-    const std::string section = parent->objectName().toStdString();
-    if (const TSettingRow* row = FindStoredSetting(section, Control->objectName().toStdString()))
-        return row;
+    const std::string Section = Parent->objectName().toStdString();
+    if (const TSettingRow* Row = FindStoredSetting(Section, Control->objectName().toStdString()))
+        return Row;
     if (qobject_cast<const QRadioButton*>(Control))
-        for (const QRadioButton* sibling : parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-            if (const TSettingRow* row = FindStoredSetting(section, sibling->objectName().toStdString()))
-                return row;
+        for (const QRadioButton* Sibling : Parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (const TSettingRow* Row = FindStoredSetting(Section, Sibling->objectName().toStdString()))
+                return Row;
     return nullptr;
 }
 
@@ -209,8 +209,8 @@ public:
     {
         if (!widget())
             return QScrollArea::sizeHint();
-        const int frame = 2 * frameWidth();
-        return widget()->sizeHint() + QSize(frame, frame);
+        const int Frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(Frame, Frame);
     }
 };
 
@@ -887,7 +887,7 @@ void TfrmMain::NameForScreenReaders()
 {
     // A control is named by its caption or its label; the ones with neither
     // get a name of their own, and the lists are never named by their value.
-    const std::pair<QWidget*, QString> names[] = {
+    const std::pair<QWidget*, QString> Names[] = {
         {ComboBox1, tr("用紙のサイズ")},
         {FntNameConbo, tr("フォント")},
         {FntSizeConbo, tr("フォントのサイズ")},
@@ -910,29 +910,29 @@ void TfrmMain::NameForScreenReaders()
         {Language, tr("構文の強調の言語")},
         {Style, tr("構文の強調のスタイル")},
     };
-    for (const auto& [control, name] : names)
-        control->setAccessibleName(name);
-    for (QWidget* control : findChildren<QWidget*>()) {
-        if (control->accessibleName().isEmpty()) {
-            QString name;
-            if (auto* button = qobject_cast<QAbstractButton*>(control))
-                name = button->text();
-            for (QLabel* label : findChildren<QLabel*>())
-                if (label->buddy() == control)
-                    name = label->text();
-            name.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&| ?:$")));
-            if (!name.trimmed().isEmpty())
-                control->setAccessibleName(name.trimmed());
+    for (const auto& [Control, Name] : Names)
+        Control->setAccessibleName(Name);
+    for (QWidget* Control : findChildren<QWidget*>()) {
+        if (Control->accessibleName().isEmpty()) {
+            QString Name;
+            if (auto* Button = qobject_cast<QAbstractButton*>(Control))
+                Name = Button->text();
+            for (QLabel* Label : findChildren<QLabel*>())
+                if (Label->buddy() == Control)
+                    Name = Label->text();
+            Name.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&| ?:$")));
+            if (!Name.trimmed().isEmpty())
+                Control->setAccessibleName(Name.trimmed());
         }
-        if (!control->toolTip().isEmpty())
-            control->setAccessibleDescription(control->toolTip());
-        else if (const TSettingRow* row = SettingOf(control)) {
+        if (!Control->toolTip().isEmpty())
+            Control->setAccessibleDescription(Control->toolTip());
+        else if (const TSettingRow* Row = SettingOf(Control)) {
             // Otherwise what the setting it holds does, as qorva-cli's help
             // tells it.
-            QString description = QString::fromStdString(Tr(std::string(row->Help).c_str()));
-            if (!description.isEmpty())
-                description[0] = description[0].toUpper();
-            control->setAccessibleDescription(description);
+            QString Description = QString::fromStdString(Tr(std::string(Row->Help).c_str()));
+            if (!Description.isEmpty())
+                Description[0] = Description[0].toUpper();
+            Control->setAccessibleDescription(Description);
         }
     }
 }
@@ -1239,26 +1239,26 @@ void TfrmMain::ShowPreview()
 {
     // The stored settings with the choices on screen over them, in memory:
     // nothing is written.
-    ProfileFile settings = ProfileFile::FromText(ReadRegularFile(SettingsFile_).value_or(""), SettingsFile_);
-    QString failure;
-    SaveSettingsTo(settings, this, &failure);
+    ProfileFile Settings = ProfileFile::FromText(ReadRegularFile(SettingsFile_).value_or(""), SettingsFile_);
+    QString Failure;
+    SaveSettingsTo(Settings, this, &Failure);
     // The picture fits the larger of the two places that show it.
-    const QSize box = Image3->size().expandedTo(Image5->size()).expandedTo(QSize(102, 145)) *
+    const QSize Box = Image3->size().expandedTo(Image5->size()).expandedTo(QSize(102, 145)) *
                       devicePixelRatio();
-    const bool made = Preview_->Render(settings, box);
+    const bool Made = Preview_->Render(Settings, Box);
     // Each place shows it scaled to its own size: the picture never asks
     // for more room than the layout gave the place.
-    for (TImage* image : {Image3, Image5}) {
-        QPixmap picture;
-        if (made) {
-            picture = QPixmap::fromImage(Preview_->Page().scaled(
-                image->size().expandedTo(QSize(1, 1)) * devicePixelRatio(), Qt::KeepAspectRatio,
+    for (TImage* Image : {Image3, Image5}) {
+        QPixmap Picture;
+        if (Made) {
+            Picture = QPixmap::fromImage(Preview_->Page().scaled(
+                Image->size().expandedTo(QSize(1, 1)) * devicePixelRatio(), Qt::KeepAspectRatio,
                 Qt::SmoothTransformation));
-            picture.setDevicePixelRatio(devicePixelRatio());
+            Picture.setDevicePixelRatio(devicePixelRatio());
         }
-        image->SetPicture(picture);
-        if (!made)
-            image->setText(Preview_->Problem());
+        Image->SetPicture(Picture);
+        if (!Made)
+            Image->setText(Preview_->Problem());
     }
 }
 
@@ -1346,18 +1346,18 @@ void TfrmMain::RadioButton1Click()
 void TfrmMain::DrawPaperItem(QPainter& Painter, const QRect& Rect, int Index)
 {
     // Picture and text centred on the row, whatever the font's height.
-    const QPixmap& sheet = Image4->Picture();
-    const int sheetHeight = qRound(sheet.deviceIndependentSize().height());
-    Painter.drawPixmap(Rect.left() + 8, Rect.top() + (Rect.height() - sheetHeight) / 2, sheet);
+    const QPixmap& Sheet = Image4->Picture();
+    const int SheetHeight = qRound(Sheet.deviceIndependentSize().height());
+    Painter.drawPixmap(Rect.left() + 8, Rect.top() + (Rect.height() - SheetHeight) / 2, Sheet);
     Painter.drawText(QRect(Rect.left() + 29, Rect.top(), Rect.width() - 29, Rect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, ComboBox1->itemText(Index));
 }
 
 void TfrmMain::DrawFontItem(QPainter& Painter, const QRect& Rect, int Index)
 {
-    const QPixmap& flag = Index <= 1 ? IM_JPN->Picture() : Im_USA->Picture();
-    const int flagHeight = qRound(flag.deviceIndependentSize().height());
-    Painter.drawPixmap(Rect.left() + 8, Rect.top() + (Rect.height() - flagHeight) / 2, flag);
+    const QPixmap& Flag = Index <= 1 ? IM_JPN->Picture() : Im_USA->Picture();
+    const int FlagHeight = qRound(Flag.deviceIndependentSize().height());
+    Painter.drawPixmap(Rect.left() + 8, Rect.top() + (Rect.height() - FlagHeight) / 2, Flag);
     Painter.drawText(QRect(Rect.left() + 29, Rect.top(), Rect.width() - 29, Rect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, FntNameConbo->itemText(Index));
 }

@@ -104,10 +104,10 @@ QSize TOwnerDrawComboBox::minimumSizeHint() const
 void TOwnerDrawComboBox::showPopup()
 {
     QComboBox::showPopup();
-    const int rows = std::min(count(), maxVisibleItems());
-    const int missing = rows * ItemHeight() - view()->viewport()->height();
-    if (QWidget* popup = view()->window(); missing > 0 && popup != window())
-        popup->resize(popup->width(), popup->height() + missing);
+    const int Rows = std::min(count(), maxVisibleItems());
+    const int Missing = Rows * ItemHeight() - view()->viewport()->height();
+    if (QWidget* Popup = view()->window(); Missing > 0 && Popup != window())
+        Popup->resize(Popup->width(), Popup->height() + Missing);
 }
 
 void TOwnerDrawComboBox::paintEvent(QPaintEvent*)
