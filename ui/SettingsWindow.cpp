@@ -574,7 +574,8 @@ void TfrmMain::CreatePageSetupPage()
     Image5->setAlignment(Qt::AlignCenter);
     Image5->setWordWrap(true);
     Image5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    Image5->setMinimumSize(102, 145);
+    // The page tab has room for a page large enough to read its layout.
+    Image5->setMinimumSize(170, 240);
 }
 
 void TfrmMain::CreateDetailPage()
@@ -1246,17 +1247,11 @@ void TfrmMain::ShowPreview()
     const QSize Box = Image3->size().expandedTo(Image5->size()).expandedTo(QSize(102, 145)) *
                       devicePixelRatio();
     const bool Made = Preview_->Render(Settings, Box);
-    // Each place shows it scaled to its own size: the picture never asks
-    // for more room than the layout gave the place.
+    // Each place shows it scaled to its own size, also after the window or
+    // a hidden tab's page is resized: the picture never asks for more room
+    // than the layout gave the place.
     for (TImage* Image : {Image3, Image5}) {
-        QPixmap Picture;
-        if (Made) {
-            Picture = QPixmap::fromImage(Preview_->Page().scaled(
-                Image->size().expandedTo(QSize(1, 1)) * devicePixelRatio(), Qt::KeepAspectRatio,
-                Qt::SmoothTransformation));
-            Picture.setDevicePixelRatio(devicePixelRatio());
-        }
-        Image->SetPicture(Picture);
+        Image->SetPage(Made ? Preview_->Page() : QImage());
         if (!Made)
             Image->setText(Preview_->Problem());
     }

@@ -18,6 +18,30 @@ void TImage::SetPicture(const QPixmap& Picture)
     setPixmap(Picture);
 }
 
+void TImage::SetPage(const QImage& Page)
+{
+    Page_ = Page;
+    if (Page_.isNull())
+        SetPicture(QPixmap());
+    else
+        FitPage();
+}
+
+void TImage::resizeEvent(QResizeEvent* Event)
+{
+    QLabel::resizeEvent(Event);
+    if (!Page_.isNull())
+        FitPage();
+}
+
+void TImage::FitPage()
+{
+    QPixmap Fitted = QPixmap::fromImage(Page_.scaled(size().expandedTo(QSize(1, 1)) * devicePixelRatio(),
+                                                     Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Fitted.setDevicePixelRatio(devicePixelRatio());
+    SetPicture(Fitted);
+}
+
 TBevel::TBevel(QWidget* Parent) : QWidget(Parent) {}
 
 void TBevel::paintEvent(QPaintEvent*)

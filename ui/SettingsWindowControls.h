@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QImage>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
@@ -18,9 +19,18 @@ public:
     explicit TImage(QWidget* Parent);
     void SetPicture(const QPixmap& Picture);
     const QPixmap& Picture() const { return Picture_; }
+    // Shows Page scaled to fit the label, again whenever the label is
+    // resized (a null image shows nothing).
+    void SetPage(const QImage& Page);
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    void FitPage();
+
     QPixmap Picture_;
+    QImage Page_;
 };
 
 // A lowered line along the top edge of its rectangle. Counts as a graphic control.

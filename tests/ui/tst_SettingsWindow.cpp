@@ -540,7 +540,7 @@ private slots:
     {
         QTest::addColumn<QPoint>("Stored");
         QTest::addColumn<bool>("Kept");
-        QTest::newRow("on screen") << QPoint(120, 130) << true;
+        QTest::newRow("on screen") << QPoint(20, 30) << true;
         QTest::newRow("far right and down") << QPoint(3000, 2000) << false;
         QTest::newRow("left of the screen") << QPoint(-20, 300) << false;
         QTest::newRow("above the screen") << QPoint(100, -5000) << false;
