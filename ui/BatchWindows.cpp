@@ -87,10 +87,16 @@ std::unique_ptr<TProgressView> TBatchWindows::CreateProgressView()
     return std::make_unique<TfrmProg>();
 }
 
-void TBatchWindows::ReportError(const std::exception&)
+void TBatchWindows::ReportError(const std::exception& Error)
 {
-    ShowMessageBox(nullptr, QString::fromStdString(Tr("ファイルを作成中にエラーが発生しました。")),
-                   QMessageBox::Critical, QMessageBox::Ok);
+    // The fixed sentence, then what went wrong (the file and the reason), as
+    // the conversion tells it.
+    const std::string Fixed = Tr("ファイルを作成中にエラーが発生しました。");
+    const std::string Reason = Error.what();
+    QString Text = QString::fromStdString(Fixed);
+    if (!Reason.empty() && Reason != Fixed)
+        Text += QStringLiteral("\n\n") + QString::fromStdString(Reason);
+    ShowMessageBox(nullptr, Text, QMessageBox::Critical, QMessageBox::Ok);
 }
 
 void TBatchWindows::OpenInViewer(const std::string& OutputName)

@@ -394,14 +394,17 @@ private slots:
         QVERIFY(IsPdf(Path(QStringLiteral("in/one.pdf"))));
     }
 
-    void failingConversionShowsFixedError()
+    void failingConversionShowsTheFixedErrorAndWhy()
     {
         // The output name is taken by a folder: the conversion cannot write it.
         QDir().mkpath(Path(QStringLiteral("in/one.pdf")));
         WriteSettings(0, 1, 1, 0);
         Run({Path(QStringLiteral("in/one.txt"))});
         QCOMPARE(Messages.size(), 1);
-        QCOMPARE(Messages[0].Text, QStringLiteral("ファイルを作成中にエラーが発生しました。"));
+        // The fixed sentence, then the file and the reason.
+        const QStringList Lines = Messages[0].Text.split(QLatin1Char('\n'));
+        QCOMPARE(Lines.value(0), QStringLiteral("ファイルを作成中にエラーが発生しました。"));
+        QVERIFY2(Messages[0].Text.contains(QStringLiteral("one.pdf")), qPrintable(Messages[0].Text));
         QCOMPARE(Messages[0].Icon, QMessageBox::Critical);
         QCOMPARE(Messages[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(Opened.isEmpty());
