@@ -38,6 +38,11 @@ constexpr TTextStyle Colour(TColor Color, bool Bold = false, bool Italic = false
     return {Color, Bold, Italic, false};
 }
 
+// Longer lines (minified code, data in one line) are printed plain: the time
+// source-highlight's rules take grows with the square of a word's length,
+// up to a second a line before Boost gives up on the match.
+constexpr size_t kLongestHighlightedLine = 4096;
+
 // The style of each element that source-highlight names, in both styles.
 // Black and white marks only with the font's forms; the colours are dark
 // enough to read on white paper and keep the same forms, so that a colour
@@ -221,13 +226,34 @@ private:
         Runs_ = &Runs;
         Offset_ = 0;
         ForgetMatches();
-        Highlighter_.highlightParagraph(Masked_);
+        if (Line.size() > kLongestHighlightedLine || !HighlightMasked()) {
+            Runs.clear();
+            Offset_ = 0;
+        }
         Runs_ = nullptr;
         while (!Runs.empty() && Runs.back().Start >= Line.size())
             Runs.pop_back();
         SnapToCharacters(Line, Runs);
         if (Runs.empty())
             Runs.push_back({0, kPlain});
+    }
+
+    // Highlights Masked_. A line the regular expressions give up on (Boost
+    // stops a match that would take too long or too deep a stack, as on a
+    // word of several kilobytes) is printed plain, and the next line starts
+    // in the state this one started in.
+    bool HighlightMasked()
+    {
+        const srchilite::HighlightStatePtr State = Highlighter_.getCurrentState();
+        const auto Stack = THighlightedLines::Items(*Highlighter_.getStateStack());
+        try {
+            Highlighter_.highlightParagraph(Masked_);
+            return true;
+        } catch (const std::runtime_error&) {
+            Highlighter_.setCurrentState(State);
+            THighlightedLines::SetItems(*Highlighter_.getStateStack(), Stack);
+            return false;
+        }
     }
 
     // Bytes of the character at Line[I].

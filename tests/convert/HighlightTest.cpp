@@ -100,6 +100,13 @@ TEST(Highlight, RepeatedLinesFollowTheirState)
         {false, "int xint = aint + int_x;", {{0, Bold}, {3, Plain}}},
         {false, "x=1int+int;", {{0, Plain}, {7, Bold}, {10, Plain}}},
         {false, "if(x)return(int)y;", {{0, Bold}, {2, Plain}, {5, Bold}, {11, Plain}, {12, Bold}, {15, Plain}}},
+        // Lines longer than 4 KiB are printed plain (a word of several
+        // kilobytes makes the regular expressions give up); the next line
+        // starts in the state the plain one started in.
+        {false, "int " + std::string(5000, 'a') + ";", {{0, Plain}}},
+        {false, "int y;", {{0, Bold}, {3, Plain}}},
+        {false, "/* " + std::string(20000, 'x') + " */", {{0, Plain}}},
+        {false, "int y;", {{0, Bold}, {3, Plain}}},
     };
     std::unique_ptr<TLineStyler> C;
     for (const auto& L : Lines) {
