@@ -64,29 +64,38 @@ const TFailure kFailures[] = {
 
 } // namespace
 
+// Runs Case under C and under ja_JP.UTF-8: standard error is wholly English
+// in the first and wholly Japanese in the second (Skip: lines that only name
+// a file), and both end with the same status, an error or not as Fails says.
+void ExpectOneLanguage(const TFailure& Case, const TTestFolder& Folder, bool Fails,
+                       const std::vector<std::string>& Skip = {})
+{
+    SCOPED_TRACE(Case.Name);
+    const TRunResult English = RunCli(Case.Args, Folder.Path(), {"LANG=C"});
+    EXPECT_EQ(English.Exit != 0, Fails);
+    ASSERT_FALSE(English.Err.empty());
+    EXPECT_FALSE(HasJapanese(English.Err)) << English.Err;
+
+    const TRunResult Japanese = RunCli(Case.Args, Folder.Path(), {"LANG=ja_JP.UTF-8"});
+    EXPECT_EQ(Japanese.Exit, English.Exit);
+    std::istringstream Lines(Japanese.Err);
+    for (std::string Line; std::getline(Lines, Line);) {
+        if (Line.empty() || std::find(Skip.begin(), Skip.end(), Line) != Skip.end())
+            continue;
+        EXPECT_TRUE(HasJapanese(Line)) << Line;
+        EXPECT_EQ(EnglishWords(Line), "") << Line;
+    }
+}
+
 TEST(CliLanguage, EveryFailureLineIsInOneLanguage)
 {
     TTestFolder Folder;
     Folder.Write("a.txt", "text\n");
     Folder.Write("old.pdf", "old");
     ASSERT_EQ(mkdir((Folder / "folder").c_str(), 0755), 0);
-    for (const TFailure& Case : kFailures) {
-        SCOPED_TRACE(Case.Name);
-        const TRunResult English = RunCli(Case.Args, Folder.Path(), {"LANG=C"});
-        EXPECT_NE(English.Exit, 0);
-        ASSERT_FALSE(English.Err.empty());
-        EXPECT_FALSE(HasJapanese(English.Err)) << English.Err;
-
-        const TRunResult Japanese = RunCli(Case.Args, Folder.Path(), {"LANG=ja_JP.UTF-8"});
-        EXPECT_EQ(Japanese.Exit, English.Exit);
-        std::istringstream Lines(Japanese.Err);
-        for (std::string Line; std::getline(Lines, Line);) {
-            if (Line.empty() || Line == "qorva-cli: nodir/x.pdf" || Line == "qorva-cli: old.pdf")
-                continue; // the first line of a two-line message names the file
-            EXPECT_TRUE(HasJapanese(Line)) << Line;
-            EXPECT_EQ(EnglishWords(Line), "") << Line;
-        }
-    }
+    // The first line of a two-line message names the file.
+    for (const TFailure& Case : kFailures)
+        ExpectOneLanguage(Case, Folder, true, {"qorva-cli: nodir/x.pdf", "qorva-cli: old.pdf"});
 }
 
 namespace {
@@ -111,19 +120,6 @@ TEST(CliLanguage, EveryReportLineIsInOneLanguage)
     ASSERT_EQ(symlink("..", (Folder / "tree/sub/up").c_str()), 0);
     Folder.Write("lost.txt", "A\xf4\x8f\xbf\xbd\n"); // a private-use character no font has
     Folder.Write("bad.txt", "ok\xff\n");
-    for (const TFailure& Case : kReports) {
-        SCOPED_TRACE(Case.Name);
-        const TRunResult English = RunCli(Case.Args, Folder.Path(), {"LANG=C"});
-        EXPECT_EQ(English.Exit, 0);
-        ASSERT_FALSE(English.Err.empty());
-        EXPECT_FALSE(HasJapanese(English.Err)) << English.Err;
-
-        const TRunResult Japanese = RunCli(Case.Args, Folder.Path(), {"LANG=ja_JP.UTF-8"});
-        EXPECT_EQ(Japanese.Exit, 0);
-        std::istringstream Lines(Japanese.Err);
-        for (std::string Line; std::getline(Lines, Line);) {
-            EXPECT_TRUE(HasJapanese(Line)) << Line;
-            EXPECT_EQ(EnglishWords(Line), "") << Line;
-        }
-    }
+    for (const TFailure& Case : kReports)
+        ExpectOneLanguage(Case, Folder, false);
 }
