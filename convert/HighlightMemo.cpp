@@ -1,5 +1,8 @@
 #include "convert/HighlightMemo.h"
 
+#include "convert/HighlightSearch.h"
+#include "convert/HighlightStart.h"
+
 #include <srchilite/highlightrule.h>
 #include <srchilite/highlighttoken.h>
 #include <srchilite/matchingparameters.h>
@@ -10,6 +13,8 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -94,8 +99,11 @@ bool HoldsNoMatch(const srchilite::HighlightToken& Token)
 // same to the expression (StartsTheSame).
 class TRememberingRule : public srchilite::HighlightRule {
 public:
-    explicit TRememberingRule(srchilite::HighlightRulePtr Rule)
-        : Rule_(std::move(Rule)), LooksAtStart_(LooksAtStart(Rule_->toString()))
+    // Rule wrapped as rule Index of State; a copy (clone) has no place.
+    TRememberingRule(srchilite::HighlightRulePtr Rule, const srchilite::HighlightState* State = nullptr,
+                     int Index = -1)
+        : Rule_(std::move(Rule)), LooksAtStart_(LooksAtStart(Rule_->toString())),
+          Fast_(TFastSearch::For(Rule_->toString())), State_(State), Index_(Index)
     {
         for (const std::string& Element : Rule_->getElemList())
             addElem(Element);
@@ -105,6 +113,8 @@ public:
         setNested(Rule_->isNested());
         setNeedsReferenceReplacement(Rule_->getNeedsReferenceReplacement());
         setHasSubexpressions(Rule_->getHasSubexpressions());
+        if (Fast_ && getElemList().size() == 1 && !getHasSubexpressions())
+            Checks_ = kChecks;
     }
 
     bool tryToMatch(TIterator Start, TIterator End, srchilite::HighlightToken& Token,
@@ -112,18 +122,18 @@ public:
     {
         if (!HoldsNoMatch(Token))
             return Rule_->tryToMatch(Start, End, Token, Params);
-        if (Remembers(Start, End, Params))
-            return Answer(Start, Token);
-        Line_ = CurrentLine;
-        From_ = Start;
-        End_ = End;
-        FromLineStart_ = Params.beginningOfLine;
-        Found_ = Rule_->tryToMatch(Start, End, Token, Params);
-        if (Found_) {
-            At_ = Start + static_cast<std::ptrdiff_t>(Token.prefix.size());
-            Match_ = Token;
+        TRound* Round = JoinRound(Start, End, Params);
+        if (!Remembers(Start, End, Params)) {
+            Line_ = CurrentLine;
+            From_ = Start;
+            End_ = End;
+            FromLineStart_ = Params.beginningOfLine;
+            Found_ = Search(Start, End, Params);
         }
-        return Found_;
+        if (!Found_ || (Round && !Round->Improves(At_ - Start, Length())))
+            return false;
+        Answer(Start, Token);
+        return true;
     }
 
     const std::string toString() const override { return Rule_->toString(); }
@@ -138,6 +148,135 @@ public:
     }
 
 private:
+    static constexpr int kChecks = 8;
+
+    // One search of source-highlight for the best match of a state's rules
+    // at a position: it asks the rules in their order, takes at once a match
+    // after nothing but spaces, and else the match that starts nearest, of
+    // those the longest, of those the first. A rule whose match would not be
+    // taken over one found before in the same search answers that it found
+    // nothing.
+    struct TRound {
+        uint64_t Line = 0;
+        const srchilite::HighlightState* State = nullptr;
+        TIterator Start, End;
+        bool AtLineStart = false;
+        int Last = -1;
+        std::ptrdiff_t Best = 0;
+        size_t BestLength = 0;
+
+        // Whether a match at At of Length bytes would be taken over the best
+        // one so far; if so, it is the best one now.
+        bool Improves(std::ptrdiff_t At, size_t Length)
+        {
+            if (At > Best || (At == Best && Length <= BestLength))
+                return false;
+            Best = At;
+            BestLength = Length;
+            return true;
+        }
+    };
+
+    // Length of the remembered match.
+    size_t Length() const
+    {
+        return Made_ ? static_cast<size_t>(MatchEnd_ - At_) : Match_.matchedSize;
+    }
+
+    // The search this question belongs to: the one before, if it is of the
+    // same line, state and position and this rule comes later in the state.
+    TRound* JoinRound(TIterator Start, TIterator End, const srchilite::MatchingParameters& Params) const
+    {
+        if (Index_ < 0)
+            return nullptr;
+        static thread_local TRound Round;
+        if (Round.Line != CurrentLine || Round.State != State_ || Round.Start != Start
+            || Round.End != End || Round.AtLineStart != Params.beginningOfLine || Index_ <= Round.Last) {
+            Round = {CurrentLine, State_, Start, End, Params.beginningOfLine, -1,
+                     std::numeric_limits<std::ptrdiff_t>::max(), 0};
+        }
+        Round.Last = Index_;
+        return &Round;
+    }
+
+    // Searches from Start, remembering where the first match starts (At_)
+    // and either its end (a rule that makes its own tokens) or the token the
+    // rule made (Match_).
+    //
+    // The fast search answers where it can: no match, or the match's start
+    // and end. A rule of one element and no parts makes its token of those
+    // alone, once its first matches have shown it the same token as its own
+    // search (Checks_). Else the rule's own search starts at the match, where
+    // it finds it at once: a later start sees nothing before it, which gives
+    // the same match where the expression does not look at the byte before
+    // it (StartsTheSame); else the rule searches from Start.
+    bool Search(TIterator Start, TIterator End, const srchilite::MatchingParameters& Params)
+    {
+        size_t MatchEnd = 0;
+        const long At = !Fast_ ? TFastSearch::kUnknown
+                        : Start == End ? Fast_->Find("", 0, Params.beginningOfLine, &MatchEnd)
+                                       : Fast_->Find(&*Start, static_cast<size_t>(End - Start),
+                                                     Params.beginningOfLine, &MatchEnd);
+        if (At == TFastSearch::kNone)
+            return false;
+        Made_ = At >= 0 && Checks_ == 0;
+        if (Made_) {
+            At_ = Start + At;
+            MatchEnd_ = Start + static_cast<std::ptrdiff_t>(MatchEnd);
+            return true;
+        }
+        Match_ = srchilite::HighlightToken();
+        if (!SearchFromMatch(Start, End, At) && !Rule_->tryToMatch(Start, End, Match_, Params))
+            return false;
+        At_ = Start + static_cast<std::ptrdiff_t>(Match_.prefix.size());
+        if (Checks_ > 0 && At >= 0) {
+            srchilite::HighlightToken Made;
+            MakeToken(Start, Start + At, Start + static_cast<std::ptrdiff_t>(MatchEnd), End, Made);
+            Checks_ = SameToken(Made, Match_) ? Checks_ - 1 : -1;
+        }
+        return true;
+    }
+
+    // The rule's own search from At, the start of the fast search's match,
+    // into Match_ as if it had searched from Start.
+    bool SearchFromMatch(TIterator Start, TIterator End, long At)
+    {
+        if (At <= 0)
+            return false;
+        const TIterator Match = Start + At;
+        if (LooksAtStart_ && !StartsTheSame(static_cast<unsigned char>(Match[-1])))
+            return false;
+        srchilite::MatchingParameters Later;
+        Later.beginningOfLine = false;
+        if (!Rule_->tryToMatch(Match, End, Match_, Later) || !Match_.prefix.empty()) {
+            Match_ = srchilite::HighlightToken();
+            return false;
+        }
+        Match_.prefix.assign(Start, Match);
+        Match_.prefixOnlySpaces = OnlySpaces(Match_.prefix);
+        return true;
+    }
+
+    // The token of a match of a rule of one element and no parts.
+    void MakeToken(TIterator Start, TIterator Match, TIterator Matched, TIterator End,
+                   srchilite::HighlightToken& Token) const
+    {
+        Token.prefix.assign(Start, Match);
+        Token.prefixOnlySpaces = OnlySpaces(Token.prefix);
+        Token.suffix.assign(Matched, End);
+        Token.matched.clear();
+        Token.matched.emplace_back(getElemList().front(), std::string(Match, Matched));
+        Token.matchedSize = static_cast<unsigned>(Matched - Match);
+        Token.matchedSubExps.clear();
+    }
+
+    static bool SameToken(const srchilite::HighlightToken& A, const srchilite::HighlightToken& B)
+    {
+        return A.prefix == B.prefix && A.prefixOnlySpaces == B.prefixOnlySpaces
+               && A.suffix == B.suffix && A.matched == B.matched && A.matchedSize == B.matchedSize
+               && A.matchedSubExps == B.matchedSubExps;
+    }
+
     bool Remembers(TIterator Start, TIterator End, const srchilite::MatchingParameters& Params) const
     {
         if (Line_ != CurrentLine || End != End_ || Params.beginningOfLine)
@@ -148,27 +287,40 @@ private:
                && (!LooksAtStart_ || StartsTheSame(static_cast<unsigned char>(Start[-1])));
     }
 
-    bool Answer(TIterator Start, srchilite::HighlightToken& Token) const
+    // The remembered match, seen from Start.
+    void Answer(TIterator Start, srchilite::HighlightToken& Token) const
     {
-        if (!Found_)
-            return false;
+        if (Made_) {
+            MakeToken(Start, At_, MatchEnd_, End_, Token);
+            return;
+        }
         Token.prefix.assign(Start, At_);
         Token.suffix = Match_.suffix;
         Token.matched = Match_.matched;
         Token.matchedSize = Match_.matchedSize;
         Token.matchedSubExps = Match_.matchedSubExps;
+        Token.prefixOnlySpaces = OnlySpaces(Token.prefix);
+    }
+
+    static bool OnlySpaces(const std::string& Prefix)
+    {
         const auto& Spaces = SpaceBytes();
-        Token.prefixOnlySpaces = std::all_of(Token.prefix.begin(), Token.prefix.end(), [&](char C) {
-            return Spaces[static_cast<unsigned char>(C)];
-        });
-        return true;
+        return std::all_of(Prefix.begin(), Prefix.end(),
+                           [&](char C) { return Spaces[static_cast<unsigned char>(C)]; });
     }
 
     srchilite::HighlightRulePtr Rule_;
     bool LooksAtStart_;
+    std::unique_ptr<TFastSearch> Fast_;
+    const srchilite::HighlightState* State_;
+    int Index_;
+    // Matches still to compare before the rule makes its own tokens: 0 it
+    // does, -1 it never does (more than one element, parts, or a token
+    // that differed).
+    int Checks_ = -1;
     uint64_t Line_ = 0;
-    TIterator From_, End_, At_;
-    bool FromLineStart_ = false, Found_ = false;
+    TIterator From_, End_, At_, MatchEnd_;
+    bool FromLineStart_ = false, Found_ = false, Made_ = false;
     srchilite::HighlightToken Match_;
 };
 
@@ -209,6 +361,18 @@ bool CanRemember(const srchilite::HighlightRule& Rule)
            && !dynamic_cast<const TRememberingRule*>(&Rule);
 }
 
+// Rule, or a copy of it whose expression skips the inside of words where
+// that finds the same matches (SkipWordInsides).
+srchilite::HighlightRulePtr Cheaper(const srchilite::HighlightRulePtr& Rule)
+{
+    const std::string Pattern = SkipWordInsides(Rule->toString());
+    if (Pattern.empty() || !dynamic_cast<const srchilite::RegexHighlightRule*>(Rule.get()))
+        return Rule;
+    srchilite::HighlightRulePtr Copy(Rule->clone());
+    static_cast<srchilite::RegexHighlightRule&>(*Copy).setRegExp(Pattern);
+    return Copy;
+}
+
 void Wrap(const srchilite::HighlightStatePtr& State, std::set<const srchilite::HighlightState*>& Seen)
 {
     if (!State || !Seen.insert(State.get()).second)
@@ -219,7 +383,8 @@ void Wrap(const srchilite::HighlightStatePtr& State, std::set<const srchilite::H
         Wrap(Rule->getNextState(), Seen);
         if (CanRemember(*Rule)) {
             WrappedRules().Add(State, I, Rule);
-            State->replaceRule(I, srchilite::HighlightRulePtr(new TRememberingRule(Rule)));
+            State->replaceRule(I, srchilite::HighlightRulePtr(new TRememberingRule(
+                                     Cheaper(Rule), State.get(), static_cast<int>(I))));
         }
     }
 }
