@@ -118,6 +118,8 @@ std::string Literal(unsigned char Byte)
 // Boost's word bytes and the look-arounds for its anchors, asked once.
 struct TAnchors {
     std::string Word, LineStart, LineStartAtStart, LineEnd, TextEnd;
+    std::string Breaks; // the bytes after which "^" matches
+    bool StartIsLineStart = false; // "^" matches where a later search starts
     bool Usable = false;
 };
 
@@ -139,6 +141,10 @@ const TAnchors& Anchors()
         }
         const bool StartIsLineStart = BoostFind("^x", "x", true) == 0;
         const bool NotStartIsLineStart = BoostFind("^x", "x", false) == 0;
+        A.StartIsLineStart = NotStartIsLineStart;
+        for (int Byte = 1; Byte < 256; ++Byte)
+            if (Before[Byte])
+                A.Breaks += static_cast<char>(Byte);
         const bool EndIsLineEnd = BoostFind("x$", "x", false) == 0;
         // Boost keeps "\r\n" together: no line starts or ends between them.
         const std::string NotInCrLf = "(?!(?<=\\x{0d})\\x{0a})";
@@ -181,6 +187,33 @@ std::optional<std::string> Escape(const std::string& Pattern, size_t I, const TA
             return std::nullopt;
         return Literal(static_cast<unsigned char>(C));
     }
+}
+
+// Whether Pattern is "^" and what follows it, with no alternative to it:
+// a search that does not start a line finds a match only after a line break.
+bool OnlyAtLineStarts(const std::string& Pattern)
+{
+    if (Pattern.empty() || Pattern[0] != '^')
+        return false;
+    int Depth = 0;
+    for (size_t I = 0; I < Pattern.size(); ++I) {
+        const char C = Pattern[I];
+        if (C == '\\') {
+            ++I;
+        } else if (C == '[') {
+            const size_t End = BracketEnd(Pattern, I);
+            if (End == std::string::npos)
+                return false;
+            I = End - 1;
+        } else if (C == '(') {
+            ++Depth;
+        } else if (C == ')') {
+            --Depth;
+        } else if (C == '|' && Depth <= 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // "(?" and what follows it: the groups known to mean the same to PCRE2.
@@ -269,7 +302,11 @@ std::unique_ptr<TFastSearch> TFastSearch::For(const std::string& Pattern)
     if (!Agrees)
         return nullptr;
     const std::string AtStart = Translate(Pattern, true);
-    return AtStart.empty() ? nullptr : Build(AtStart, Translate(Pattern, false));
+    std::unique_ptr<TFastSearch> Search =
+        AtStart.empty() ? nullptr : Build(AtStart, Translate(Pattern, false));
+    if (Search && OnlyAtLineStarts(Pattern) && !Anchors().StartIsLineStart)
+        Search->Breaks_ = &Anchors().Breaks;
+    return Search;
 }
 
 std::unique_ptr<TFastSearch> TFastSearch::Build(const std::string& AtStart, const std::string& Later)
@@ -290,8 +327,18 @@ TFastSearch::~TFastSearch()
     pcre2_match_data_free(Data_);
 }
 
+bool TFastSearch::HasAny(const char* Text, size_t Length, const std::string& Bytes)
+{
+    for (const char Byte : Bytes)
+        if (std::memchr(Text, Byte, Length))
+            return true;
+    return false;
+}
+
 long TFastSearch::Find(const char* Text, size_t Length, bool AtLineStart, size_t* MatchEnd) const
 {
+    if (!AtLineStart && Breaks_ && !HasAny(Text, Length, *Breaks_))
+        return kNone;
     const bool First = AtLineStart || !Later_;
     pcre2_code* Code = First ? AtStart_ : Later_;
     const auto Subject = reinterpret_cast<PCRE2_SPTR>(Text);

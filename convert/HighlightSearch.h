@@ -50,4 +50,8 @@ private:
     pcre2_real_code_8* Later_ = nullptr;
     pcre2_real_match_data_8* Data_ = nullptr;
     bool JitAtStart_ = false, JitLater_ = false;
+    // For an expression that matches only at a line's start: the bytes
+    // that end a line, one of which a text must hold to start a line in it.
+    const std::string* Breaks_ = nullptr;
+    static bool HasAny(const char* Text, size_t Length, const std::string& Bytes);
 };
