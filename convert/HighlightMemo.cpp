@@ -54,7 +54,9 @@ const std::array<bool, 256>& SpaceBytes()
 // the locale) nor one that ends a line for ^.
 bool StartsTheSame(unsigned char Byte)
 {
-    return !(std::isalnum(Byte) || Byte == '_' || Byte >= 0x80 || Byte == '\n' || Byte == '\r'
+    const unsigned char Letter = Byte | 0x20;
+    return !((Byte >= '0' && Byte <= '9') || (Letter >= 'a' && Letter <= 'z') || Byte == '_'
+             || Byte >= 0x80 || Byte == '\n' || Byte == '\r'
              || Byte == '\f' || Byte == '\v');
 }
 
