@@ -225,7 +225,7 @@ private:
         MaskCharacters(Line);
         Runs_ = &Runs;
         Offset_ = 0;
-        ForgetMatches();
+        ForgetMatches(Masked_);
         if (Line.size() > kLongestHighlightedLine || !HighlightMasked()) {
             Runs.clear();
             Offset_ = 0;

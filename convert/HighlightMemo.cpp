@@ -26,6 +26,10 @@ using TIterator = std::string::const_iterator;
 // for the line it was counted on only.
 thread_local uint64_t CurrentLine = 1;
 
+// The bytes of the line being highlighted on this thread, when known.
+thread_local TFastSearch::TByteSet LineBytes{};
+thread_local bool LineBytesKnown = false;
+
 // The bytes that source-highlight counts as spaces when it tells whether
 // the text before a match is blank, asked of the library once.
 const std::array<bool, 256>& SpaceBytes()
@@ -216,9 +220,11 @@ private:
     {
         size_t MatchEnd = 0;
         const long At = !Fast_ ? TFastSearch::kUnknown
-                        : Start == End ? Fast_->Find("", 0, Params.beginningOfLine, &MatchEnd)
-                                       : Fast_->Find(&*Start, static_cast<size_t>(End - Start),
-                                                     Params.beginningOfLine, &MatchEnd);
+                        : Start == End
+                            ? Fast_->Find("", 0, Params.beginningOfLine, &MatchEnd)
+                            : Fast_->Find(&*Start, static_cast<size_t>(End - Start),
+                                          Params.beginningOfLine, &MatchEnd,
+                                          LineBytesKnown ? &LineBytes : nullptr);
         if (At == TFastSearch::kNone)
             return false;
         Made_ = At >= 0 && Checks_ == 0;
@@ -404,4 +410,12 @@ std::vector<const srchilite::HighlightState*> RememberMatches(
 void ForgetMatches()
 {
     ++CurrentLine;
+    LineBytesKnown = false;
+}
+
+void ForgetMatches(std::string_view Line)
+{
+    ++CurrentLine;
+    LineBytes = TFastSearch::BytesOf(Line);
+    LineBytesKnown = true;
 }

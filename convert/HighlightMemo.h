@@ -9,6 +9,7 @@
 
 #include <srchilite/highlightstate.h>
 
+#include <string_view>
 #include <vector>
 
 // Wraps the rules of every state reachable from Main (once; rules that are
@@ -18,5 +19,7 @@ std::vector<const srchilite::HighlightState*> RememberMatches(
 
 // Tells the wrapped rules that the next search is on a new line: what they
 // remember of the last one no longer holds. Called before each line is
-// highlighted, on the thread that highlights it.
+// highlighted, on the thread that highlights it; given the line, a rule
+// whose matches all begin with bytes the line lacks does not search it.
 void ForgetMatches();
+void ForgetMatches(std::string_view Line);

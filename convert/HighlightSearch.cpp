@@ -225,6 +225,31 @@ std::optional<size_t> GroupOpening(const std::string& Pattern, size_t I)
     return std::nullopt;
 }
 
+// The bytes every match of Code begins with, as far as PCRE2 knows them.
+TFastSearch::TByteSet FirstBytes(const pcre2_code* Code)
+{
+    TFastSearch::TByteSet Bytes;
+    Bytes.fill(~uint64_t{0});
+    uint32_t Type = 0;
+    const uint8_t* Map = nullptr;
+    if (pcre2_pattern_info(Code, PCRE2_INFO_FIRSTCODETYPE, &Type) == 0 && Type == 1) {
+        // PCRE2 takes a letter and its other case ("[Rr]") as one unit
+        // matched without regard to case: both are first bytes.
+        uint32_t Unit = 0;
+        pcre2_pattern_info(Code, PCRE2_INFO_FIRSTCODEUNIT, &Unit);
+        Bytes.fill(0);
+        for (const uint32_t Case : {Unit & 0xFF, static_cast<uint32_t>(std::tolower(static_cast<int>(Unit & 0xFF))),
+                                    static_cast<uint32_t>(std::toupper(static_cast<int>(Unit & 0xFF)))})
+            Bytes[Case >> 6] |= uint64_t{1} << (Case & 63);
+    } else if (pcre2_pattern_info(Code, PCRE2_INFO_FIRSTBITMAP, &Map) == 0 && Map) {
+        Bytes.fill(0);
+        for (int Byte = 0; Byte < 256; ++Byte)
+            if (Map[Byte >> 3] & (1u << (Byte & 7)))
+                Bytes[Byte >> 6] |= uint64_t{1} << (Byte & 63);
+    }
+    return Bytes;
+}
+
 // Pattern compiled, and to machine code where PCRE2 can (Jit).
 pcre2_code* Compile(const std::string& Pattern, bool& Jit)
 {
@@ -317,6 +342,8 @@ std::unique_ptr<TFastSearch> TFastSearch::Build(const std::string& AtStart, cons
     Search->Data_ = pcre2_match_data_create(1, nullptr);
     if (!Search->AtStart_ || (Later != AtStart && !Search->Later_) || !Search->Data_)
         return nullptr;
+    Search->FirstAtStart_ = FirstBytes(Search->AtStart_);
+    Search->FirstLater_ = Search->Later_ ? FirstBytes(Search->Later_) : Search->FirstAtStart_;
     return Search;
 }
 
@@ -335,11 +362,28 @@ bool TFastSearch::HasAny(const char* Text, size_t Length, const std::string& Byt
     return false;
 }
 
-long TFastSearch::Find(const char* Text, size_t Length, bool AtLineStart, size_t* MatchEnd) const
+TFastSearch::TByteSet TFastSearch::BytesOf(std::string_view Text)
+{
+    TByteSet Bytes{};
+    for (const char C : Text) {
+        const auto Byte = static_cast<unsigned char>(C);
+        Bytes[Byte >> 6] |= uint64_t{1} << (Byte & 63);
+    }
+    return Bytes;
+}
+
+long TFastSearch::Find(const char* Text, size_t Length, bool AtLineStart, size_t* MatchEnd,
+                       const TByteSet* Around) const
 {
     if (!AtLineStart && Breaks_ && !HasAny(Text, Length, *Breaks_))
         return kNone;
     const bool First = AtLineStart || !Later_;
+    if (Around) {
+        const TByteSet& Begins = First ? FirstAtStart_ : FirstLater_;
+        if (!((Begins[0] & (*Around)[0]) | (Begins[1] & (*Around)[1]) | (Begins[2] & (*Around)[2])
+              | (Begins[3] & (*Around)[3])))
+            return kNone;
+    }
     pcre2_code* Code = First ? AtStart_ : Later_;
     const auto Subject = reinterpret_cast<PCRE2_SPTR>(Text);
     const int Found = (First ? JitAtStart_ : JitLater_)

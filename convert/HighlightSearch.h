@@ -9,8 +9,11 @@
 // \G, \Q, named groups, options) are not written out and keep Boost's search.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct pcre2_real_code_8;
 struct pcre2_real_match_data_8;
@@ -29,11 +32,19 @@ public:
     TFastSearch(const TFastSearch&) = delete;
     TFastSearch& operator=(const TFastSearch&) = delete;
 
+    // The bytes a text holds, one bit each (see TFastSearch::Find).
+    using TByteSet = std::array<uint64_t, 4>;
+    static TByteSet BytesOf(std::string_view Text);
+
     // Offset in [Text, Text + Length) of the first match of a search that
     // starts at Text and sees nothing before it, as source-highlight's; "^"
     // matches at Text where AtLineStart. MatchEnd, where given, is set to
-    // the offset where the match ends.
-    long Find(const char* Text, size_t Length, bool AtLineStart, size_t* MatchEnd = nullptr) const;
+    // the offset where the match ends. Around, where given, holds at least
+    // the bytes of the text (those of the line it is part of): where every
+    // match begins with a byte PCRE2 can name and none of those is among
+    // them, there is nothing to search.
+    long Find(const char* Text, size_t Length, bool AtLineStart, size_t* MatchEnd = nullptr,
+              const TByteSet* Around = nullptr) const;
 
     // The expression as written out for PCRE2 (for a line start or not).
     static std::string Translate(const std::string& Pattern, bool AtLineStart);
@@ -50,6 +61,9 @@ private:
     pcre2_real_code_8* Later_ = nullptr;
     pcre2_real_match_data_8* Data_ = nullptr;
     bool JitAtStart_ = false, JitLater_ = false;
+    // The bytes every match of each expression begins with, where PCRE2
+    // knows them (else every byte).
+    TByteSet FirstAtStart_{}, FirstLater_{};
     // For an expression that matches only at a line's start: the bytes
     // that end a line, one of which a text must hold to start a line in it.
     const std::string* Breaks_ = nullptr;

@@ -157,10 +157,13 @@ TEST(HighlightSearch, FindsWhereBoostFinds)
             continue;
         ++Written;
         for (const std::string& Line : Lines()) {
+            // The bytes of the whole line, as the highlighter passes them.
+            const TFastSearch::TByteSet Around = TFastSearch::BytesOf(Line);
             for (const auto& [From, AtLineStart] : Starts(Line)) {
                 const std::string Text = Line.substr(From);
                 size_t End = 0;
-                const long At = Fast->Find(Text.data(), Text.size(), AtLineStart, &End);
+                const long At = Fast->Find(Text.data(), Text.size(), AtLineStart, &End,
+                                           From % 2 ? &Around : nullptr);
                 ASSERT_NE(At, TFastSearch::kUnknown) << Pattern;
                 const std::pair<long, long> Span{At, At < 0 ? -1 : static_cast<long>(End)};
                 ASSERT_EQ(Span, BoostSpan(*Rule, Text, AtLineStart))
@@ -241,7 +244,7 @@ std::vector<std::string> Highlighted(const srchilite::HighlightStatePtr& State)
     std::vector<std::string> Rows;
     for (const std::string& Line : Lines()) {
         Out.clear();
-        ForgetMatches();
+        ForgetMatches(Line);
         Highlighter.highlightParagraph(Line);
         Rows.push_back(Out);
     }
