@@ -429,12 +429,14 @@ private slots:
         WriteSettings(0, 1, 0, 0);
         WriteFile(QStringLiteral("in/old.pdf"), QByteArray("old output"));
         {
-            // About 48 MB of text: seconds of work on any machine.
+            // About 190 MB of text: the conversion takes 0.25 s for each 48 MB
+            // on a fast machine, so it is still at work when the cancel
+            // comes, 100 ms after the window shows.
             QByteArray line = QByteArray("The quick brown fox jumps over the lazy dog; ").repeated(2) + "\n";
             QFile f(Path(QStringLiteral("in/old.txt")));
             QVERIFY(f.open(QIODevice::WriteOnly));
             const QByteArray block = line.repeated(10000);
-            for (int i = 0; i < 52; ++i)
+            for (int i = 0; i < 208; ++i)
                 f.write(block);
         }
         QElapsedTimer clock;
@@ -453,7 +455,7 @@ private slots:
             last = now;
             if (shownAt < 0)
                 shownAt = now;
-            if (now - shownAt < 200)
+            if (now - shownAt < 100)
                 return;
             cancelledAt = now;
             if (how == QLatin1String("button"))
