@@ -156,7 +156,7 @@ const TCliOption kOptions[] = {
      TrNoop("an arrow at the end of each wrapped part (or none)")},
     {"highlight", 0, "[=LANG]", nullptr, HighlightOption, nullptr, nullptr,
      TrNoop("highlight the syntax of source files with source-highlight: each in the language of its "
-     "name (extension), its mode line (Emacs -*- mode -*-, vim: ft=) or its shebang "
+     "shebang, else of its name (extension), else of its mode line (Emacs -*- mode -*-, vim: ft=) "
      "(--highlight or --highlight=auto), or every file as LANG (c, cpp, python, sh ...). A file "
      "in no known language is printed plain")},
     {"no-highlight", 0, nullptr, nullptr, nullptr, "highlight=off", nullptr,

@@ -329,14 +329,21 @@ std::string HighlightLanguage(std::string_view Choice, const std::string& Path,
         Map.open();
         if (!IsAuto(Lower(Choice)))
             return LangFileOf(Map, Choice);
-        std::string LangFile =
-            Path.empty() ? std::string() : Plain(Map.getMappedFileNameFromFileName(Path));
+        // A shebang names the interpreter outright, which an extension that
+        // two languages share cannot (".pl": Perl and Prolog); then the
+        // name, a mode line and what else the first line tells.
+        const std::string FirstLine(Start.substr(0, Start.find('\n')));
+        const auto FromFirstLine = [&] {
+            std::istringstream First{FirstLine};
+            return LangFileOf(Map, srchilite::LanguageInfer().infer(First));
+        };
+        std::string LangFile = FirstLine.starts_with("#!") ? FromFirstLine() : std::string();
+        if (LangFile.empty() && !Path.empty())
+            LangFile = Plain(Map.getMappedFileNameFromFileName(Path));
         if (LangFile.empty())
             LangFile = LangFileOf(Map, ModeLineLanguage(Start));
-        if (LangFile.empty()) {
-            std::istringstream First{std::string(Start.substr(0, Start.find('\n')))};
-            LangFile = LangFileOf(Map, srchilite::LanguageInfer().infer(First));
-        }
+        if (LangFile.empty())
+            LangFile = FromFirstLine();
         return LangFile;
     } catch (const std::exception&) {
         return {}; // no definitions installed: nothing is highlighted

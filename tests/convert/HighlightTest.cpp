@@ -16,7 +16,11 @@ TEST(Highlight, LanguageOfAFile)
     } const Cases[] = {
         {"extension", "auto", "ring.c", "", "c.lang"},
         {"extension, upper case choice", "AUTO", "count.py", "", "python.lang"},
-        {"extension over shebang", "auto", "x.c", "#!/bin/sh\n", "c.lang"},
+        {"shebang over an extension two languages share", "auto", "check.pl",
+         "#!/usr/bin/perl -w\nuse strict;\n", "perl.lang"},
+        {"extension without a shebang", "auto", "facts.pl", "parent(a, b).\n", "prolog.lang"},
+        {"extension where the shebang names nothing known", "auto", "x.c", "#!/no/such-tool\n",
+         "c.lang"},
         {"shebang through env with a version", "auto", "count", "#!/usr/bin/env python3\nimport os\n",
          "python.lang"},
         {"shebang", "auto", "run", "#!/bin/bash\n", "sh.lang"},
