@@ -1,5 +1,7 @@
 #include "convert/FallbackFonts.h"
 
+#include "convert/PDF_Unit.h"
+
 #include "platform/CodePage.h"
 #include "platform/Messages.h"
 
@@ -23,17 +25,18 @@ std::string FallbackPattern(TPDFFontType FontType)
     return "serif";
 }
 
-// The style within a face's group of four: plain, bold, italic, bold-italic;
-// Courier and Helvetica: plain, bold, bold-oblique, oblique.
+// Whether FontType is its face's code with bold (italic) on, by the same
+// table that gives a face and its styles their code.
 bool IsBoldFontType(TPDFFontType FontType)
 {
-    const int Family = FontType / 4, Style = FontType % 4;
-    return Style == 1 || Style == (Family == 2 || Family == 3 ? 2 : 3);
+    const int Face = FontType / 4;
+    return FontType == FontTypeOf(Face, true, false) || FontType == FontTypeOf(Face, true, true);
 }
 
 bool IsItalicFontType(TPDFFontType FontType)
 {
-    return FontType % 4 >= 2;
+    const int Face = FontType / 4;
+    return FontType == FontTypeOf(Face, false, true) || FontType == FontTypeOf(Face, true, true);
 }
 
 } // namespace

@@ -222,15 +222,15 @@ private:
     void Highlight(std::string_view Line, TStyleRuns& Runs)
     {
         Runs.clear();
-        MaskCharacters(Line);
-        Runs_ = &Runs;
-        Offset_ = 0;
-        ForgetMatches(Masked_);
-        if (Line.size() > kLongestHighlightedLine || !HighlightMasked()) {
-            Runs.clear();
+        if (Line.size() <= kLongestHighlightedLine) {
+            MaskCharacters(Line);
+            Runs_ = &Runs;
             Offset_ = 0;
+            ForgetMatches(Masked_);
+            if (!HighlightMasked())
+                Runs.clear();
+            Runs_ = nullptr;
         }
-        Runs_ = nullptr;
         while (!Runs.empty() && Runs.back().Start >= Line.size())
             Runs.pop_back();
         SnapToCharacters(Line, Runs);
@@ -337,12 +337,13 @@ std::string HighlightLanguage(std::string_view Choice, const std::string& Path,
             std::istringstream First{FirstLine};
             return LangFileOf(Map, srchilite::LanguageInfer().infer(First));
         };
-        std::string LangFile = FirstLine.starts_with("#!") ? FromFirstLine() : std::string();
+        const bool Shebang = FirstLine.starts_with("#!");
+        std::string LangFile = Shebang ? FromFirstLine() : std::string();
         if (LangFile.empty() && !Path.empty())
             LangFile = Plain(Map.getMappedFileNameFromFileName(Path));
         if (LangFile.empty())
             LangFile = LangFileOf(Map, ModeLineLanguage(Start));
-        if (LangFile.empty())
+        if (LangFile.empty() && !Shebang)
             LangFile = FromFirstLine();
         return LangFile;
     } catch (const std::exception&) {

@@ -52,13 +52,9 @@ std::optional<TBytes> Members(const std::string& Class)
     std::optional<TBytes> Result;
     try {
         srchilite::RegexHighlightRule Rule("normal", Class);
-        srchilite::MatchingParameters Params;
         TBytes Bytes;
-        for (int Byte = 0; Byte < 256; ++Byte) {
-            const std::string One(1, static_cast<char>(Byte));
-            srchilite::HighlightToken Token;
-            Bytes[Byte] = Rule.tryToMatch(One.begin(), One.end(), Token, Params) && Token.prefix.empty();
-        }
+        for (int Byte = 0; Byte < 256; ++Byte)
+            Bytes[Byte] = FirstMatch(Rule, std::string(1, static_cast<char>(Byte)), true) == 0;
         Result = Bytes;
     } catch (const std::exception&) {
     }
@@ -193,27 +189,8 @@ std::optional<std::string> Escape(const std::string& Pattern, size_t I, const TA
 // a search that does not start a line finds a match only after a line break.
 bool OnlyAtLineStarts(const std::string& Pattern)
 {
-    if (Pattern.empty() || Pattern[0] != '^')
-        return false;
-    int Depth = 0;
-    for (size_t I = 0; I < Pattern.size(); ++I) {
-        const char C = Pattern[I];
-        if (C == '\\') {
-            ++I;
-        } else if (C == '[') {
-            const size_t End = BracketEnd(Pattern, I);
-            if (End == std::string::npos)
-                return false;
-            I = End - 1;
-        } else if (C == '(') {
-            ++Depth;
-        } else if (C == ')') {
-            --Depth;
-        } else if (C == '|' && Depth <= 0) {
-            return false;
-        }
-    }
-    return true;
+    return !Pattern.empty() && Pattern[0] == '^'
+           && WalkExpression(Pattern, [&](size_t I, int Depth) { return Pattern[I] != '|' || Depth > 0; });
 }
 
 // "(?" and what follows it: the groups known to mean the same to PCRE2.

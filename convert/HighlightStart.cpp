@@ -33,32 +33,24 @@ bool RestIsSafe(std::string_view Rest)
 {
     if (!Rest.empty() && std::strchr("?*+{", Rest[0]))
         return false;
-    int Depth = 0;
-    for (size_t I = 0; I < Rest.size(); ++I) {
-        const char C = Rest[I];
-        if (C == '\\') {
-            if (++I < Rest.size()
-                && (std::isdigit(static_cast<unsigned char>(Rest[I])) || std::strchr("AGKgk`", Rest[I])))
-                return false;
-        } else if (C == '[') {
-            const size_t End = BracketEnd(Rest, I);
-            if (End == std::string_view::npos)
-                return false;
-            I = End - 1;
-        } else if (C == '(') {
-            ++Depth;
-            if (Rest.compare(I, 3, "(?<") == 0)
-                return false;
-        } else if (C == ')') {
-            if (--Depth < 0 && I + 1 < Rest.size()
-                && (std::strchr("?*{", Rest[I + 1])
-                    || (Rest[I + 1] == '+' && I + 2 < Rest.size() && std::strchr("?+", Rest[I + 2]))))
-                return false;
-        } else if (C == '|' && Depth <= 0) {
-            return false;
+    const auto Next = [&](size_t I, const char* Any) {
+        return I < Rest.size() && Rest[I] != '\0' && std::strchr(Any, Rest[I]) != nullptr;
+    };
+    return WalkExpression(Rest, [&](size_t I, int Depth) {
+        switch (Rest[I]) {
+        case '\\':
+            return !(I + 1 < Rest.size()
+                     && (std::isdigit(static_cast<unsigned char>(Rest[I + 1])) || Next(I + 1, "AGKgk`")));
+        case '(':
+            return Rest.compare(I, 3, "(?<") != 0;
+        case ')':
+            return !(Depth < 0 && (Next(I + 1, "?*{") || (Next(I + 1, "+") && Next(I + 2, "?+"))));
+        case '|':
+            return Depth > 0;
+        default:
+            return true;
         }
-    }
-    return true;
+    });
 }
 
 } // namespace
@@ -79,6 +71,27 @@ size_t BracketEnd(std::string_view Text, size_t At)
         }
     }
     return I < Text.size() ? I + 1 : std::string_view::npos;
+}
+
+bool WalkExpression(std::string_view Text, const std::function<bool(size_t I, int Depth)>& Visit)
+{
+    int Depth = 0;
+    for (size_t I = 0; I < Text.size(); ++I) {
+        const char C = Text[I];
+        if (C == '[') {
+            const size_t End = BracketEnd(Text, I);
+            if (End == std::string_view::npos)
+                return false;
+            I = End - 1;
+            continue;
+        }
+        Depth += C == '(' ? 1 : C == ')' ? -1 : 0;
+        if (!Visit(I, Depth))
+            return false;
+        if (C == '\\')
+            ++I;
+    }
+    return true;
 }
 
 std::string SkipWordInsides(const std::string& Pattern)

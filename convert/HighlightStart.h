@@ -8,6 +8,7 @@
 // a look-behind, makes every try inside a word fail at its first byte.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,3 +21,10 @@ std::string SkipWordInsides(const std::string& Pattern);
 // next character and "[:alpha:]", "[.x.]" and "[=x=]" end with ":]", ".]"
 // and "=]". npos where it is not closed.
 size_t BracketEnd(std::string_view Text, size_t At);
+
+// Walks Text as Boost reads an expression, calling Visit(I, Depth) for every
+// character outside bracket expressions: for an escape at its "\\" (the
+// escaped character is not visited), for "(" and ")" with the depth of the
+// groups open after it. False where Visit returns false or a bracket
+// expression is not closed.
+bool WalkExpression(std::string_view Text, const std::function<bool(size_t I, int Depth)>& Visit);
