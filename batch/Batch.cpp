@@ -1,6 +1,8 @@
 #include "batch/Batch.h"
 
 #include "batch/m_Link.h"
+#include "platform/FolderList.h"
+#include "platform/PathNames.h"
 #include "platform/AsciiCase.h"
 #include "platform/Cancel.h"
 #include "platform/Collation.h"

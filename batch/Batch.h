@@ -4,7 +4,7 @@
 // (the desktop program's windows, qorva-cli's terminal) through TBatchFrontEnd.
 #pragma once
 
-#include "convert/PDF_Unit.h"
+#include "convert/ConvertFiles.h"
 #include "convert/SettingsTable.h"
 #include "platform/FolderTree.h"
 

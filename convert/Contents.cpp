@@ -1,6 +1,13 @@
 // The contents page: one line per file with the number of its first page,
 // each line a link to that page.
+#include "convert/Contents.h"
+
 #include "convert/ConversionState.h"
+#include "convert/ConvertFiles.h"
+#include "convert/DecoratePage.h"
+#include "convert/Outline.h"
+#include "convert/PageLayout.h"
+#include "convert/ReadText.h"
 
 #include "platform/CodePage.h"
 
@@ -88,8 +95,10 @@ void WriteEntry(TConversionState& State, TPDFPage& Page, int Column, int Row,
 
 } // namespace
 
-void ReserveContentsPages(TConversionState& State, const TStringList& Files)
+std::vector<TPDFPage*> ReserveContentsPages(TConversionState& State,
+                                            const std::vector<std::string>& Files)
 {
+    std::vector<TPDFPage*> ContentsPages;
     // The header and the templates name the contents by its title.
     const std::string SavedHeader = State.HeaderText, SavedAnsi = State.HeaderAnsi;
     const std::string Title = ContentsTitle(State);
@@ -105,8 +114,8 @@ void ReserveContentsPages(TConversionState& State, const TStringList& Files)
         DecoratePage(State, *State.Page);
         ++State.PageNumber;
         ++State.PagesInFile;
-        State.ContentsPages.push_back(State.Page);
-    } while (static_cast<int64_t>(State.ContentsPages.size()) * LinesPerPage(State) *
+        ContentsPages.push_back(State.Page);
+    } while (static_cast<int64_t>(ContentsPages.size()) * LinesPerPage(State) *
                  State.Columns <
              Lines);
     State.HeaderText = SavedHeader;
@@ -115,25 +124,27 @@ void ReserveContentsPages(TConversionState& State, const TStringList& Files)
     EndFileFields(State); // the page counts they wait for are known
     State.PagesInFile = 0;
     if (State.Settings.MakeOutline)
-        State.Document->OutLine().AddRoot(ContentsTitle(State), State.ContentsPages.front(), 0, "",
+        State.Document->OutLine().AddRoot(ContentsTitle(State), ContentsPages.front(), 0, "",
                                           false, false, 0);
+    return ContentsPages;
 }
 
-void WriteContents(TConversionState& State, const TStringList& Files)
+void WriteContents(TConversionState& State, const std::vector<TPDFPage*>& ContentsPages,
+                   const std::vector<std::string>& Files)
 {
     // The lines run down each column of a page in turn, as the text does.
     const int PerColumn = LinesPerPage(State);
     const int64_t PerPage = static_cast<int64_t>(PerColumn) * State.Columns;
     State.Page->Finish(); // the last page of the last file
-    State.ContentsPages.front()->Canvas().TextOut(State.LeftMargin, State.TopMargin,
+    ContentsPages.front()->Canvas().TextOut(State.LeftMargin, State.TopMargin,
                                                   ContentsTitle(State), State.FontEntry);
     for (size_t I = 0; I < Files.size() && I < State.FileStarts.size(); ++I) {
         const int64_t Line = static_cast<int64_t>(I) + kHeadLines;
-        TPDFPage& Page = *State.ContentsPages.at(static_cast<size_t>(Line / PerPage));
+        TPDFPage& Page = *ContentsPages.at(static_cast<size_t>(Line / PerPage));
         const auto OnPage = static_cast<int>(Line % PerPage);
         WriteEntry(State, Page, OnPage / PerColumn, OnPage % PerColumn, EntryName(State, Files[I]),
                    State.FileStarts[I]);
     }
-    for (TPDFPage* Page : State.ContentsPages)
+    for (TPDFPage* Page : ContentsPages)
         Page->Finish();
 }

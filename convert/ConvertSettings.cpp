@@ -1,5 +1,5 @@
 // Reading the conversion's options and the batch flags from the settings file.
-#include "convert/PDF_Unit.h"
+#include "convert/ConvertSettings.h"
 
 #include "convert/PageSetup.h"
 

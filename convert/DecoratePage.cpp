@@ -1,6 +1,11 @@
 // Frame, rule, header and footer fields of a page, the fields drawn once
 // the page counts are known, and the page break inside a file.
+#include "convert/DecoratePage.h"
+
 #include "convert/ConversionState.h"
+#include "convert/PageLayout.h"
+#include "convert/ReadText.h"
+#include "platform/Clock.h"
 
 #include "pdf/PDF_Overlay.h"
 
@@ -102,10 +107,10 @@ void DrawFileDeferredFields(TConversionState& State, const TFileRecord& File, in
 
 void SetUpPageFields(TConversionState& State)
 {
-    State.Deferred = dcNone;
+    State.Deferred.Counts = dcNone;
     for (const auto& Field : State.Settings.PageFields)
         if (Field)
-            State.Deferred |= DeferredCounts(*Field);
+            State.Deferred.Counts |= DeferredCounts(*Field);
 }
 
 void DecoratePage(TConversionState& State, TPDFPage& Page)
@@ -144,23 +149,23 @@ void DecoratePage(TConversionState& State, TPDFPage& Page)
 
 void EndFileFields(TConversionState& State)
 {
-    if (State.Deferred == dcNone)
+    if (State.Deferred.Counts == dcNone)
         return;
     TFileRecord File{State.FileValues, State.FirstPageIndex, State.PagesInFile};
-    if (State.Deferred & dcDocumentPages)
-        State.Files.push_back(std::move(File)); // drawn when the document ends
+    if (State.Deferred.Counts & dcDocumentPages)
+        State.Deferred.Files.push_back(std::move(File)); // drawn when the document ends
     else
         DrawFileDeferredFields(State, File, 0);
 }
 
 void EndDocumentFields(TConversionState& State)
 {
-    if (!(State.Deferred & dcDocumentPages))
+    if (!(State.Deferred.Counts & dcDocumentPages))
         return;
     const int64_t DocPages = State.Document->Page().Count();
-    for (const TFileRecord& File : State.Files)
+    for (const TFileRecord& File : State.Deferred.Files)
         DrawFileDeferredFields(State, File, DocPages);
-    State.Files.clear();
+    State.Deferred.Files.clear();
 }
 
 TPDFPage* NextPage(TConversionState& State, TPDFPage& OldPage)
@@ -176,4 +181,22 @@ TPDFPage* NextPage(TConversionState& State, TPDFPage& OldPage)
     ++State.PageNumber;
     ++State.PagesInFile;
     return Page;
+}
+
+std::string FormatDateTime()
+{
+    const std::tm Local = DocumentLocalTime();
+    auto Two = [](char* P, int V) {
+        P[0] = static_cast<char>('0' + (V / 10) % 10);
+        P[1] = static_cast<char>('0' + V % 10);
+    };
+    char Text[] = "0000/00/00 00:00";
+    const int Year = Local.tm_year + 1900;
+    Two(Text, Year / 100);
+    Two(Text + 2, Year % 100);
+    Two(Text + 5, Local.tm_mon + 1);
+    Two(Text + 8, Local.tm_mday);
+    Two(Text + 11, Local.tm_hour);
+    Two(Text + 14, Local.tm_min);
+    return Text;
 }

@@ -1,6 +1,6 @@
 #include "convert/FallbackFonts.h"
 
-#include "convert/PDF_Unit.h"
+#include "convert/ConvertSettings.h"
 
 #include "platform/CodePage.h"
 #include "platform/Messages.h"

@@ -2,7 +2,7 @@
 // the size of the conversion's pages.
 #pragma once
 
-#include "convert/PDF_Unit.h"
+#include "convert/ConvertSettings.h"
 
 #include <string_view>
 

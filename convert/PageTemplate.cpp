@@ -1,7 +1,7 @@
 // Expanding header and footer templates.
 #include "convert/PageTemplate.h"
 
-#include "convert/ConversionState.h"
+#include "convert/DecoratePage.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 

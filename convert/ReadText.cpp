@@ -1,8 +1,8 @@
 // Turning the bytes of an input file into the lines the conversion places:
 // tab expansion, the zero-byte cut, line splitting and line numbers.
-#include "convert/ConversionState.h"
+#include "convert/ReadText.h"
 
-#include "platform/Clock.h"
+#include "convert/ConvertFiles.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -318,36 +318,4 @@ void FormatNumberedLine(int64_t Number, int Digits, std::string_view Line, std::
     Out.append(Buffer, Length);
     Out.append(": ");
     Out.append(Line);
-}
-
-int MulDiv(int64_t Value, int64_t Numerator, int64_t Denominator)
-{
-    if (Denominator == 0)
-        return -1;
-    int64_t Product = Value * Numerator;
-    bool Negative = (Product < 0) != (Denominator < 0);
-    if (Product < 0)
-        Product = -Product;
-    if (Denominator < 0)
-        Denominator = -Denominator;
-    const int64_t Result = (Product * 2 + Denominator) / (Denominator * 2);
-    return static_cast<int>(Negative ? -Result : Result);
-}
-
-std::string FormatDateTime()
-{
-    const std::tm Local = DocumentLocalTime();
-    auto Two = [](char* P, int V) {
-        P[0] = static_cast<char>('0' + (V / 10) % 10);
-        P[1] = static_cast<char>('0' + V % 10);
-    };
-    char Text[] = "0000/00/00 00:00";
-    const int Year = Local.tm_year + 1900;
-    Two(Text, Year / 100);
-    Two(Text + 2, Year % 100);
-    Two(Text + 5, Local.tm_mon + 1);
-    Two(Text + 8, Local.tm_mday);
-    Two(Text + 11, Local.tm_hour);
-    Two(Text + 14, Local.tm_min);
-    return Text;
 }

@@ -1,6 +1,6 @@
 #include "convert/SettingsTable.h"
 
-#include "convert/Highlight.h"
+#include "highlight/Highlight.h"
 #include "convert/PageSetup.h"
 
 #include "platform/AsciiCase.h"

@@ -1,8 +1,9 @@
 // Wrapping at break opportunities (ICU's line breaker, Japanese rules
 // included) and cutting a line off with a marker.
-#include "convert/ConversionState.h"
+#include "convert/WordWrap.h"
 
 #include "platform/CodePage.h"
+#include "platform/Exceptions.h"
 #include "platform/Messages.h"
 
 #include <unicode/brkiter.h>

@@ -1,6 +1,7 @@
 // Cutting an over-wide line into segments by measured width.
-#include "convert/ConversionState.h"
+#include "convert/WrapLine.h"
 
+#include "convert/FallbackFonts.h"
 #include "platform/CodePage.h"
 
 #include <array>

@@ -3,7 +3,8 @@
 // loss count), the UTF-8 validator, the line splitter, the line counter and
 // the wrapper. The first two bytes choose the encodings and seed the piece
 // sizes; the rest is the text.
-#include "convert/ConversionState.h"
+#include "convert/ReadText.h"
+#include "convert/WrapLine.h"
 
 #include <cstdlib>
 #include <exception>

@@ -1,6 +1,6 @@
 // Fuzzes the settings file: any bytes as qorva.ini are read into the
 // conversion settings, and a value is written into them and read back.
-#include "convert/PDF_Unit.h"
+#include "convert/ConvertFiles.h"
 #include "platform/ProfileFile.h"
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // Fuzzes the text path of a conversion: tab expansion, line splitting,
 // wrapping, the canvas text operator and the compression of the result.
-#include "convert/ConversionState.h"
+#include "convert/ReadText.h"
+#include "convert/WrapLine.h"
 #include <string>
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

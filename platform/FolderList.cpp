@@ -27,3 +27,12 @@ std::vector<std::string> ListFolderFiles(const std::string& Folder)
     ::closedir(dir);
     return names;
 }
+
+void CollectFolderFiles(const std::string& Folder, std::vector<std::string>& List)
+{
+    std::string Base = Folder;
+    if (Base.empty() || Base.back() != '/')
+        Base += '/';
+    for (const std::string& Name : ListFolderFiles(Base))
+        List.push_back(Base + Name);
+}

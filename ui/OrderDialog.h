@@ -3,7 +3,7 @@
 // drop). The order of the rows becomes the order of the files in the PDF.
 #pragma once
 
-#include "convert/PDF_Unit.h"
+#include "convert/ConvertFiles.h"
 
 #include <QDialog>
 

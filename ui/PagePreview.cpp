@@ -1,6 +1,6 @@
 #include "ui/PagePreview.h"
 
-#include "convert/PDF_Unit.h"
+#include "convert/ConvertFiles.h"
 #include "platform/ProfileFile.h"
 
 #include <QCoreApplication>

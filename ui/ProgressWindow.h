@@ -5,7 +5,8 @@
 // Escape and the window manager's close button all cancel.
 #pragma once
 
-#include "convert/PDF_Unit.h"
+#include "convert/Progress.h"
+#include "platform/Cancel.h"
 
 #include <QDialog>
 

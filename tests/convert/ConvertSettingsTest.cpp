@@ -1,5 +1,5 @@
 // How stored values become the conversion's options and the batch flags.
-#include "convert/PDF_Unit.h"
+#include "convert/ConvertFiles.h"
 
 #include "support/TestFolder.h"
 

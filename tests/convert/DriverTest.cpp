@@ -1,6 +1,7 @@
 // The conversion driver in process: the progress contract, cancel, and what
 // a failed or cancelled conversion leaves behind.
-#include "convert/ConversionState.h"
+#include "convert/ConvertFiles.h"
+#include "convert/ReadText.h"
 
 #include "platform/TempFile.h"
 #include "support/TestFolder.h"

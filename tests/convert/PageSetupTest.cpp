@@ -1,5 +1,6 @@
 // Paper sizes, margins and their errors, seen in the PDF the conversion writes.
-#include "convert/ConversionState.h"
+#include "convert/ConvertFiles.h"
+#include "convert/PageSetup.h"
 
 #include "support/TestFolder.h"
 

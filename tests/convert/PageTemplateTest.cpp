@@ -1,5 +1,5 @@
 // Header and footer templates: what their variables become.
-#include "convert/ConversionState.h"
+#include "convert/PageTemplate.h"
 
 #include "platform/CodePage.h"
 

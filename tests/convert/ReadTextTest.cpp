@@ -1,6 +1,8 @@
 // Reading text: tab expansion, the zero byte, line splitting, line numbers,
-// and the small path and number helpers of the conversion.
-#include "convert/ConversionState.h"
+// and the small number and date helpers of the conversion.
+#include "convert/ConvertFiles.h"
+#include "convert/DecoratePage.h"
+#include "convert/ReadText.h"
 
 #include "support/TestFolder.h"
 
@@ -125,27 +127,6 @@ TEST(MulDiv, RoundsToTheNearest)
     EXPECT_EQ(MulDiv(40000000, 100, 40000001), 100); // no 32-bit overflow
 }
 
-TEST(PathHelpers, NamesAndExtensions)
-{
-    struct {
-        std::string Path, Name, Ext, Pdf;
-    } const Cases[] = {
-        {"/a/b/report.txt", "report.txt", ".txt", "/a/b/report.pdf"},
-        {"report", "report", "", "report.pdf"},
-        {"/a.d/report", "report", "", "/a.d/report.pdf"},
-        {"/a/archive.tar.gz", "archive.tar.gz", ".gz", "/a/archive.tar.pdf"},
-        {"/a/.profile", ".profile", "", "/a/.profile.pdf"},
-        {"/a/input.pdf", "input.pdf", ".pdf", "/a/input.pdf"},
-        {"日本語/メモ.TXT", "メモ.TXT", ".TXT", "日本語/メモ.pdf"},
-    };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.Path);
-        EXPECT_EQ(ExtractFileName(Case.Path), Case.Name);
-        EXPECT_EQ(ExtractFileExt(Case.Path), Case.Ext);
-        EXPECT_EQ(ChangeFileExt(Case.Path, ".pdf"), Case.Pdf);
-    }
-}
-
 TEST(FormatDateTime, YearMonthDayHourMinute)
 {
     EXPECT_TRUE(std::regex_match(FormatDateTime(), std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d)")));
@@ -154,29 +135,6 @@ TEST(FormatDateTime, YearMonthDayHourMinute)
     tzset();
     EXPECT_EQ(FormatDateTime(), "2023/11/15 07:13");
     unsetenv("SOURCE_DATE_EPOCH");
-}
-
-TEST(CollectFolderFiles, OrdinaryFilesWithOrWithoutTrailingSlash)
-{
-    TTestFolder Folder;
-    Folder.Write("a.txt", "a");
-    Folder.Write("b.pdf", "b");
-    Folder.Write("noext", "n");
-    Folder.Write(".hidden", "h");
-    std::filesystem::create_directory(Folder / "sub");
-    Folder.Write("sub/inner.txt", "i");
-
-    for (const std::string& Given : {Folder.Path(), Folder.Path() + "/"}) {
-        SCOPED_TRACE(Given);
-        TStringList List = {"kept"};
-        CollectFolderFiles(Given, List);
-        std::sort(List.begin() + 1, List.end());
-        EXPECT_EQ(List, (TStringList{"kept", Folder / "a.txt", Folder / "b.pdf", Folder / "noext"}));
-    }
-
-    TStringList Nothing;
-    CollectFolderFiles(Folder / "missing", Nothing);
-    EXPECT_TRUE(Nothing.empty());
 }
 
 } // namespace

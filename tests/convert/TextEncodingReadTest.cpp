@@ -1,6 +1,7 @@
 // Reading files of every encoding into the bytes of the chosen font, piece by
 // piece: detection, byte-order marks, the zero character, lost characters.
-#include "convert/ConversionState.h"
+#include "convert/ConvertFiles.h"
+#include "convert/ReadText.h"
 
 #include "support/TestFolder.h"
 

@@ -1,5 +1,6 @@
 // Wrapping at break opportunities and cutting off with a marker.
-#include "convert/ConversionState.h"
+#include "convert/WordWrap.h"
+#include "pdf/PDF_Types.h"
 
 #include "platform/CodePage.h"
 

@@ -1,6 +1,7 @@
 // Cutting over-wide lines: limits, double-byte characters, the continuation
 // prefix of numbered lines.
-#include "convert/ConversionState.h"
+#include "convert/ReadText.h"
+#include "convert/WrapLine.h"
 
 #include "platform/CodePage.h"
 

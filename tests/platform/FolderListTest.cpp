@@ -43,4 +43,29 @@ TEST(FolderList, UnreadableFolderGivesNothing)
     EXPECT_TRUE(ListFolderFiles(dir / "empty").empty());
 }
 
+using TStringList = std::vector<std::string>;
+
+TEST(CollectFolderFiles, OrdinaryFilesWithOrWithoutTrailingSlash)
+{
+    TTestFolder Folder;
+    Folder.Write("a.txt", "a");
+    Folder.Write("b.pdf", "b");
+    Folder.Write("noext", "n");
+    Folder.Write(".hidden", "h");
+    std::filesystem::create_directory(Folder / "sub");
+    Folder.Write("sub/inner.txt", "i");
+
+    for (const std::string& Given : {Folder.Path(), Folder.Path() + "/"}) {
+        SCOPED_TRACE(Given);
+        TStringList List = {"kept"};
+        CollectFolderFiles(Given, List);
+        std::sort(List.begin() + 1, List.end());
+        EXPECT_EQ(List, (TStringList{"kept", Folder / "a.txt", Folder / "b.pdf", Folder / "noext"}));
+    }
+
+    TStringList Nothing;
+    CollectFolderFiles(Folder / "missing", Nothing);
+    EXPECT_TRUE(Nothing.empty());
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "convert/HighlightLines.h"
+#include "highlight/HighlightLines.h"
 
 #include <deque>
 

@@ -4,7 +4,7 @@
 // an Emacs or Vim mode line).
 #pragma once
 
-#include "convert/StyledText.h"
+#include "highlight/StyledText.h"
 
 #include <cstdint>
 #include <memory>

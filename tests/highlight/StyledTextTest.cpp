@@ -1,8 +1,8 @@
 // Terminal output as styled text: SGR sequences, other escapes and
 // backspace overstrikes, and the font codes of bold and italic.
-#include "convert/StyledText.h"
+#include "highlight/StyledText.h"
 
-#include "convert/PDF_Unit.h"
+#include "convert/ConvertSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "convert/Highlight.h"
+#include "highlight/Highlight.h"
 
-#include "convert/HighlightLines.h"
-#include "convert/HighlightMemo.h"
+#include "highlight/HighlightLines.h"
+#include "highlight/HighlightMemo.h"
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"

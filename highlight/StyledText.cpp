@@ -1,4 +1,4 @@
-#include "convert/StyledText.h"
+#include "highlight/StyledText.h"
 
 #include "platform/CodePage.h"
 

@@ -1,5 +1,5 @@
 // Syntax highlighting: the language of a file, and the styles of its lines.
-#include "convert/Highlight.h"
+#include "highlight/Highlight.h"
 
 #include <gtest/gtest.h>
 

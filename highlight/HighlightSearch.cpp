@@ -1,6 +1,6 @@
-#include "convert/HighlightSearch.h"
+#include "highlight/HighlightSearch.h"
 
-#include "convert/HighlightStart.h"
+#include "highlight/HighlightStart.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -2,9 +2,9 @@
 // the searches written out for PCRE2, the expressions told to skip the
 // inside of words, and the wrapped rules as a whole, each set against
 // source-highlight alone over the same lines in every language it has.
-#include "convert/HighlightMemo.h"
-#include "convert/HighlightSearch.h"
-#include "convert/HighlightStart.h"
+#include "highlight/HighlightMemo.h"
+#include "highlight/HighlightSearch.h"
+#include "highlight/HighlightStart.h"
 
 #include <srchilite/formatter.h>
 #include <srchilite/formattermanager.h>
@@ -35,7 +35,7 @@ const std::vector<std::string>& Lines()
 {
     static const std::vector<std::string> Result = [] {
         std::vector<std::string> All;
-        for (const char* File : {"convert/HighlightMemo.cpp", "convert/Highlight.cpp",
+        for (const char* File : {"highlight/HighlightMemo.cpp", "highlight/Highlight.cpp",
                                  "scripts/install-deps.sh", "CMakeLists.txt",
                                  "tests/golden/highlight.c", "tests/golden/highlight.py"}) {
             std::ifstream In(std::string(QORVA_SOURCE_DIR) + "/" + File);

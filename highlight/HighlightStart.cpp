@@ -1,4 +1,4 @@
-#include "convert/HighlightStart.h"
+#include "highlight/HighlightStart.h"
 
 #include <cctype>
 #include <cstring>

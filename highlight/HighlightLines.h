@@ -4,7 +4,7 @@
 // and leaves the same state behind, so it is highlighted once.
 #pragma once
 
-#include "convert/StyledText.h"
+#include "highlight/StyledText.h"
 
 #include <srchilite/highlightstate.h>
 #include <srchilite/sourcehighlighter.h>

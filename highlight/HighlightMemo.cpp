@@ -1,7 +1,7 @@
-#include "convert/HighlightMemo.h"
+#include "highlight/HighlightMemo.h"
 
-#include "convert/HighlightSearch.h"
-#include "convert/HighlightStart.h"
+#include "highlight/HighlightSearch.h"
+#include "highlight/HighlightStart.h"
 
 #include <srchilite/highlightrule.h>
 #include <srchilite/highlighttoken.h>

@@ -1,0 +1,98 @@
+// The settings of one conversion as a record, and reading it (and the batch
+// run's flags) from the settings file.
+#pragma once
+
+#include "convert/PageTemplate.h"
+#include "pdf/PDFVellumark.h"
+
+#include <cstdint>
+#include <string>
+
+class ProfileFile;
+
+// Paper indices after the library's standard sizes (TPDFPageManager::AddPage).
+inline constexpr uint8_t kPaperCustom = 10; // TConvertSettings::CustomPaper
+inline constexpr uint8_t kPaperSystem = 11; // the system's default (libpaper)
+
+// How a line wider than its column is handled.
+enum TWrapMode : uint8_t {
+    wmCharacter, // cut at the character that reaches the margin
+    wmWord,      // cut at the last break opportunity (ICU's line breaker)
+    wmCut,       // cut off, with a marker
+};
+
+// A margin or length not given in the settings file.
+inline constexpr double kLengthUnset = -1;
+
+// Every option of one conversion, as read from the settings file.
+struct TConvertSettings {
+    bool FontBold = false;
+    bool FontItalic = false;
+    TPDFFontType FontType = ftGothic;
+    int FontSize = 9;
+    bool MakeOutline = true;
+    bool Compress = true;
+    bool DrawFrame = true;
+    bool PrintDate = true;
+    bool PrintLineNumbers = false;
+    bool DrawRule = false;
+    bool PrintPageNumber = true;
+    bool PrintHeader = true;
+    std::string HeaderText; // ANSI
+    bool HeaderFromFileName = true;
+    int TabWidth = 8;
+    bool Landscape = false;
+    uint8_t PaperSize = 1;
+    TPDFPageMode PageMode = pmUseOutlines;
+    TPDFOpenAction OpenAction = oaFitShow;
+    TPDFPageLayout PageLayout = plOneColumn;
+    bool FitWindow = false;
+    bool CenterWindow = false;
+    bool FullScreen = false;
+    bool HideMenubar = false;
+    bool HideToolbar = false;
+    bool HideWindowUI = false;
+    std::string Title, Subject, Author, Keywords; // ANSI
+    bool BindingRight = false;
+    // Every font embedded as a subset (the document's own face included).
+    bool EmbedFonts = false;
+    // A contents page before the first file lists every file with the
+    // number of its first page, each line a link to it.
+    bool MakeContents = false;
+
+    // Page setup, section "PageSetup". Without these keys the layout is the
+    // one above. Lengths are points, read from millimetres (or "in", "pt");
+    // kLengthUnset when absent, NaN when the value cannot be read.
+    std::string CustomPaper; // "CustomPaper", e.g. "100x150mm" or "8.5x11in"
+    double MarginTop = kLengthUnset, MarginBottom = kLengthUnset;
+    double MarginInside = kLengthUnset, MarginOutside = kLengthUnset;
+    int Columns = 1;                 // "Columns", 1 to 4 text columns per page
+    double ColumnGap = kLengthUnset; // "ColumnGap", between the columns (18 points)
+    TPageTemplates PageFields;       // "HeaderLeft" ... "FooterRight" (ANSI)
+    int Wrap = wmCharacter;          // "Wrap": a TWrapMode, checked when converting
+    bool WrapMark = false;           // "WrapMark": a mark at the end of a line that goes on
+
+    // Section "Highlight": syntax highlighting of source files.
+    std::string Highlight;  // "Language": empty or "off", "auto", or a language name
+    int HighlightStyle = 0; // "Style": a THighlightStyle
+};
+
+// The font code of a face index (0 Gothic, 1 Mincho, 2 Courier, 3 Helvetica,
+// 4 Times) and the two style flags.
+TPDFFontType FontTypeOf(int FaceIndex, bool Bold, bool Italic);
+
+// Reads the conversion's options from the settings file at SettingsFile
+// (a native path), in one reading; a missing file, or one that cannot be
+// read, gives the defaults. Never fails.
+TConvertSettings ReadConvertSettings(const std::string& SettingsFile);
+// The same from settings already opened (or held in memory).
+TConvertSettings ReadConvertSettings(const ProfileFile& Ini);
+
+// The four flags of a batch run, from section "TabSheet4".
+void ReadBatchSettings(const std::string& SettingsFile, bool& AskSaveLocation,
+                       bool& OpenAfterConversion, bool& ConfirmOverwrite, bool& ChooseOrder);
+void ReadBatchSettings(const ProfileFile& Ini, bool& AskSaveLocation, bool& OpenAfterConversion,
+                       bool& ConfirmOverwrite, bool& ChooseOrder);
+// Whether folders dropped on the desktop program are taken with their
+// subfolders (off when the file does not say).
+bool ReadRecursiveSetting(const ProfileFile& Ini);

@@ -1,0 +1,115 @@
+// The page layout: paper, margins, the text area and its columns, set up
+// from the settings when the document's first page is added.
+#include "convert/PageLayout.h"
+
+#include "convert/ConversionState.h"
+#include "convert/DecoratePage.h"
+#include "convert/PageSetup.h"
+#include "convert/ReadText.h"
+
+#include <cmath>
+
+namespace {
+
+// A length of the page setup in whole points; an absent one is 18.
+int MarginPoints(const TConversionState& State, double Value, std::string_view Key)
+{
+    constexpr int kDefaultMargin = 18;
+    if (Value == kLengthUnset)
+        return kDefaultMargin;
+    if (!(Value >= 0 && Value <= kMaxPageSide))
+        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection + "] " +
+                                std::string(Key) + ": 余白の値が不正です。");
+    return static_cast<int>(std::lround(Value));
+}
+
+// Splits the frame's width into the columns, each with its own frame and
+// rule; FrameRect becomes the first column's.
+void SetUpColumns(TConversionState& State, int Pad)
+{
+    const TConvertSettings& S = State.Settings;
+    constexpr int kMaxColumns = 4;
+    if (S.Columns < 1 || S.Columns > kMaxColumns)
+        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection +
+                                "] Columns: 段数は 1 から 4 までです。");
+    const int Gap = S.Columns > 1 ? MarginPoints(State, S.ColumnGap, "ColumnGap") : 0;
+    State.Columns = S.Columns;
+    const int Width = (State.FrameRect.Width - (S.Columns - 1) * Gap) / S.Columns;
+    State.FrameRect.Width = Width;
+    State.ColumnStep = Width + Gap;
+    State.TextAreaWidth = Width - 2 * Pad;
+}
+
+// The wrapping mode, and the mark that ends a segment the line goes on
+// after (or a line cut off): an arrow in the font's bytes.
+void SetUpWrapping(TConversionState& State)
+{
+    const TConvertSettings& S = State.Settings;
+    if (S.Wrap < wmCharacter || S.Wrap > wmCut)
+        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection +
+                                "] Wrap: 0 (文字), 1 (単語) または 2 (切り捨て) です。");
+    if (S.WrapMark || S.Wrap == wmCut) {
+        State.WrapMark = FontCharset(S.FontType) == fcCp932 ? "\x81\xA8" /* → */ : "\xBB" /* » */;
+        State.WrapMarkWidth = TextWidth(State.MeasureFont, State.WrapMark);
+    }
+}
+
+// Sets up measuring and the text area from the first page of the document.
+// The margins reach to the frame; the text keeps 5 points from it when a
+// frame or rule is drawn. The inside margin is on the binding's side.
+void SetUpTextArea(TConversionState& State, const TPDFPage& Page)
+{
+    const TConvertSettings& S = State.Settings;
+    AssignMeasureFont(S.FontType, State.MeasureFont);
+    State.MeasureFont.Height = -S.FontSize;
+
+    const int Top = MarginPoints(State, S.MarginTop, "MarginTop");
+    const int Bottom = MarginPoints(State, S.MarginBottom, "MarginBottom");
+    const int Inside = MarginPoints(State, S.MarginInside, "MarginInside");
+    const int Outside = MarginPoints(State, S.MarginOutside, "MarginOutside");
+    const int Left = S.BindingRight ? Outside : Inside;
+    const int Right = S.BindingRight ? Inside : Outside;
+    const int Pad = S.DrawFrame || S.DrawRule ? 5 : 0;
+    State.FrameRect =
+        TPDFRect{Left, Top, Page.Width() - Left - Right, Page.Height() - Top - Bottom};
+    State.LeftMargin = Left + Pad;
+    State.TopMargin = Top + Pad;
+    State.RightMargin = Right + Pad;
+    State.BottomMargin = Bottom + Pad;
+    SetUpColumns(State, Pad);
+    State.TextAreaHeight = State.FrameRect.Height - 2 * Pad;
+    SetUpWrapping(State);
+    // At least one line of two wide characters must fit.
+    if (State.TextAreaWidth < 2 * S.FontSize || State.TextAreaHeight < S.FontSize)
+        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection +
+                                "] 余白が大きすぎて、本文が入りません。");
+}
+
+} // namespace
+
+TPDFPage* AddFreshPage(TConversionState& State)
+{
+    const TConvertSettings& S = State.Settings;
+    TPDFVellumark& Document = *State.Document;
+    TPDFPage* Page = State.Paper.Width > 0
+                         ? Document.Page().AddPageSize(State.Paper.Width, State.Paper.Height)
+                         : Document.Page().AddPage(S.PaperSize, S.Landscape);
+    const bool First = !State.FontEntry;
+    if (First) {
+        SetUpPageFields(State);
+        State.FontEntry = S.EmbedFonts
+                              ? Document.Font().AddEmbeddedFont(OpenEmbeddedFace(S.FontType))
+                              : Document.Font().AddFont(S.FontType);
+        State.Fallback = std::make_unique<TFallbackFonts>(S.FontType, Document);
+        if (!S.HeaderFromFileName) {
+            State.HeaderText =
+                FontTextFromAnsi(S.HeaderText, FontCharset(S.FontType), State.Fallback.get());
+            State.HeaderAnsi = S.HeaderText;
+        }
+    }
+    Page->UseFont(State.FontEntry);
+    Page->Canvas().Font().Size = S.FontSize;
+    if (First)
+        SetUpTextArea(State, *Page);
+    return Page;
+}
