@@ -4,6 +4,7 @@
 #include "platform/AsciiCase.h"
 #include "platform/Cancel.h"
 #include "platform/Collation.h"
+#include "platform/EncodingDetection.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"

@@ -3,6 +3,7 @@
 #include "convert/ConversionState.h"
 
 #include "platform/Clock.h"
+#include "platform/EncodingDetection.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
