@@ -1,6 +1,6 @@
 #include "batch/Batch.h"
 
-#include "batch/m_Link.h"
+#include "batch/ShellLink.h"
 #include "platform/AsciiCase.h"
 #include "platform/Cancel.h"
 #include "platform/Collation.h"
