@@ -1,11 +1,12 @@
 #include "batch/Batch.h"
 
-#include "batch/m_Link.h"
+#include "batch/ShellLink.h"
 #include "platform/FolderList.h"
 #include "platform/PathNames.h"
 #include "platform/AsciiCase.h"
 #include "platform/Cancel.h"
 #include "platform/Collation.h"
+#include "platform/EncodingDetection.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"

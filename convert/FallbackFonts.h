@@ -5,7 +5,7 @@
 
 #include "pdf/PDFVellumark.h"
 #include "platform/FontFinder.h"
-#include "platform/TextEncoding.h"
+#include "platform/TextDecoder.h"
 #include "platform/TextMetrics.h"
 
 #include <map>

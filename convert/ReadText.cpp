@@ -3,6 +3,7 @@
 #include "convert/ReadText.h"
 
 #include "convert/ConvertFiles.h"
+#include "platform/EncodingDetection.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>

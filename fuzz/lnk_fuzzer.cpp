@@ -1,6 +1,6 @@
 // Fuzzes the shortcut reader: any bytes as a .lnk file give a path or
 // nothing, never a crash.
-#include "batch/m_Link.h"
+#include "batch/ShellLink.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "pdf/PDF_Types.h"
-#include "platform/TextEncoding.h"
+#include "platform/TextDecoder.h"
 
 #include <cstddef>
 #include <string>

@@ -5,7 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
-#include "platform/TextEncoding.h"
+#include "platform/EncodingDetection.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "batch/m_Link.h"
+#include "batch/ShellLink.h"
 
 #include "LinkFixture.h"
 #include "support/TestFolder.h"

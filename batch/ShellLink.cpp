@@ -1,4 +1,5 @@
-#include "batch/m_Link.h"
+// The shell-link (.lnk) reader: the path a shortcut file points to.
+#include "batch/ShellLink.h"
 
 #include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
