@@ -1,3 +1,4 @@
+// The settings window's own control kinds: pictures, bevels, speed buttons, panels, drawn lists.
 #include "ui/SettingsWindowControls.h"
 
 #include <QAbstractItemView>
@@ -46,11 +47,11 @@ TBevel::TBevel(QWidget* Parent) : QWidget(Parent) {}
 
 void TBevel::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawLine(0, 0, width() - 1, 0);
-    p.setPen(palette().color(QPalette::Light));
-    p.drawLine(0, 1, width() - 1, 1);
+    QPainter Painter(this);
+    Painter.setPen(palette().color(QPalette::Dark));
+    Painter.drawLine(0, 0, width() - 1, 0);
+    Painter.setPen(palette().color(QPalette::Light));
+    Painter.drawLine(0, 1, width() - 1, 1);
 }
 
 TSpeedButton::TSpeedButton(QWidget* Parent) : QToolButton(Parent)
@@ -65,9 +66,9 @@ TPanel::TPanel(QWidget* Parent) : QFrame(Parent)
     setFrameShadow(QFrame::Sunken);
     setLineWidth(1);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    setPalette(pal);
+    QPalette Palette = palette();
+    Palette.setColor(QPalette::Window, Palette.color(QPalette::Button));
+    setPalette(Palette);
 }
 
 namespace {
@@ -80,11 +81,11 @@ public:
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
                const QModelIndex& Index) const override
     {
-        const bool selected = Option.state & QStyle::State_Selected;
+        const bool Selected = Option.state & QStyle::State_Selected;
         Painter->save();
         Painter->fillRect(Option.rect, Option.palette.brush(
-            selected ? QPalette::Highlight : QPalette::Base));
-        Painter->setPen(Option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            Selected ? QPalette::Highlight : QPalette::Base));
+        Painter->setPen(Option.palette.color(Selected ? QPalette::HighlightedText : QPalette::Text));
         Painter->setFont(Box_->font());
         if (Box_->OnDrawItem)
             Box_->OnDrawItem(*Painter, Option.rect, Index.row());
@@ -93,9 +94,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(Option, Index);
-        size.setHeight(Box_->ItemHeight());
-        return size;
+        QSize Size = QStyledItemDelegate::sizeHint(Option, Index);
+        Size.setHeight(Box_->ItemHeight());
+        return Size;
     }
 
 private:
@@ -136,23 +137,23 @@ void TOwnerDrawComboBox::showPopup()
 
 void TOwnerDrawComboBox::paintEvent(QPaintEvent*)
 {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    QStylePainter Painter(this);
+    QStyleOptionComboBox Option;
+    initStyleOption(&Option);
+    Option.currentText.clear();
+    Option.currentIcon = QIcon();
+    Painter.drawComplexControl(QStyle::CC_ComboBox, Option);
     if (currentIndex() < 0 || !OnDrawItem)
         return;
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+    const QRect Field = style()->subControlRect(QStyle::CC_ComboBox, &Option,
                                                 QStyle::SC_ComboBoxEditField, this);
-    painter.save();
-    painter.setClipRect(field);
-    painter.setPen(palette().color(QPalette::Text));
-    painter.setFont(font());
+    Painter.save();
+    Painter.setClipRect(Field);
+    Painter.setPen(palette().color(QPalette::Text));
+    Painter.setFont(font());
     // The closed box shows the item like the list does, centred on the field.
-    QRect item(field.left() - 2, field.top() + (field.height() - ItemHeight()) / 2,
-               field.width() + 2, ItemHeight());
-    OnDrawItem(painter, item, currentIndex());
-    painter.restore();
+    QRect Item(Field.left() - 2, Field.top() + (Field.height() - ItemHeight()) / 2,
+               Field.width() + 2, ItemHeight());
+    OnDrawItem(Painter, Item, currentIndex());
+    Painter.restore();
 }
