@@ -143,7 +143,8 @@ const TCliOption kOptions[] = {
      TrNoop("italic (oblique) text (or not)")},
     {"embed-fonts", 0, nullptr, nullptr, nullptr, "embed-fonts=on", "no-embed-fonts",
      TrNoop("embed every font as a subset, so that the PDF looks the same in every reader and copies "
-     "its text exactly (or name the standard fonts)")},
+     "its text exactly, at 10 to 60 KB more per document (or name the standard fonts: a smaller "
+     "PDF that only readers with those fonts draw right)")},
 
     {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, TrNoop("Text and page decoration:")},
     {"tab-width", 0, "N", nullptr, nullptr, "tab-width", nullptr, TrNoop("spaces per tab stop")},
@@ -551,7 +552,8 @@ int Usage(TOptions&, const char*)
         "in Shift-JIS stays Shift-JIS; anything else is Shift-JIS (code page\n"
         "932), the bytes as they are. The Japanese fonts show code\n"
         "page 932, Courier New, Arial and Times New Roman Windows-1252; any other\n"
-        "character is printed as \"?\" and counted in a message per file.\n"
+        "character is drawn from an installed font that has it, and only one that\n"
+        "no installed font has is printed as \"?\" and counted in a message per file.\n"
         "\n"
         "The settings come from the settings file (see --settings), then from\n"
         "--set, then from the options below that name one; a later option wins\n"

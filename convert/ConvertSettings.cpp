@@ -113,7 +113,7 @@ TConvertSettings ReadConvertSettings(const ProfileFile& Ini)
 
     TConvertSettings S;
     S.FontBold = Flag("GroupBox2", "FntBold", 0);
-    S.EmbedFonts = Flag("GroupBox2", "EmbedFonts", 0);
+    S.EmbedFonts = Flag("GroupBox2", "EmbedFonts", 1);
     S.FontItalic = Flag("GroupBox2", "FntItalic", 0);
     S.FontType = FontTypeOf(Ini.ReadInteger("GroupBox2", "FntNameConbo", 0), S.FontBold,
                             S.FontItalic);

@@ -54,8 +54,9 @@ struct TConvertSettings {
     bool HideWindowUI = false;
     std::string Title, Subject, Author, Keywords; // ANSI
     bool BindingRight = false;
-    // Every font embedded as a subset (the document's own face included).
-    bool EmbedFonts = false;
+    // Every font embedded as a subset (the document's own face included);
+    // on unless the settings file turns it off.
+    bool EmbedFonts = true;
     // A contents page before the first file lists every file with the
     // number of its first page, each line a link to it.
     bool MakeContents = false;

@@ -126,7 +126,7 @@ const TSettingRow kSettings[] = {
     Choice("font-size", "GroupBox2", "FntSizeConbo", "6", kFontSizes, 6, TrNoop("font size in points")),
     Flag("bold", "GroupBox2", "FntBold", "0", TrNoop("bold text")),
     Flag("italic", "GroupBox2", "FntItalic", "0", TrNoop("italic (oblique) text")),
-    Flag("embed-fonts", "GroupBox2", "EmbedFonts", "0",
+    Flag("embed-fonts", "GroupBox2", "EmbedFonts", "1",
          TrNoop("embed every font as a subset: the PDF needs no font on the reader's machine")),
     Flag("header", "GroupBox3", "CheckBox3", "1", TrNoop("header line at the top of each page")),
     Text("header-text", "GroupBox3", "Edit1", 499,

@@ -13,6 +13,9 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -110,13 +113,38 @@ struct TPDFEmbeddedFont::TByteEncoding {
     int OnlyStart = -1; // the one byte that starts them all, if so
 };
 
+namespace {
+
+// Whether the file starts as a TrueType or OpenType font or collection does.
+bool HasFontSignature(const std::string& Path)
+{
+    char Head[4] = {};
+    const int File = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (File < 0)
+        return false;
+    const bool Read = read(File, Head, 4) == 4;
+    close(File);
+    const std::string_view Tag(Head, 4);
+    return Read && (Tag == std::string_view("\0\1\0\0", 4) || Tag == "true" || Tag == "OTTO"
+                    || Tag == "ttcf");
+}
+
+} // namespace
+
 TPDFEmbeddedFont::TPDFEmbeddedFont(const std::string& Path, int Index)
     : Face_(std::make_unique<TFace>()), Path_(Path), Index_(Index)
 {
-    if (FT_Init_FreeType(&Face_->Library) != 0)
+    if (const FT_Error Error = FT_Init_FreeType(&Face_->Library); Error != 0) {
+        if (Error == FT_Err_Out_Of_Memory)
+            throw EOutOfMemory(Tr(kOutOfMemoryText));
         throw Exception(Tr("FreeType cannot be started"));
-    if (FT_New_Face(Face_->Library, Path.c_str(), Index, &Face_->Face) != 0
-        || !FT_IS_SFNT(Face_->Face) || !FT_IS_SCALABLE(Face_->Face))
+    }
+    // A font file that FreeType cannot open, though it begins as one, has
+    // met memory running out (every format's reader then fails alike).
+    if (const FT_Error Error = FT_New_Face(Face_->Library, Path.c_str(), Index, &Face_->Face);
+        Error == FT_Err_Out_Of_Memory || (Error != 0 && HasFontSignature(Path)))
+        throw EOutOfMemory(Tr(kOutOfMemoryText));
+    else if (Error != 0 || !FT_IS_SFNT(Face_->Face) || !FT_IS_SCALABLE(Face_->Face))
         throw Exception(Tr("not a TrueType font: %1", Path));
     FT_ULong GlyfLength = 0;
     if (FT_Load_Sfnt_Table(Face_->Face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &GlyfLength)
@@ -325,6 +353,8 @@ std::string TPDFEmbeddedFont::SubsetTag() const
 std::string TPDFEmbeddedFont::FontProgram() const
 {
     hb_blob_t* Blob = hb_blob_create_from_file_or_fail(Path_.c_str());
+    if (!Blob && HasFontSignature(Path_))
+        throw EOutOfMemory(Tr(kOutOfMemoryText)); // a font file that could not be mapped
     if (!Blob)
         throw Exception(Tr("cannot read the font %1", Path_));
     hb_face_t* Face = hb_face_create(Blob, static_cast<unsigned>(Index_));

@@ -101,7 +101,7 @@ void TfrmMain::CreateGeneralPage()
         FillList(FntSizeConbo, Sizes, 2);
     }
     NewLabel(Label4, tr("サイズ(&I) :"), FntSizeConbo);
-    EmbedFonts = WithCaption(Add<QCheckBox>(GroupBox2, "EmbedFonts"), tr("フォントを埋め込む(&J)"), false);
+    EmbedFonts = WithCaption(Add<QCheckBox>(GroupBox2, "EmbedFonts"), tr("フォントを埋め込む(&J)"), true);
     EmbedFonts->setToolTip(tr("フォントのサブセットを PDF に埋め込みます。どの環境でも同じ字形で表示されます。"));
     IM_JPN = Image(GroupBox2, "IM_JPN", JapaneseFlagPicture(), false);
     Im_USA = Image(GroupBox2, "Im_USA", UnitedStatesFlagPicture(), false);

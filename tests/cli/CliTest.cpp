@@ -734,7 +734,9 @@ TEST_F(Cli, EmbeddedFontsGiveBackTheTextExactly)
 // same: a CP932 character the IPA fonts have no glyph for from a fallback
 // font, and bold and italic, which they have no forms of, by the canvas.
 // Each page differs from its reference (blank, or regular) and gives the
-// text back.
+// text back. The fonts are the IPA ones whatever the machine has (our own
+// derived fonts hold the character): the run sees only the packages' fonts,
+// and the PDF is asked which face it embeds.
 TEST_F(Cli, EmbeddedFacesDrawWhatTheirGlyphsLack)
 {
     struct {
@@ -750,7 +752,8 @@ TEST_F(Cli, EmbeddedFacesDrawWhatTheirGlyphsLack)
         {"bold header", "x\n", "", {"--bold", "--header", "見出し ✓|"}, {"--header", "見出し ✓|"}, " 2 Tr"},
         {"highlighted", "int x; /* 注釈 */\n", "", {"--highlight"}, {"--no-highlight"}, " 0.20 1 "},
     };
-    const std::vector<std::string> Fixed = {"SOURCE_DATE_EPOCH=1700000000", "TZ=UTC"};
+    const std::vector<std::string> Fixed = {"SOURCE_DATE_EPOCH=1700000000", "TZ=UTC",
+                                            PackageFontsOnly(Folder)};
     const auto Render = [&](const std::string& Name, const std::string& Text,
                             std::vector<std::string> Options) {
         Folder.Write("in.c", Text);
@@ -758,6 +761,9 @@ TEST_F(Cli, EmbeddedFacesDrawWhatTheirGlyphsLack)
         Args.insert(Args.end(), Options.begin(), Options.end());
         Args.push_back("in.c");
         EXPECT_EQ(RunCli(Args, Folder.Path(), Fixed).Exit, 0);
+        const std::string Fonts = RunProgram("pdffonts", {Name + ".pdf"}, Folder.Path()).Out;
+        EXPECT_NE(Fonts.find("IPA"), std::string::npos) << Fonts;
+        EXPECT_EQ(Fonts.find("Qorva"), std::string::npos) << Fonts;
         EXPECT_EQ(RunProgram("pdftoppm", {"-r", "50", "-singlefile", Name + ".pdf", Name}, Folder.Path())
                       .Exit,
                   0);
@@ -816,15 +822,17 @@ TEST_F(Cli, HighlightedSourceComesBackExactly)
     EXPECT_EQ(ReadFileBytes(Folder.Path() + "/plain.pdf"), ReadFileBytes(Folder.Path() + "/styled.pdf"));
 }
 
-// The multilingual example with --embed-fonts needs no font of the machine:
-// rendered with a fontconfig that offers none, every reader draws the same
-// pixels as with the machine's fonts, and its text comes back exactly.
-TEST_F(Cli, EmbeddedExampleLooksTheSameWithoutFontsAndCopiesExactly)
+// The multilingual example with no options (fonts embedded by default) needs
+// no font of the machine: every font is embedded, rendered with a fontconfig
+// that offers none every reader draws the same pixels as with the machine's
+// fonts, and its text comes back exactly.
+TEST_F(Cli, DefaultExampleLooksTheSameWithoutFontsAndCopiesExactly)
 {
     const std::string Sample = QORVA_EXAMPLES "/sekai_no_moji_utf8.txt";
-    const TRunResult R =
-        RunCli({"-s", Settings(""), "--embed-fonts", "-o", "out.pdf", Sample}, Folder.Path());
+    const TRunResult R = RunCli({"-s", Settings(""), "-o", "out.pdf", Sample}, Folder.Path());
     ASSERT_EQ(R.Exit, 0) << R.Err;
+    const std::string Fonts = RunProgram("pdffonts", {"out.pdf"}, Folder.Path()).Out;
+    EXPECT_EQ(Fonts.find(" no "), std::string::npos) << Fonts; // the "emb" column
     EXPECT_NE(PdfToTextPages("out.pdf", Folder.Path()).at(0).find(ReadFileBytes(Sample)),
               std::string::npos);
     Folder.Write("none.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + Folder.Path()

@@ -86,6 +86,25 @@ inline TRunResult RunProgram(const std::string& Program, const std::vector<std::
     return WaitProgram(StartProgram(Program, Args, Folder, Env), Folder);
 }
 
+// A fontconfig file in Folder that offers only the fonts of the packages
+// scripts/install-deps.sh installs (IPA, DejaVu, Droid, Nanum, Liberation),
+// never fonts of our own package: "FONTCONFIG_FILE=..." for a test whose
+// fonts must not depend on what else the machine has installed.
+inline std::string PackageFontsOnly(const TTestFolder& Folder)
+{
+    std::string Dirs;
+    for (const char* Dir : {"/usr/share/fonts/opentype/ipafont-gothic", "/usr/share/fonts/opentype/ipafont-mincho",
+                            "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/droid",
+                            "/usr/share/fonts/truetype/nanum", "/usr/share/fonts/truetype/liberation2"})
+        Dirs += std::string("<dir>") + Dir + "</dir>";
+    const std::string Conf = Folder.Write(
+        "package-fonts.conf",
+        "<?xml version=\"1.0\"?>\n<fontconfig>" + Dirs + "<cachedir>" + Folder.Path() +
+            "/fc-cache</cachedir><include ignore_missing=\"yes\">/etc/fonts/conf.d/49-sansserif.conf</include>"
+            "</fontconfig>\n");
+    return "FONTCONFIG_FILE=" + Conf;
+}
+
 inline TRunResult RunCli(const std::vector<std::string>& Args, const std::string& Folder,
                          const std::vector<std::string>& Env = {})
 {

@@ -45,9 +45,9 @@ TEST_F(PageLayout, PageOfCountsAreTheRealOnes)
         for (size_t P = 0; P < Pages.size(); ++P) {
             EXPECT_NE(Pages[P].find(Expected[P][0]), std::string::npos) << P << Pages[P];
             EXPECT_NE(Pages[P].find(Expected[P][1]), std::string::npos) << P << Pages[P];
-            // Today's page number stays where no template replaces it (poppler
-            // reads the Japanese font's hyphen as U+2011).
-            const std::string Hyphen = "\u2011";
+            // Today's page number stays where no template replaces it (the
+            // embedded font's ToUnicode map gives its hyphens back as they are).
+            const std::string Hyphen = "-";
             EXPECT_NE(Pages[P].find(Hyphen + " " + std::to_string(P + 1) + " " + Hyphen),
                       std::string::npos)
                 << Pages[P];

@@ -39,6 +39,7 @@ TEST(ConvertSettings, MissingFileGivesTheDefaults)
     EXPECT_FALSE(S.FitWindow || S.CenterWindow || S.FullScreen || S.HideMenubar ||
                  S.HideToolbar || S.HideWindowUI || S.BindingRight);
     EXPECT_TRUE(S.Title.empty() && S.Subject.empty() && S.Author.empty() && S.Keywords.empty());
+    EXPECT_TRUE(S.EmbedFonts);
 }
 
 struct TSettingsCase {
@@ -94,6 +95,11 @@ TEST(ConvertSettings, StoredValuesMapToOptions)
              EXPECT_TRUE(std::isnan(S.MarginOutside));
          }},
         {"landscape", "[GroupBox1]\nRadioButton2=1\n", [](auto& S) { EXPECT_TRUE(S.Landscape); }},
+        {"fonts embedded without the key", "[GroupBox2]\nFntBold=0\n",
+         [](auto& S) { EXPECT_TRUE(S.EmbedFonts); }},
+        {"a stored 0 keeps the fonts named", "[GroupBox2]\nEmbedFonts=0\n",
+         [](auto& S) { EXPECT_FALSE(S.EmbedFonts); }},
+        {"a stored 1 embeds", "[GroupBox2]\nEmbedFonts=1\n", [](auto& S) { EXPECT_TRUE(S.EmbedFonts); }},
         {"open action 0", "[GroupBox5]\nComboBox4=0\n", [](auto& S) { EXPECT_EQ(S.OpenAction, oaDefault); }},
         {"open action 1", "[GroupBox5]\nComboBox4=1\n", [](auto& S) { EXPECT_EQ(S.OpenAction, oaFullShow); }},
         {"open action 3", "[GroupBox5]\nComboBox4=3\n", [](auto& S) { EXPECT_EQ(S.OpenAction, oaRealShow); }},

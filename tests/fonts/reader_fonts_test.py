@@ -24,7 +24,8 @@ DPI = "100"
 TEXT = b"X" + b" " * 40 + b"X\n" + b"|~\x87\x94\n" + b"\\\n"
 
 # Header, date, page number and frame off: only the two lines draw ink.
-SETTINGS = ("[GroupBox2]\nFntNameConbo={face}\n[GroupBox3]\n"
+# The fonts named, not embedded: what the readers' own fonts draw.
+SETTINGS = ("[GroupBox2]\nFntNameConbo={face}\nEmbedFonts=0\n[GroupBox3]\n"
             "CheckBox3=0\nCheckBox4=0\nCheckBox5=0\nCheckBox6=0\nCheckBox7=0\n")
 
 

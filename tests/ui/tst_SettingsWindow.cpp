@@ -98,7 +98,7 @@ const std::vector<TEntry>& DesignEntries()
         {"GroupBox1", "ComboBox1", "1"},    {"GroupBox1", "RadioButton1", "1"},
         {"GroupBox1", "RadioButton2", "0"}, {"GroupBox2", "FntBold", "0"},
         {"GroupBox2", "FntItalic", "0"},    {"GroupBox2", "FntNameConbo", "0"},
-        {"GroupBox2", "FntSizeConbo", "6"}, {"GroupBox2", "EmbedFonts", "0"},
+        {"GroupBox2", "FntSizeConbo", "6"}, {"GroupBox2", "EmbedFonts", "1"},
         {"GroupBox3", "SpeedButton5", "0"},
         {"GroupBox3", "CheckBox2", "1"},    {"GroupBox3", "CheckBox3", "1"},
         {"GroupBox3", "CheckBox4", "1"},    {"GroupBox3", "CheckBox5", "1"},
@@ -312,6 +312,8 @@ private slots:
             << QByteArray("[PageSetup]\nFooterCenter=\n") << "FooterCenter" << "" << "";
         QTest::newRow("embedded fonts")
             << QByteArray("[GroupBox2]\nEmbedFonts=1\n") << "EmbedFonts" << "1" << "1";
+        QTest::newRow("fonts not embedded stays so")
+            << QByteArray("[GroupBox2]\nEmbedFonts=0\n") << "EmbedFonts" << "0" << "0";
         QTest::newRow("paper -1 selects nothing")
             << QByteArray("[GroupBox1]\nComboBox1=-1\n") << "ComboBox1" << "-1" << "-1";
         QTest::newRow("font size 27 is the last item")
