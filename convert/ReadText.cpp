@@ -3,6 +3,7 @@
 #include "convert/ReadText.h"
 
 #include "convert/ConvertFiles.h"
+#include "platform/CodePage.h"
 #include "platform/EncodingDetection.h"
 #include "platform/FileSystem.h"
 
@@ -24,6 +25,31 @@ TFontCharset FontCharset(TPDFFontType FontType)
 }
 
 namespace {
+
+// Follows whether text that arrives in pieces is CP932: every byte a
+// character, a lead byte followed by a trail byte.
+class TCp932Check {
+public:
+    void Feed(std::string_view Piece)
+    {
+        for (const char Char : Piece) {
+            const auto B = static_cast<unsigned char>(Char);
+            if (AfterLead_) {
+                AfterLead_ = false;
+                Valid_ = Valid_ && B >= 0x40 && B <= 0xFC && B != 0x7F;
+            } else if (IsLeadByte(B)) {
+                AfterLead_ = true;
+            } else {
+                Valid_ = Valid_ && B != 0x80 && B != 0xA0 && B < 0xFD;
+            }
+        }
+    }
+    bool Valid() const { return Valid_ && !AfterLead_; }
+
+private:
+    bool Valid_ = true;
+    bool AfterLead_ = false;
+};
 
 TTextDecoding DetectWithoutFallback(TFileReader& Reader, TTextEncoding Choice,
                                     TFontCharset Charset, int64_t* LineCount)
@@ -60,9 +86,12 @@ TTextDecoding DetectWithoutFallback(TFileReader& Reader, TTextEncoding Choice,
     // its bytes, up to the first zero byte.
     TEncodingDetector Detector;
     TLineCounter Counter;
+    TCp932Check Cp932;
     bool Ended = false; // a zero byte has ended the text
     const auto Take = [&](std::string_view Bytes) {
         Detector.Feed(Bytes);
+        if (Charset != fcCp932)
+            Cp932.Feed(TextBeforeZeroByte(Bytes));
         if (LineCount && !Ended) {
             const std::string_view Text = TextBeforeZeroByte(Bytes);
             Ended = Text.size() < Bytes.size();
@@ -77,6 +106,7 @@ TTextDecoding DetectWithoutFallback(TFileReader& Reader, TTextEncoding Choice,
         Take(Piece);
     }
     Decoding.Detected = Detector.Result();
+    Decoding.KeepBytes = Decoding.Detected.Encoding == seCp932 && !Cp932.Valid();
     if (LineCount)
         *LineCount = Counter.Count();
     Reader.Rewind();
@@ -85,11 +115,16 @@ TTextDecoding DetectWithoutFallback(TFileReader& Reader, TTextEncoding Choice,
 
 } // namespace
 
+bool IsDecoded(const TTextDecoding& Decoding)
+{
+    return Decoding.Detected.Encoding != seCp932 || (Decoding.Charset != fcCp932 && !Decoding.KeepBytes);
+}
+
 TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFontCharset Charset,
                                  int64_t* LineCount, TFallbackCheck* Fallback)
 {
     TTextDecoding Decoding = DetectWithoutFallback(Reader, Choice, Charset, LineCount);
-    if (Decoding.Detected.Encoding != seCp932)
+    if (IsDecoded(Decoding))
         Decoding.Fallback = Fallback;
     return Decoding;
 }
@@ -235,7 +270,7 @@ void ReadTextPieces(TFileReader& Reader, const TTextDecoding& Decoding,
     size_t Mark = Decoding.Detected.MarkLength;
     std::optional<TTextDecoder> Decoder;
     std::string Decoded;
-    if (Source != seCp932)
+    if (IsDecoded(Decoding))
         Decoder.emplace(Source, Decoding.Charset, Decoding.Fallback);
     for (;;) {
         CheckCancel();

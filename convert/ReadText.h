@@ -59,7 +59,18 @@ struct TTextDecoding {
     TFontCharset Charset = fcCp932;
     // Escapes what the charset lacks when it can draw it (decoded text only).
     TFallbackCheck* Fallback = nullptr;
+    // CP932 only as the detector's last resort, for a text that is no CP932
+    // (a short Western one uchardet has no verdict on): in a Western face its
+    // bytes are taken as they are, as before.
+    bool KeepBytes = false;
 };
+
+// Whether the file's bytes are decoded into the font's: every encoding but
+// CP932 read for a Japanese face, whose bytes are the font's as they are. A
+// Japanese file (CP932, EUC-JP, ISO-2022-JP) in a Western face is its
+// characters, drawn through the fallback fonts, never its raw bytes (unless
+// KeepBytes).
+bool IsDecoded(const TTextDecoding& Decoding);
 
 // Decides how the file is read (see DetectEncoding) and, when LineCount is
 // given, counts the lines of its text as CountLines does. Auto detection

@@ -581,6 +581,49 @@ TEST_F(Cli, FallbackFontsDrawWhatTheCodePageLacks)
     }
 }
 
+// A Japanese file in a Western face is its characters, drawn through the
+// fallback fonts, not its raw bytes as Windows-1252 (whether the fonts are
+// embedded or not): pdftotext gives its text back and nothing is lost. In a
+// Japanese face with the fonts named, CP932 stays the bytes it is.
+TEST_F(Cli, JapaneseFilesInWesternFacesAreTheirCharacters)
+{
+    const std::string Text = "春の小川はさらさら行くよ";
+    const std::string ShiftJis =
+        "\x8Ft\x82\xCC\x8F\xAC\x90\xEC\x82\xCD\x82\xB3\x82\xE7\x82\xB3\x82\xE7\x8Ds\x82\xAD\x82\xE6\n";
+    const std::string EucJp =
+        "\xBD\xD5\xA4\xCE\xBE\xAE\xC0\xEE\xA4\xCF\xA4\xB5\xA4\xE9\xA4\xB5\xA4\xE9\xB9\xD4\xA4\xAF\xA4\xE8\n";
+    const std::string Jis = "\x1B$B=U$N>.@n$O$5$i$5$i9T$/$h\x1B(B\n";
+    struct {
+        const char* Name;
+        const std::string& Bytes;
+        std::vector<std::string> Options;
+    } const Cases[] = {
+        {"Shift-JIS detected, Courier", ShiftJis, {"--font", "courier"}},
+        {"Shift-JIS detected, Courier, fonts named", ShiftJis, {"--font", "courier", "--no-embed-fonts"}},
+        {"Shift-JIS named, Arial", ShiftJis, {"--font", "helvetica", "--encoding", "cp932"}},
+        {"EUC-JP, Times", EucJp, {"--font", "times", "--encoding", "euc-jp"}},
+        {"ISO-2022-JP detected, Courier", Jis, {"--font", "courier"}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Folder.Write("in.txt", Case.Bytes);
+        std::vector<std::string> Args = {"-f", "-s", Settings(""), "-o", "out.pdf", "in.txt"};
+        Args.insert(Args.begin(), Case.Options.begin(), Case.Options.end());
+        const TRunResult R = RunCli(Args, Folder.Path());
+        ASSERT_EQ(R.Exit, 0) << R.Err;
+        EXPECT_EQ(R.Err, "");
+        const std::string Back = PdfToTextPages("out.pdf", Folder.Path()).at(0);
+        EXPECT_NE(Back.find(Text), std::string::npos) << Back;
+    }
+    Folder.Write("in.txt", ShiftJis);
+    ASSERT_EQ(RunCli({"-f", "-s", Settings(""), "--no-embed-fonts", "-o", "out.pdf", "in.txt"},
+                     Folder.Path())
+                  .Exit,
+              0);
+    EXPECT_EQ(BodyLinesPerPage(Folder / "out.pdf", Folder.Path()),
+              std::vector<std::vector<std::string>>{{ShiftJis.substr(0, ShiftJis.size() - 1)}});
+}
+
 // In the monospaced faces every character of the multilingual example,
 // fallback ones included, starts on a cell of the grid and takes whole cells
 // (MuPDF's positions): two for Chinese and Hangul. None is lost.

@@ -100,6 +100,10 @@ TEST(ReadTextPieces, EncodingsTimesFonts)
         {"CP932 bytes as they are", NihonSjis + "\xB1\n", teAuto, fcCp932, seCp932,
          NihonSjis + "\xB1\n", 0, 0},
         {"CP932 bytes, WinAnsi font", "caf\xE9", teAuto, fcWindows1252, seCp932, "caf\xE9", 0, 0},
+        // Japanese in a Western face is its characters (without fallback
+        // fonts here: counted as lost), unless it is no CP932 at all.
+        {"Shift-JIS, WinAnsi font", NihonSjis + "\n", teAuto, fcWindows1252, seCp932, "??\n", 2, 0},
+        {"explicit CP932, WinAnsi font", "caf\xE9", teCp932, fcWindows1252, seCp932, "caf?", 0, 1},
         {"invalid UTF-8 in the middle: all CP932", "日本\xFF語", teAuto, fcCp932, seCp932,
          "日本\xFF語", 0, 0},
         {"ASCII only stays as it is", "plain\ttext\n", teAuto, fcWindows1252, seCp932,
