@@ -10,6 +10,7 @@
 #include "convert/ReadText.h"
 
 #include "platform/CodePage.h"
+#include "platform/Messages.h"
 
 #include <algorithm>
 
@@ -28,10 +29,18 @@ int LinesPerPage(const TConversionState& State)
     return Lines;
 }
 
-// The title, in a script the font shows.
+// The title in the language of the messages, whatever the font: in the
+// font's bytes (a character its code page lacks escaped for the fallback
+// fonts), and as ANSI for the header fields and the outline.
 std::string ContentsTitle(const TConversionState& State)
 {
-    return FontCharset(State.Settings.FontType) == fcCp932 ? AnsiFromNative("目次") : "Contents";
+    return FontTextFromNative(Tr("Contents"), FontCharset(State.Settings.FontType),
+                              State.Fallback.get());
+}
+
+std::string ContentsTitleAnsi()
+{
+    return AnsiFromNative(Tr("Contents"));
 }
 
 // How a file is named on the contents page: with its root folder's name
@@ -101,9 +110,9 @@ std::vector<TPDFPage*> ReserveContentsPages(TConversionState& State,
     std::vector<TPDFPage*> ContentsPages;
     // The header and the templates name the contents by its title.
     const std::string SavedHeader = State.HeaderText, SavedAnsi = State.HeaderAnsi;
-    const std::string Title = ContentsTitle(State);
+    const std::string Title = ContentsTitleAnsi();
     if (State.Settings.HeaderFromFileName)
-        State.HeaderText = State.HeaderAnsi = Title; // "目次" in CP932 or ASCII: both forms
+        State.HeaderAnsi = Title;
     State.FileValues.FileName = State.FileValues.Path = State.FileValues.RelPath = Title;
     State.FileValues.Title = State.Settings.Title;
     const auto Lines = static_cast<int64_t>(Files.size()) + kHeadLines;
@@ -111,6 +120,8 @@ std::vector<TPDFPage*> ReserveContentsPages(TConversionState& State,
         if (State.Page)
             State.Page->Finish();
         State.Page = AddFreshPage(State);
+        if (State.Settings.HeaderFromFileName) // once the fallback fonts are there
+            State.HeaderText = ContentsTitle(State);
         DecoratePage(State, *State.Page);
         ++State.PageNumber;
         ++State.PagesInFile;
@@ -124,7 +135,7 @@ std::vector<TPDFPage*> ReserveContentsPages(TConversionState& State,
     EndFileFields(State); // the page counts they wait for are known
     State.PagesInFile = 0;
     if (State.Settings.MakeOutline)
-        State.Document->OutLine().AddRoot(ContentsTitle(State), ContentsPages.front(), 0, "",
+        State.Document->OutLine().AddRoot(ContentsTitleAnsi(), ContentsPages.front(), 0, "",
                                           false, false, 0);
     return ContentsPages;
 }
@@ -136,8 +147,8 @@ void WriteContents(TConversionState& State, const std::vector<TPDFPage*>& Conten
     const int PerColumn = LinesPerPage(State);
     const int64_t PerPage = static_cast<int64_t>(PerColumn) * State.Columns;
     State.Page->Finish(); // the last page of the last file
-    ContentsPages.front()->Canvas().TextOut(State.LeftMargin, State.TopMargin,
-                                                  ContentsTitle(State), State.FontEntry);
+    State.Fallback->TextOut(*ContentsPages.front(), State.LeftMargin, State.TopMargin,
+                            ContentsTitle(State), State.FontEntry);
     for (size_t I = 0; I < Files.size() && I < State.FileStarts.size(); ++I) {
         const int64_t Line = static_cast<int64_t>(I) + kHeadLines;
         TPDFPage& Page = *ContentsPages.at(static_cast<size_t>(Line / PerPage));

@@ -58,24 +58,31 @@ int64_t TextUnits(const TConversionState& State, std::string_view Piece)
     return TextWidth(Unit, Piece);
 }
 
-// Draws a segment of a styled line at X, Y: one text object whose runs
-// switch font and colour, then a line under each underlined run.
+// Draws a segment of a styled line at X, Y: the background of each run that
+// has one, one text object whose runs switch font and colour, then a line
+// under each underlined run.
 void DrawStyledSegment(TConversionState& State, TFileText& Text, int X, int Y,
                        std::string_view Segment)
 {
     const TStyleRuns Runs = Text.Segments->Next(Segment);
     std::vector<TPDFTextRun>& Pieces = Text.StyledRuns;
     Pieces.clear();
-    for (size_t I = 0; I < Runs.size(); ++I) {
-        const size_t End = I + 1 < Runs.size() ? Runs[I + 1].Start : Segment.size();
-        if (End > Runs[I].Start)
-            Pieces.push_back({StyleFont(State, Text, Runs[I].Style),
-                              Segment.substr(Runs[I].Start, End - Runs[I].Start), 100,
-                              Runs[I].Style.Color});
-    }
-    State.Fallback->TextOut(*State.Page, X, Y, Pieces);
     TPDFCanvas& Canvas = State.Page->Canvas();
     const float Scale = static_cast<float>(Canvas.Font().Size) / 1000.0f;
+    for (size_t I = 0; I < Runs.size(); ++I) {
+        const size_t End = I + 1 < Runs.size() ? Runs[I + 1].Start : Segment.size();
+        if (End <= Runs[I].Start)
+            continue;
+        const std::string_view Piece = Segment.substr(Runs[I].Start, End - Runs[I].Start);
+        Pieces.push_back({StyleFont(State, Text, Runs[I].Style), Piece, 100,
+                          Runs[I].Style.Foreground()});
+        if (TColor Behind; Runs[I].Style.Behind(Behind)) {
+            const auto Left = static_cast<float>(TextUnits(State, Segment.substr(0, Runs[I].Start)));
+            Canvas.FillBehindText(static_cast<float>(X) + Scale * Left, Y,
+                                  Scale * static_cast<float>(TextUnits(State, Piece)), Behind);
+        }
+    }
+    State.Fallback->TextOut(*State.Page, X, Y, Pieces);
     for (size_t I = 0; I < Runs.size(); ++I) {
         const size_t End = I + 1 < Runs.size() ? Runs[I + 1].Start : Segment.size();
         if (!Runs[I].Style.Underline || End <= Runs[I].Start)
@@ -84,7 +91,7 @@ void DrawStyledSegment(TConversionState& State, TFileText& Text, int X, int Y,
         const auto Length = static_cast<float>(
             TextUnits(State, Segment.substr(Runs[I].Start, End - Runs[I].Start)));
         Canvas.DrawUnderline(static_cast<float>(X) + Scale * Left, Y, Scale * Length,
-                             Runs[I].Style.Color);
+                             Runs[I].Style.Foreground());
     }
 }
 

@@ -35,9 +35,11 @@ std::vector<TParameter> SplitParameters(std::string_view Text)
     return Result;
 }
 
-// The colour of "38;5;N", "38;2;R;G;B" or their colon forms, starting at
-// Params[I]; advances I past what it used. False when malformed.
-bool ReadExtendedColor(const std::vector<TParameter>& Params, size_t& I, TColor& Color)
+// The colour of "38;5;N", "38;2;R;G;B" or their colon forms (48 for a
+// Background), starting at Params[I]; advances I past what it used. False
+// when malformed.
+bool ReadExtendedColor(const std::vector<TParameter>& Params, size_t& I, TColor& Color,
+                       bool Background)
 {
     const TParameter& Head = Params[I];
     std::vector<int> Values;
@@ -55,7 +57,8 @@ bool ReadExtendedColor(const std::vector<TParameter>& Params, size_t& I, TColor&
     }
     auto Component = [](int V) { return V < 0 ? 0 : std::min(V, 255); };
     if (Values.size() >= 2 && Values[0] == 5) {
-        Color = PaletteColor(Component(Values[1]));
+        Color = Background ? BackgroundPaletteColor(Component(Values[1]))
+                           : PaletteColor(Component(Values[1]));
         return true;
     }
     if (Values.size() >= 4 && Values[0] == 2) {
@@ -85,6 +88,33 @@ TColor PaletteColor(int Index)
     }
     const int Gray = 8 + 10 * (std::min(Index, 255) - 232);
     return Rgb(Gray, Gray, Gray);
+}
+
+TColor BackgroundPaletteColor(int Index)
+{
+    static constexpr TColor kBasic[16] = {
+        Rgb(0, 0, 0),       Rgb(205, 0, 0),   Rgb(0, 205, 0),   Rgb(205, 205, 0),
+        Rgb(0, 0, 238),     Rgb(205, 0, 205), Rgb(0, 205, 205), Rgb(229, 229, 229),
+        Rgb(127, 127, 127), Rgb(255, 0, 0),   Rgb(0, 255, 0),   Rgb(255, 255, 0),
+        Rgb(92, 92, 255),   Rgb(255, 0, 255), Rgb(0, 255, 255), Rgb(255, 255, 255)};
+    return Index < 16 ? kBasic[std::max(Index, 0)] : PaletteColor(Index);
+}
+
+TColor TTextStyle::Foreground() const
+{
+    if (!Reverse)
+        return Color;
+    return HasBackground ? Background : Rgb(255, 255, 255);
+}
+
+bool TTextStyle::Behind(TColor& Behind) const
+{
+    if (Reverse) {
+        Behind = Color;
+        return true;
+    }
+    Behind = Background;
+    return HasBackground;
 }
 
 TTextStyle StyleAt(const TStyleRuns& Runs, size_t Offset)
@@ -272,6 +302,19 @@ void TAnsiStyler::ApplySgr(std::string_view Parameters)
             Style_.Italic = false;
         } else if (Code == 24) {
             Style_.Underline = false;
+        } else if (Code == 7) {
+            Style_.Reverse = true;
+        } else if (Code == 27) {
+            Style_.Reverse = false;
+        } else if (Code >= 40 && Code <= 47) {
+            Style_.HasBackground = true;
+            Style_.Background = BackgroundPaletteColor(Code - 40);
+        } else if (Code >= 100 && Code <= 107) {
+            Style_.HasBackground = true;
+            Style_.Background = BackgroundPaletteColor(Code - 100 + 8);
+        } else if (Code == 49) {
+            Style_.HasBackground = false;
+            Style_.Background = 0;
         } else if (Code >= 30 && Code <= 37) {
             Style_.Color = PaletteColor(Code - 30);
         } else if (Code >= 90 && Code <= 97) {
@@ -280,8 +323,14 @@ void TAnsiStyler::ApplySgr(std::string_view Parameters)
             Style_.Color = 0;
         } else if (Code == 38 || Code == 48) {
             TColor Color = 0;
-            if (ReadExtendedColor(Params, I, Color) && Code == 38)
-                Style_.Color = Color; // backgrounds are not drawn
+            if (!ReadExtendedColor(Params, I, Color, Code == 48))
+                continue;
+            if (Code == 38) {
+                Style_.Color = Color;
+            } else {
+                Style_.HasBackground = true;
+                Style_.Background = Color;
+            }
         }
     }
 }

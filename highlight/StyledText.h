@@ -18,7 +18,15 @@ struct TTextStyle {
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
+    bool HasBackground = false; // Background is drawn behind the text
+    TColor Background = 0;
+    bool Reverse = false; // the colours swapped (white on black by default)
     bool operator==(const TTextStyle&) const = default;
+
+    // The colour the text is drawn in and the one behind it, reverse video
+    // applied; false when nothing is drawn behind it.
+    TColor Foreground() const;
+    bool Behind(TColor& Color) const;
 };
 
 // The style from byte Start of the line's text up to the next run's start.
@@ -108,3 +116,6 @@ private:
 // The colour of the 256-colour palette entry Index (the first 16 the 8 normal
 // and 8 bright colours, darkened where they would not read on white paper).
 TColor PaletteColor(int Index);
+// The same entry as a background: the first 16 as terminals show them, so
+// that white stays white and yellow light.
+TColor BackgroundPaletteColor(int Index);

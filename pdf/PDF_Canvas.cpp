@@ -358,6 +358,20 @@ void TPDFCanvas::DrawUnderline(float X, int32_t Y, float Length, TColor Color)
     Content_ += "l S Q\n";
 }
 
+void TPDFCanvas::FillBehindText(float X, int32_t Y, float Length, TColor Color)
+{
+    Restore();
+    const int32_t size = Font_.Size;
+    Content_ += "q ";
+    Content_ += FormatPDFColor(Color, "rg");
+    Content_ += ' ';
+    AppendFixed2(Content_, X);
+    AppendFixed2(Content_, static_cast<float>(Height_ - Y - size));
+    AppendFixed2(Content_, Length);
+    AppendFixed2(Content_, static_cast<float>(size));
+    Content_ += "re f Q\n";
+}
+
 void TPDFCanvas::DrawLine(int32_t X, int32_t Y, int32_t Length, bool Horizontal)
 {
     int32_t y0 = Height_ - Y;

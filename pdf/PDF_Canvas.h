@@ -62,6 +62,9 @@ public:
     // it), from X over Length points, in Color, a twentieth of the font
     // size thick.
     void DrawUnderline(float X, int32_t Y, float Length, TColor Color);
+    // A rectangle filled with Color behind text placed at Y (the top of its
+    // line), from X over Length points, one font size high.
+    void FillBehindText(float X, int32_t Y, float Length, TColor Color);
     void DrawLine(int32_t X, int32_t Y, int32_t Length, bool Horizontal);
     void DrawRect(const TPDFRect& Rect);
     // Appends the whole content to Stream; the content itself stays.

@@ -624,6 +624,32 @@ TEST_F(Cli, JapaneseFilesInWesternFacesAreTheirCharacters)
               std::vector<std::vector<std::string>>{{ShiftJis.substr(0, ShiftJis.size() - 1)}});
 }
 
+// --ansi draws backgrounds (SGR 41, 48;2) and reverse video (7) as a filled
+// rectangle behind the run: the page differs from the plain one, the text
+// comes back unchanged, and plain text fills nothing.
+TEST_F(Cli, AnsiBackgroundsAndReverseVideoAreDrawn)
+{
+    const std::vector<std::string> Fixed = {"SOURCE_DATE_EPOCH=1700000000", "TZ=UTC"};
+    const auto Convert = [&](const std::string& Name, const std::string& Line) {
+        Folder.Write("in.log", Line + "\n");
+        EXPECT_EQ(RunCli({"-f", "-s", Settings(""), "--ansi", "--no-compress", "-o", Name + ".pdf", "in.log"},
+                         Folder.Path(), Fixed)
+                      .Exit,
+                  0);
+        EXPECT_EQ(RunProgram("pdftoppm", {"-r", "40", "-singlefile", Name + ".pdf", Name}, Folder.Path()).Exit, 0);
+        return ReadFileBytes(Folder / (Name + ".ppm"));
+    };
+    const std::string Plain = Convert("plain", "ok FAIL ok");
+    EXPECT_EQ(QdfOf(Folder / "plain.pdf", Folder.Path()).find(" re f"), std::string::npos);
+    for (const char* Line : {"ok \x1B[41mFAIL\x1B[0m ok", "ok \x1B[48;2;0;0;200mFAIL\x1B[49m ok",
+                             "ok \x1B[7mFAIL\x1B[27m ok", "ok \x1B[103;7mFAIL\x1B[m ok"}) {
+        SCOPED_TRACE(Line);
+        EXPECT_NE(Convert("styled", Line), Plain);
+        EXPECT_NE(QdfOf(Folder / "styled.pdf", Folder.Path()).find(" re f Q"), std::string::npos);
+        EXPECT_NE(PdfToTextPages("styled.pdf", Folder.Path()).at(0).find("ok FAIL ok"), std::string::npos);
+    }
+}
+
 // In the monospaced faces every character of the multilingual example,
 // fallback ones included, starts on a cell of the grid and takes whole cells
 // (MuPDF's positions): two for Chinese and Hangul. None is lost.

@@ -29,7 +29,7 @@ TREE = {
 
 # (level, title, page index) of every outline item, in order.
 OUTLINE = [
-    (0, "目次", 0),
+    (0, "Contents", 0),
     (0, "proj", 1),
     (1, "a.txt", 1), (2, "1/3", 1), (2, "2/3", 2), (2, "3/3", 3),
     (1, "z.txt", 4), (2, "1/1", 4),
@@ -71,9 +71,12 @@ class Tree(unittest.TestCase):
     def tearDown(self):
         self.Dir.cleanup()
 
-    def Convert(self, *Args):
+    def Convert(self, *Args, Language="C.UTF-8"):
+        # The messages' language names the contents page.
+        Env = {K: V for K, V in os.environ.items() if K not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+        Env["LANG"] = Language
         Run = subprocess.run([CLI, "-q", "-s", "none.ini", *Args], cwd=self.Path,
-                             capture_output=True, text=True)
+                             capture_output=True, text=True, env=Env)
         self.assertEqual(Run.returncode, 0, Run.stderr)
         return Run
 
@@ -99,6 +102,20 @@ class Tree(unittest.TestCase):
                           "proj/sub/deep/deeper/d.c", "proj/sub/deep/deeper/e/f.c"])
         # The number printed is the page's own (contents page included).
         self.assertEqual([int(L[-1]) for L in Lines], [Page + 1 for Page in Firsts])
+
+    def test_contents_title_follows_the_message_language(self):
+        # In every face: the title on the page, in the header and in the outline.
+        for Language, Title in (("C.UTF-8", "Contents"), ("ja_JP.UTF-8", "目次")):
+            for Face in ("gothic", "courier"):
+                with self.subTest(Language=Language, Face=Face):
+                    self.Convert("-f", "--contents", "--font", Face, "-o", "c.pdf", "proj/z.txt",
+                                 Language=Language)
+                    with pikepdf.open(os.path.join(self.Path, "c.pdf")) as Pdf:
+                        self.assertEqual(Outline(Pdf)[0], (0, Title, 0))
+                    Text = subprocess.run(["pdftotext", "-f", "1", "-l", "1",
+                                           os.path.join(self.Path, "c.pdf"), "-"],
+                                          capture_output=True, text=True, check=True).stdout
+                    self.assertEqual(Text.count(Title), 2, Text)
 
     def test_contents_pages_take_the_templates(self):
         # The contents pages' own counts and the tree's relative paths.

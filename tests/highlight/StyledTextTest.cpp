@@ -18,6 +18,17 @@ TTextStyle Bold(TColor Color = 0) { return {Color, true, false, false}; }
 TTextStyle Italic() { return {0, false, true, false}; }
 TTextStyle Underline(TColor Color = 0) { return {Color, false, false, true}; }
 TTextStyle Colour(TColor Color) { return {Color, false, false, false}; }
+TTextStyle OnBackground(TColor Background, TTextStyle Style = {})
+{
+    Style.HasBackground = true;
+    Style.Background = Background;
+    return Style;
+}
+TTextStyle Reversed(TTextStyle Style = {})
+{
+    Style.Reverse = true;
+    return Style;
+}
 
 TEST(AnsiStyler, SequencesAndOverstrikes)
 {
@@ -38,7 +49,17 @@ TEST(AnsiStyler, SequencesAndOverstrikes)
         {"256 colours, basic", "\x1B[38;5;1mX", "X", {{0, Colour(Red)}}},
         {"true colour", "\x1B[38;2;10;20;30mX", "X", {{0, Colour(Rgb(10, 20, 30))}}},
         {"true colour, colon form", "\x1B[38:2::10:20:30mX", "X", {{0, Colour(Rgb(10, 20, 30))}}},
-        {"background ignored, then bold", "\x1B[48;5;21;1mX", "X", {{0, Bold()}}},
+        {"256-colour background, then bold", "\x1B[48;5;21;1mX", "X",
+         {{0, OnBackground(BackgroundPaletteColor(21), Bold())}}},
+        {"background 41 and its reset 49", "\x1B[41mr\x1B[49mx", "rx",
+         {{0, OnBackground(Rgb(205, 0, 0))}, {1, Plain()}}},
+        {"bright background 107", "\x1B[107mw", "w", {{0, OnBackground(Rgb(255, 255, 255))}}},
+        {"true-colour background", "\x1B[48;2;1;2;3mX", "X", {{0, OnBackground(Rgb(1, 2, 3))}}},
+        {"basic 256-colour background as a terminal shows it", "\x1B[48;5;3mX", "X",
+         {{0, OnBackground(Rgb(205, 205, 0))}}},
+        {"reverse 7 and its reset 27", "\x1B[7mr\x1B[27mx", "rx", {{0, Reversed()}, {1, Plain()}}},
+        {"reverse with colours, reset by 0", "\x1B[31;44;7mr\x1B[0mx", "rx",
+         {{0, Reversed(OnBackground(Rgb(0, 0, 238), Colour(Red)))}, {1, Plain()}}},
         {"default colour", "\x1B[31mr\x1B[39mx", "rx", {{0, Colour(Red)}, {1, Plain()}}},
         {"italic on and off", "\x1B[3mi\x1B[23mx", "ix", {{0, Italic()}, {1, Plain()}}},
         {"underline on and off", "\x1B[4mu\x1B[24mx", "ux", {{0, Underline()}, {1, Plain()}}},
@@ -65,6 +86,35 @@ TEST(AnsiStyler, SequencesAndOverstrikes)
         Styler.Style(Case.Line, Text, Runs);
         EXPECT_EQ(Text, Case.Text);
         EXPECT_EQ(Runs, Case.Runs);
+    }
+}
+
+// What is drawn: the text's colour and the one behind it, reverse video
+// swapping them (white on the text's colour when there is no background).
+TEST(AnsiStyler, ReverseVideoSwapsTheColours)
+{
+    const TColor Red = PaletteColor(1), Blue = Rgb(0, 0, 238), White = Rgb(255, 255, 255);
+    struct {
+        const char* Name;
+        TTextStyle Style;
+        TColor Foreground;
+        bool HasBehind;
+        TColor Behind;
+    } const Cases[] = {
+        {"plain", Plain(), 0, false, 0},
+        {"red on blue", OnBackground(Blue, Colour(Red)), Red, true, Blue},
+        {"reverse", Reversed(), White, true, 0},
+        {"reverse red", Reversed(Colour(Red)), White, true, Red},
+        {"reverse red on blue", Reversed(OnBackground(Blue, Colour(Red))), Blue, true, Red},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TColor Behind = 12345;
+        EXPECT_EQ(Case.Style.Foreground(), Case.Foreground);
+        EXPECT_EQ(Case.Style.Behind(Behind), Case.HasBehind);
+        if (Case.HasBehind) {
+            EXPECT_EQ(Behind, Case.Behind);
+        }
     }
 }
 
