@@ -29,7 +29,9 @@ bool IsUntranslatedName(const std::string& Word)
         "auto", "utf", "cp", "euc", "jp", "iso", "windows", "letter", "legal", "tabloid",
         "custom", "system", "mm", "in", "cm", "pt", "jobs", "paper", "encoding", "bogus",
         "nosuch", "missing", "txt", "pdf", "nodir", "old", "folder", "ini", "xyz", "zz", "PDF", "x",
-        "UTF", "tree", "bin", "sub", "up", "lost", "bad"};
+        "UTF", "tree", "bin", "sub", "up", "lost", "bad",
+        // Debian, and the packages that have fonts for most scripts
+        "Debian", "fonts", "noto", "core", "cjk", "color", "emoji"};
     return Names.count(Word) != 0;
 }
 
