@@ -86,7 +86,8 @@ const TCliOption kOptions[] = {
     {"ansi", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.Ansi = true; return kGoOn; }, nullptr, nullptr,
      TrNoop("terminal output: draw SGR escape sequences (ESC[...m) as the colour (8/16, 256 and true "
-     "colour), bold, italic and underline they mean and drop every other escape sequence; draw "
+     "colour), background, reverse video, bold, italic and underline they mean and drop every other "
+     "escape sequence; draw "
      "backspace overstrikes as man writes them (X BS X bold, _ BS X underline): "
      "MAN_KEEP_FORMATTING=1 man ls | qorva-cli --ansi -o ls.pdf -")},
     {"open", 0, nullptr, nullptr, nullptr, "open-pdf=on", nullptr,
