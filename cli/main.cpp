@@ -215,12 +215,12 @@ public:
         if (!Options_.Quiet)
             Losses_.push_back(
                 Lost == 1 ? Tr("%1: 1 character that no installed font has, printed as \"?\" (the "
-                               "Debian packages fonts-noto-core, fonts-noto-cjk and "
-                               "fonts-noto-color-emoji have most scripts)",
+                               "Debian packages fonts-noto-core and fonts-symbola have most "
+                               "scripts and symbols)",
                                InputDisplayName(Path))
                           : Tr("%1: %2 characters that no installed font has, printed as \"?\" (the "
-                               "Debian packages fonts-noto-core, fonts-noto-cjk and "
-                               "fonts-noto-color-emoji have most scripts)",
+                               "Debian packages fonts-noto-core and fonts-symbola have most "
+                               "scripts and symbols)",
                                InputDisplayName(Path), Lost));
     }
     void InvalidSequences(const std::string& Path, int64_t Invalid, const char* Encoding) override

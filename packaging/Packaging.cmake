@@ -119,7 +119,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
 # libc-l10n: the system's error texts in Japanese beside the program's own;
 # qt6-translations-l10n: Qt's own buttons and dialogs in Japanese;
 # libpoppler-qt6-3: the settings window's preview draws the converted page.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-data, xdg-utils")
+# Fonts with TrueType outlines for the scripts and symbols that the Japanese
+# and Western faces lack, drawn as fallback characters.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-data, xdg-utils, fonts-noto-core, fonts-symbola")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "poppler-utils, ghostscript")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${QORVA_PKG_SRC}/postinst ${QORVA_PKG_SRC}/postrm ${QORVA_PKG_SRC}/conffiles)

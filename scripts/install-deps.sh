@@ -9,7 +9,7 @@ PACKAGES=(
   qpdf poppler-utils poppler-data mupdf-tools
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-urw-base35
   libfontconfig-dev libfreetype-dev libharfbuzz-dev
-  fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-liberation2
+  fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-liberation2 fonts-noto-core fonts-symbola
   qt6-translations-l10n xvfb xauth locales
   python3-fonttools python3-pikepdf git ghostscript dpkg-dev lintian bash-completion
   gettext po4a libc-l10n qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools desktop-file-utils

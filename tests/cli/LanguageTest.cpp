@@ -31,7 +31,7 @@ bool IsUntranslatedName(const std::string& Word)
         "nosuch", "missing", "txt", "pdf", "nodir", "old", "folder", "ini", "xyz", "zz", "PDF", "x",
         "UTF", "tree", "bin", "sub", "up", "lost", "bad",
         // Debian, and the packages that have fonts for most scripts
-        "Debian", "fonts", "noto", "core", "cjk", "color", "emoji"};
+        "Debian", "fonts", "noto", "core", "symbola"};
     return Names.count(Word) != 0;
 }
 
