@@ -100,7 +100,6 @@ bool TPDFContentSpool::RunQueuedJob(std::unique_lock<std::mutex>& Lock)
 void TPDFContentSpool::Run(TJob& Job)
 {
     std::exception_ptr error;
-    TMemoryStream packed;
     std::string_view data = Job.Content;
     try {
         bool cancelled = false;
@@ -110,11 +109,8 @@ void TPDFContentSpool::Run(TJob& Job)
         }
         if (cancelled)
             throw EAbort("cancelled");
-        if (Job.Level != pdfNone) {
-            packed.Reserve(Job.Content.size() / 3 + 64);
-            CompressStream(Job.Content, packed, Job.Level);
-            data = packed.View();
-        }
+        if (Job.Level != pdfNone)
+            data = CompressToThreadBuffer(Job.Content, Job.Level);
     } catch (...) {
         error = std::current_exception();
     }
@@ -133,6 +129,7 @@ void TPDFContentSpool::Run(TJob& Job)
     slot.Stored = true;
     if (error && !FirstError_)
         FirstError_ = error;
+    TrimThreadBuffer();
 }
 
 void TPDFContentSpool::Submit(TPDFContentSlot& Slot, std::string Content,
