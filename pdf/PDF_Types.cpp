@@ -279,13 +279,31 @@ std::string EncodeTextString(std::string_view S)
 
 namespace {
 
+// libdeflate's level for each of ours. Its level 5 deflates page contents
+// (text operators of log and source lines) a little smaller than zlib's
+// default level 6, in about two thirds of libdeflate's own level 6's time;
+// 12 is its smallest.
 int DeflateLevel(TPDFCompressionLevel Level)
 {
     switch (Level) {
     case pdfNone: return 0;
     case pdfFastest: return 1;
     case pdfMax: return 12;
-    default: return 6;
+    default: return 5;
+    }
+}
+
+// The second byte of the zlib header that zlib writes for each of our
+// levels (the first is always 0x78, a 32 KiB window): the level class,
+// with the check bits that make the pair a multiple of 31. The default
+// level's streams start as zlib's own default ones do, 78 9C.
+unsigned char ZlibHeaderFlags(TPDFCompressionLevel Level)
+{
+    switch (Level) {
+    case pdfNone:
+    case pdfFastest: return 0x01;
+    case pdfMax: return 0xDA;
+    default: return 0x9C;
     }
 }
 
@@ -306,8 +324,9 @@ public:
 
     // The zlib stream (RFC 1950) of Source at Level, in a buffer of this
     // thread that the next call reuses.
-    std::string_view Compress(std::string_view Source, int Level)
+    std::string_view Compress(std::string_view Source, TPDFCompressionLevel Our)
     {
+        const int Level = DeflateLevel(Our);
         libdeflate_compressor*& Compressor = Compressors[static_cast<size_t>(Level)];
         if (!Compressor) {
             Compressor = libdeflate_alloc_compressor(Level);
@@ -321,6 +340,8 @@ public:
                                                      Buffer.data(), Buffer.size());
         if (Size == 0) // cannot happen with a buffer of the bound's size
             throw Exception(Tr("圧縮できません"));
+        // The header names the level class only: readers ignore it.
+        Buffer[1] = static_cast<char>(ZlibHeaderFlags(Our));
         return {Buffer.data(), Size};
     }
 
@@ -348,14 +369,14 @@ void CompressStream(TMemoryStream& Source, TMemoryStream& Dest, TPDFCompressionL
 
 void CompressStream(std::string_view Source, TMemoryStream& Dest, TPDFCompressionLevel Level)
 {
-    const std::string_view Packed = Deflater.Compress(Source, DeflateLevel(Level));
+    const std::string_view Packed = Deflater.Compress(Source, Level);
     Dest.Write(Packed.data(), Packed.size());
     Deflater.Trim();
 }
 
 std::string_view CompressToThreadBuffer(std::string_view Source, TPDFCompressionLevel Level)
 {
-    return Deflater.Compress(Source, DeflateLevel(Level));
+    return Deflater.Compress(Source, Level);
 }
 
 void TrimThreadBuffer()

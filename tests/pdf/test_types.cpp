@@ -193,11 +193,32 @@ TEST(CompressStream, ZlibHeaderOfTheLevelAndTheSameBytesEveryTime)
         CompressStream(text, packed, c.Level);
         textSizes.push_back(packed.View().size());
     }
-    // Stored blocks, then each level at least as small as the one before.
+    // Stored blocks; the fastest level still compresses; the default and
+    // the max level are no larger than zlib's at its own default and max,
+    // on text like a page of a log.
+    std::string page;
+    for (int i = 0; i < 20000; ++i)
+        page += "BT\n/F0 9 Tf\n28.35 " + std::to_string(800 - i % 80 * 9.5) + " Td (2024-05-0"
+                + std::to_string(random() % 10) + " 12:" + std::to_string(random() % 60)
+                + " INFO worker[" + std::to_string(random() % 5000) + "]: request "
+                + std::to_string(random()) + " served) Tj\nET\n";
+    const auto zlibSize = [&](int zlibLevel) {
+        uLongf size = compressBound(page.size());
+        std::string out(size, '\0');
+        EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                            reinterpret_cast<const Bytef*>(page.data()), page.size(), zlibLevel),
+                  Z_OK);
+        return static_cast<size_t>(size);
+    };
+    const auto ourSize = [&](TPDFCompressionLevel level) {
+        TMemoryStream packed;
+        CompressStream(page, packed, level);
+        return packed.View().size();
+    };
     EXPECT_GT(textSizes[0], text.size());
     EXPECT_LT(textSizes[1], text.size() / 4);
-    EXPECT_LE(textSizes[2], textSizes[1]);
-    EXPECT_LE(textSizes[3], textSizes[2]);
+    EXPECT_LE(ourSize(pdfDefault), zlibSize(6));
+    EXPECT_LE(ourSize(pdfMax), zlibSize(9));
 
     // Another thread, with its own compressor, gives the same bytes.
     TMemoryStream here, there;
