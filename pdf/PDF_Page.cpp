@@ -29,8 +29,9 @@ constexpr PaperSize kPapers[TPDFPageManager::MaxPaperSize + 1] = {
 TPDFPage::TPDFPage(TPDFPageManager* PageManager_, TStream* ObjStream,
                    TPDFObjMemManager* ObjTable, int32_t Width, int32_t Height)
     : PageManager(PageManager_), Canvas_(std::make_unique<TPDFCanvas>(Width, Height)),
-      ID_(ObjTable->Count), Width_(Width), Height_(Height),
-      FontResources_(PageManager_->FontResourceList({}))
+      Attributes_(PageManager_->SharedAttributes(TPDFCanvasAttributes{})),
+      FontResources_(PageManager_->FontResourceList({})), ID_(ObjTable->Count), Width_(Width),
+      Height_(Height)
 {
     (void)ObjStream; // reached through the manager
     // The page object and its content stream take their numbers now and are
@@ -44,7 +45,7 @@ TPDFPage::TPDFPage(TPDFPageManager* PageManager_, TStream* ObjStream,
 TPDFCanvas& TPDFPage::RemakeCanvas()
 {
     auto canvas = std::make_unique<TPDFCanvas>(Width_, Height_);
-    canvas->SetAttributes(Attributes_);
+    canvas->SetAttributes(*Attributes_);
     if (Slot_.HandedOver)
         canvas->LeaveContentWith(*this);
     Canvas_ = std::move(canvas);
@@ -127,7 +128,7 @@ void TPDFPage::Finish()
         spool.Submit(Slot_, std::move(content), PageManager->CompressType);
     }
     if (Canvas_) {
-        Attributes_ = Canvas_->Attributes();
+        Attributes_ = PageManager->SharedAttributes(Canvas_->Attributes());
         Canvas_.reset();
     }
 }
@@ -189,6 +190,11 @@ const std::vector<std::string>* TPDFPageManager::FontResourceList(
     return &*FontResourceLists_.insert(std::move(longer)).first;
 }
 
+const TPDFCanvasAttributes* TPDFPageManager::SharedAttributes(const TPDFCanvasAttributes& Attributes)
+{
+    return &*Attributes_.insert(Attributes).first;
+}
+
 TPDFPage* TPDFPageManager::AddPage(uint8_t PaperSize, bool Landscape)
 {
     if (PaperSize > MaxPaperSize)
@@ -223,3 +229,7 @@ void TPDFPageManager::WritePages(std::string_view ParentRef, const TPDFProgressP
             Progress(0, 100, static_cast<int32_t>(std::lround(i * 100.0 / (count - 1))), false);
     }
 }
+
+// What every page keeps until the save stays small (see TPDFPage).
+static_assert(sizeof(TPDFPage) <= 72);
+static_assert(sizeof(TPDFContentSlot) <= 16);

@@ -13,7 +13,9 @@
 class TPDFAnnotationManager;
 class TPDFPageManager;
 
-class TPDFPage : public TPersistent, private TPDFContentOwner {
+// A page is the one object the document keeps for every page until the save
+// (72 bytes): a million pages hold a million of them.
+class TPDFPage : private TPDFContentOwner {
 public:
     TPDFPage(TPDFPageManager* PageManager, TStream* ObjStream, TPDFObjMemManager* ObjTable,
              int32_t Width, int32_t Height);
@@ -51,17 +53,17 @@ private:
     // it back first when it was handed over at another level.
     void PrepareContent();
 
-    // What every page keeps until the save is small: a document of a
-    // million pages holds a million of them.
     TPDFPageManager* PageManager;
     std::unique_ptr<TPDFCanvas> Canvas_; // none while the page is finished
-    TPDFCanvasAttributes Attributes_;    // of the canvas let go
+    // Of the canvas let go; shared by all pages with the same (kept by the
+    // manager).
+    const TPDFCanvasAttributes* Attributes_;
+    // Shared by all pages with the same fonts (kept by the manager).
+    const std::vector<std::string>* FontResources_;
     int32_t ID_;
     int32_t Width_;
     int32_t Height_;
     int32_t Overlay_ = 0; // object number of a second content stream, or 0
-    // Shared by all pages with the same fonts (kept by the manager).
-    const std::vector<std::string>* FontResources_;
     TPDFContentSlot Slot_;
 };
 
@@ -113,10 +115,13 @@ private:
     // none added when Resource is empty), held once for all pages.
     const std::vector<std::string>* FontResourceList(const std::vector<std::string>& List,
                                                       std::string Resource = {});
+    // Attributes, held once for all pages with the same.
+    const TPDFCanvasAttributes* SharedAttributes(const TPDFCanvasAttributes& Attributes);
 
     TStream* ObjStream;
     TPDFObjMemManager* ObjTable;
     std::set<std::vector<std::string>> FontResourceLists_; // before the pages that use them
+    std::set<TPDFCanvasAttributes> Attributes_;
     TPDFPageList Pages;
     // Declared after the pages: its workers stop before any page goes.
     TPDFContentSpool Spool_;

@@ -117,6 +117,8 @@ void TPDFContentSpool::Run(TJob& Job)
 
     std::lock_guard<std::mutex> lock(Mutex_);
     TPDFContentSlot& slot = *Job.Slot;
+    if (!error && data.size() > UINT32_MAX)
+        error = std::make_exception_ptr(EInOutError("page content too large"));
     if (!error) {
         try {
             slot.Offset = Store_->Append(data);
@@ -124,11 +126,14 @@ void TPDFContentSpool::Run(TJob& Job)
             error = std::current_exception();
         }
     }
-    slot.Size = static_cast<int64_t>(data.size());
-    slot.Error = error;
+    slot.Size = error ? 0 : static_cast<uint32_t>(data.size());
     slot.Stored = true;
-    if (error && !FirstError_)
-        FirstError_ = error;
+    if (error) {
+        slot.Failed = true;
+        Errors_[&slot] = error;
+        if (!FirstError_)
+            FirstError_ = error;
+    }
     TrimThreadBuffer();
 }
 
@@ -136,6 +141,8 @@ void TPDFContentSpool::Submit(TPDFContentSlot& Slot, std::string Content,
                               TPDFCompressionLevel Level)
 {
     std::unique_lock<std::mutex> lock(Mutex_);
+    if (Slot.Failed)
+        Errors_.erase(&Slot);
     Slot = TPDFContentSlot{};
     Slot.HandedOver = true;
     Slot.Level = Level;
@@ -171,8 +178,10 @@ void TPDFContentSpool::Wait(TPDFContentSlot& Slot)
         if (!RunQueuedJob(lock))
             JobDone_.wait(lock, [&] { return Slot.Stored || !Queue_.empty(); });
     }
-    if (Slot.Error)
-        std::rethrow_exception(Slot.Error);
+    if (Slot.Failed) {
+        const auto Found = Errors_.find(&Slot);
+        std::rethrow_exception(Found != Errors_.end() ? Found->second : FirstError_);
+    }
 }
 
 std::string TPDFContentSpool::Read(const TPDFContentSlot& Slot)
