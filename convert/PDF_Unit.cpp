@@ -691,8 +691,7 @@ void AddPageItems(TConversionState& State)
         TPDFPageManager& Pages = State.Document->Page();
         for (int K = 0; K < State.PagesInFile; ++K) {
             const std::string Label = IntToStr(K + 1) + "/" + IntToStr(State.PagesInFile);
-            State.FileNode->AddChild(Label, Pages.GetPage(State.FirstPageIndex + K), 0, "", false,
-                                     false, 0);
+            State.FileNode->AddPageItem(Label, Pages.GetPage(State.FirstPageIndex + K));
         }
     }
     State.PagesInFile = 0;
