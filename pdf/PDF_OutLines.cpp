@@ -11,25 +11,67 @@ uint64_t TPDFPageItemStore::End() const
     return Blocks_.empty() ? 0 : (Blocks_.size() - 1) * kBlock + Used_;
 }
 
+namespace {
+
+// Unsigned LEB128: seven bits a byte, low first.
+char* PutVarint(char* P, uint64_t Value)
+{
+    while (Value >= 0x80) {
+        *P++ = static_cast<char>(Value | 0x80);
+        Value >>= 7;
+    }
+    *P++ = static_cast<char>(Value);
+    return P;
+}
+
+const char* GetVarint(const char* P, uint64_t& Value)
+{
+    Value = 0;
+    for (int Shift = 0;; Shift += 7) {
+        const auto Byte = static_cast<unsigned char>(*P++);
+        Value |= static_cast<uint64_t>(Byte & 0x7F) << Shift;
+        if (Byte < 0x80)
+            return P;
+    }
+}
+
+// Signed values by their distance from zero: 0, -1, 1, -2 ... as 0, 1, 2, 3 ...
+uint64_t ZigZag(int32_t Value)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(Value)) << 1) ^ (Value < 0 ? ~uint64_t{0} : 0);
+}
+
+int32_t UnZigZag(uint64_t Value)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(Value >> 1) ^ (0u - static_cast<uint32_t>(Value & 1)));
+}
+
+// The most a record takes: two numbers of five bytes, the caption's length
+// and 255 bytes of caption.
+constexpr size_t kMaxRecord = 5 + 5 + 1 + 255;
+
+} // namespace
+
 uint64_t TPDFPageItemStore::Add(int32_t PageNumber, int32_t Top, std::string_view Caption)
 {
+    if (PageNumber <= 0)
+        throw EInvalidOperation(Tr("値が不正です。"));
     Caption = Caption.substr(0, 255);
-    const size_t Size = 9 + Caption.size();
-    if (Used_ + Size > kBlock) {
-        // A record never straddles two blocks: the rest of a block is
-        // marked unused by a page number of 0.
-        if (!Blocks_.empty() && Used_ + 4 <= kBlock)
-            std::memset(Blocks_.back().get() + Used_, 0, 4);
+    if (Used_ + kMaxRecord > kBlock) {
+        // A record never straddles two blocks: a page number of 0 marks
+        // the unused rest of a block.
+        if (!Blocks_.empty() && Used_ < kBlock)
+            Blocks_.back()[Used_] = 0;
         Blocks_.push_back(std::make_unique<char[]>(kBlock));
         Used_ = 0;
     }
     const uint64_t At = End();
-    char* P = Blocks_.back().get() + Used_;
-    std::memcpy(P, &PageNumber, 4);
-    std::memcpy(P + 4, &Top, 4);
-    P[8] = static_cast<char>(Caption.size());
-    std::memcpy(P + 9, Caption.data(), Caption.size());
-    Used_ += Size;
+    char* Start = Blocks_.back().get() + Used_;
+    char* P = PutVarint(Start, static_cast<uint32_t>(PageNumber));
+    P = PutVarint(P, ZigZag(Top));
+    *P++ = static_cast<char>(Caption.size());
+    std::memcpy(P, Caption.data(), Caption.size());
+    Used_ += static_cast<size_t>(P - Start) + Caption.size();
     return At;
 }
 
@@ -37,18 +79,16 @@ TPDFPageItemStore::TItem TPDFPageItemStore::Read(uint64_t& Position) const
 {
     for (;;) {
         const size_t Block = Position / kBlock, At = Position % kBlock;
-        const char* P = Blocks_[Block].get() + At;
-        TItem Item;
-        if (At + 4 <= kBlock)
-            std::memcpy(&Item.PageNumber, P, 4);
-        if (At + 9 > kBlock || Item.PageNumber == 0) { // the unused rest of a block
+        const char* Start = Blocks_[Block].get() + At;
+        if (*Start == 0) { // the unused rest of a block
             Position = (Block + 1) * kBlock;
             continue;
         }
-        std::memcpy(&Item.Top, P + 4, 4);
-        const size_t Length = static_cast<unsigned char>(P[8]);
-        Item.Caption = std::string_view(P + 9, Length);
-        Position += 9 + Length;
+        uint64_t Page, Top;
+        const char* P = GetVarint(GetVarint(Start, Page), Top);
+        const size_t Length = static_cast<unsigned char>(*P++);
+        TItem Item{static_cast<int32_t>(Page), UnZigZag(Top), std::string_view(P, Length)};
+        Position += static_cast<uint64_t>(P - Start) + Length;
         return Item;
     }
 }

@@ -14,8 +14,9 @@ inline constexpr const char* kDefaultOutlineURL = "https://vellumark.example.org
 class TPDFNode;
 
 // The page items of a whole outline (see TPDFNode::AddPageItem), one record
-// after another: the page object's number, the top shown, the caption. A
-// record takes its caption's bytes and 9 more, in blocks of 64 KiB.
+// after another: the page object's number and the top shown (each in as few
+// bytes as it needs, usually 2 or 3), the caption's length and the caption,
+// in blocks of 64 KiB.
 class TPDFPageItemStore {
 public:
     static constexpr int32_t kNoTop = INT32_MIN; // the reader's position kept

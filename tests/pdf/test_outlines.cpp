@@ -147,7 +147,7 @@ TEST(Outlines, PageItemsWrittenAsNodes)
         {"items only", {{-1, "file", 0, false}, {0, "1/2", 0, true}, {0, "2/2", 0, true}}, 0},
         {"items between and after nodes",
          {{-1, "a", 0, false}, {0, "p1", 0, true}, {0, "b", 0, false}, {0, "p2", 5, true},
-          {0, "p3", -1, true}, {0, "c", 0, false}, {0, "p4", 0, true}},
+          {0, "p3", -1, true}, {0, "c", 0, false}, {0, "p4", 2000, true}},
          0},
         {"items of two parents interleaved",
          {{-1, "a", 0, false}, {-1, "b", 0, false}, {0, "a1", 0, true}, {1, "b1", 0, true},
