@@ -118,7 +118,7 @@ void TPDFContentSpool::Run(TJob& Job)
     std::lock_guard<std::mutex> lock(Mutex_);
     TPDFContentSlot& slot = *Job.Slot;
     if (!error && data.size() > UINT32_MAX)
-        error = std::make_exception_ptr(EInOutError("page content too large"));
+        error = std::make_exception_ptr(EInOutError(Tr("PDF ファイルが大きすぎます。")));
     if (!error) {
         try {
             slot.Offset = Store_->Append(data);
