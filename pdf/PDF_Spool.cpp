@@ -152,13 +152,16 @@ void TPDFContentSpool::Submit(TPDFContentSlot& Slot, std::string Content,
         Run(job);
         return;
     }
-    if (Workers_.empty())
-        StartWorkers();
     // A full queue means the workers lag behind: the caller takes a turn.
     while (Queue_.size() >= kQueuedPerJob * static_cast<size_t>(Jobs_))
         RunQueuedJob(lock);
     const bool wake = Queue_.size() + 1 >= kWakeAt || job.Content.size() >= kWakeBytes;
     Queue_.push_back(std::move(job));
+    // The workers start only once there is work worth waking them for: a
+    // document of a page or two is done on the caller's thread (its queued
+    // contents run in Wait), without a thread to start and join.
+    if (wake && Workers_.empty())
+        StartWorkers();
     lock.unlock();
     if (wake)
         WorkReady_.notify_one();
