@@ -279,31 +279,19 @@ std::string EncodeTextString(std::string_view S)
 
 namespace {
 
-// libdeflate's level for each of ours. Its level 5 deflates page contents
-// (text operators of log and source lines) a little smaller than zlib's
-// default level 6, in about two thirds of libdeflate's own level 6's time;
-// 12 is its smallest.
+// libdeflate's level for each of ours: zlib's own for the fastest and the
+// default, so that the zlib header is the one zlib writes (78 9C for the
+// default); 12, libdeflate's smallest, for max (the header says "maximum"
+// as zlib's level 9 does). At the default level libdeflate's page contents
+// are smaller than zlib's for logs and Japanese text alike; its level 5,
+// faster still, made Japanese pages about 2 % larger than zlib's.
 int DeflateLevel(TPDFCompressionLevel Level)
 {
     switch (Level) {
     case pdfNone: return 0;
     case pdfFastest: return 1;
     case pdfMax: return 12;
-    default: return 5;
-    }
-}
-
-// The second byte of the zlib header that zlib writes for each of our
-// levels (the first is always 0x78, a 32 KiB window): the level class,
-// with the check bits that make the pair a multiple of 31. The default
-// level's streams start as zlib's own default ones do, 78 9C.
-unsigned char ZlibHeaderFlags(TPDFCompressionLevel Level)
-{
-    switch (Level) {
-    case pdfNone:
-    case pdfFastest: return 0x01;
-    case pdfMax: return 0xDA;
-    default: return 0x9C;
+    default: return 6;
     }
 }
 
@@ -324,9 +312,9 @@ public:
 
     // The zlib stream (RFC 1950) of Source at Level, in a buffer of this
     // thread that the next call reuses.
-    std::string_view Compress(std::string_view Source, TPDFCompressionLevel Our)
+    std::string_view Compress(std::string_view Source, TPDFCompressionLevel Ours)
     {
-        const int Level = DeflateLevel(Our);
+        const int Level = DeflateLevel(Ours);
         libdeflate_compressor*& Compressor = Compressors[static_cast<size_t>(Level)];
         if (!Compressor) {
             Compressor = libdeflate_alloc_compressor(Level);
@@ -340,8 +328,6 @@ public:
                                                      Buffer.data(), Buffer.size());
         if (Size == 0) // cannot happen with a buffer of the bound's size
             throw Exception(Tr("圧縮できません"));
-        // The header names the level class only: readers ignore it.
-        Buffer[1] = static_cast<char>(ZlibHeaderFlags(Our));
         return {Buffer.data(), Size};
     }
 

@@ -108,9 +108,9 @@ std::string ToUnicodeHex(std::string_view S);
 void AppendHexBytes(std::string& Out, std::string_view Bytes);
 std::string EncodeTextString(std::string_view S);
 // Appends the zlib (RFC 1950) form of the whole of Source to Dest: deflated
-// by libdeflate at its level 1 (fastest), 5 (default) or 12 (max), with the
-// header zlib writes for our level (78 9C for the default); pdfNone gives
-// stored blocks. The same input and
+// by libdeflate at its level 1 (fastest), 6 (default) or 12 (max), under
+// the header zlib writes for our level (78 9C for the default); pdfNone
+// gives stored blocks. The same input and
 // level give the same bytes on any thread.
 void CompressStream(TMemoryStream& Source, TMemoryStream& Dest, TPDFCompressionLevel Level);
 void CompressStream(std::string_view Source, TMemoryStream& Dest, TPDFCompressionLevel Level);
