@@ -79,7 +79,6 @@ void AddPageItems(TConversionState& State, TFileOutline& Outline)
     TPDFPageManager& Pages = State.Document->Page();
     for (int K = 0; K < State.PagesInFile; ++K) {
         const std::string Label = IntToStr(K + 1) + "/" + IntToStr(State.PagesInFile);
-        Outline.FileNode->AddChild(Label, Pages.GetPage(State.FirstPageIndex + K), 0, "", false,
-                                   false, 0);
+        Outline.FileNode->AddPageItem(Label, Pages.GetPage(State.FirstPageIndex + K));
     }
 }

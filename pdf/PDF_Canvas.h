@@ -5,6 +5,7 @@
 #include "pdf/PDF_Font.h"
 #include "pdf/PDF_Types.h"
 
+#include <compare>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct TPDFCanvasAttributes {
     TPDFPenStyle PenStyle = pdfSolid;
     TPDFPenCapStyle PenCapStyle = pcDefault;
     bool BrushTransparent = true;
+    auto operator<=>(const TPDFCanvasAttributes&) const = default;
 };
 
 // A piece of one line of text in one font; Scale is the horizontal scaling

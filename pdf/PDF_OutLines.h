@@ -4,6 +4,7 @@
 
 #include "pdf/PDF_Page.h"
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -12,15 +13,59 @@ inline constexpr const char* kDefaultOutlineURL = "https://vellumark.example.org
 
 class TPDFNode;
 
+// The page items of a whole outline (see TPDFNode::AddPageItem), one record
+// after another: the page object's number and the top shown (each in as few
+// bytes as it needs, usually 2 or 3), the caption's length and the caption,
+// in blocks of 64 KiB.
+class TPDFPageItemStore {
+public:
+    static constexpr int32_t kNoTop = INT32_MIN; // the reader's position kept
+    // Appends a record; returns where it starts.
+    uint64_t Add(int32_t PageNumber, int32_t Top, std::string_view Caption);
+    // Where the next record will start.
+    uint64_t End() const;
+
+    struct TItem {
+        int32_t PageNumber;
+        int32_t Top;
+        std::string_view Caption;
+    };
+    // The record at Position; Position moves past it.
+    TItem Read(uint64_t& Position) const;
+
+private:
+    static constexpr size_t kBlock = 64 << 10;
+    std::vector<std::unique_ptr<char[]>> Blocks_;
+    size_t Used_ = kBlock; // in the last block
+};
+
 class TPDFNodeList : public TPersistent {
 public:
     TPDFNode* Add(TPDFNode* Parent, uint8_t Level, std::string_view Caption, TPDFPage* Page,
                   int32_t ShowPos, std::string_view URL, bool Bold, bool Italic, TColor Color);
     TPDFNode* Items(int32_t Index) const;
+    // The items that are nodes (page items are not counted).
     int32_t Count() const { return static_cast<int32_t>(Nodes.size()); }
 
 private:
+    friend class TPDFNode;
+    friend class TPDFOutLineManager;
+    // Page items added one after another, between the same two nodes.
+    struct TPageItemRun {
+        int32_t Before; // the nodes added before them
+        uint32_t Count;
+        uint64_t Begin, End; // in the page item store
+    };
+    void AddPageItem(TPDFPageItemStore& Store, int32_t PageNumber, int32_t Top,
+                     std::string_view Caption);
+    // Items of every kind, with their descendants.
+    uint32_t Descendants() const;
+    bool Empty() const { return Nodes.empty() && Runs.empty(); }
+    // The descendants of the last item.
+    uint32_t LastDescendants() const;
+
     std::vector<std::unique_ptr<TPDFNode>> Nodes;
+    std::vector<TPageItemRun> Runs;
 };
 
 class TPDFNode : public TPersistent {
@@ -30,8 +75,16 @@ public:
 
     TPDFNode* AddChild(std::string_view Caption, TPDFPage* Page, int32_t ShowPos,
                        std::string_view URL, bool Bold, bool Italic, TColor Color);
+    // A child item that leads to Page, ShowPos points below its top (a
+    // negative ShowPos keeps the reader's position), in the default colour
+    // and style, that has no children and is not reached again: written as
+    // AddChild's item would be, but kept in a few bytes beside its caption
+    // instead of as a node, so that an item for every page of a long
+    // document costs little. Items() and Count() pass over it.
+    void AddPageItem(std::string_view Caption, const TPDFPage* Page, int32_t ShowPos = 0);
     TPDFNode* Items(int32_t Index) const { return Children.Items(Index); }
     int32_t Count() const { return Children.Count(); }
+    // Every item below this one, page items included.
     uint32_t ChildCount() const;
     uint8_t Level() const { return Level_; }
     TPDFNode* Parent() const { return Parent_; }
@@ -51,6 +104,7 @@ private:
     uint8_t Level_;
     TPDFNode* Parent_;
     TPDFPage* Page_;
+    TPDFPageItemStore* PageItems_ = nullptr; // the outline's
     TPDFNodeList Children;
 };
 
@@ -67,10 +121,15 @@ public:
     int32_t WriteOutlines();
 
 private:
-    void WriteNode(TPDFNode* Node, int32_t ParentNumber, bool First, bool Last, int32_t Prev);
-    void WriteChildren(TPDFNode* Item);
+    // Writes the items of List, numbered from the next free number on, each
+    // followed by its descendants.
+    void WriteList(const TPDFNodeList& List, int32_t ParentNumber);
+    void WriteNode(TPDFNode* Node, int32_t ParentNumber, bool Last, int32_t Prev);
+    void WritePageItem(const TPDFPageItemStore::TItem& Item, int32_t ParentNumber, bool Last,
+                       int32_t Prev);
 
     TStream* ObjStream;
     TPDFObjMemManager* ObjTable;
+    TPDFPageItemStore PageItems_;
     TPDFNodeList Roots;
 };

@@ -6,6 +6,8 @@
 #include "platform/Cancel.h"
 
 #include <cmath>
+#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -28,8 +30,8 @@ constexpr PaperSize kPapers[TPDFPageManager::MaxPaperSize + 1] = {
 
 TPDFPage::TPDFPage(TPDFPageManager* PageManager_, TStream* ObjStream,
                    TPDFObjMemManager* ObjTable, int32_t Width, int32_t Height)
-    : PageManager(PageManager_), Canvas_(std::make_unique<TPDFCanvas>(Width, Height)),
-      ID_(ObjTable->Count), Width_(Width), Height_(Height),
+    : PageManager(PageManager_), ID_(ObjTable->Count),
+      Shape_(PageManager_->SharedShape({Width, Height, TPDFCanvasAttributes{}})),
       FontResources_(PageManager_->FontResourceList({}))
 {
     (void)ObjStream; // reached through the manager
@@ -41,25 +43,15 @@ TPDFPage::TPDFPage(TPDFPageManager* PageManager_, TStream* ObjStream,
     }
 }
 
-TPDFCanvas& TPDFPage::RemakeCanvas()
-{
-    auto canvas = std::make_unique<TPDFCanvas>(Width_, Height_);
-    canvas->SetAttributes(Attributes_);
-    if (Slot_.HandedOver)
-        canvas->LeaveContentWith(*this);
-    Canvas_ = std::move(canvas);
-    return *Canvas_;
-}
-
 void TPDFPage::UseFont(const TPDFFontEntry* Entry)
 {
     if (!Entry)
         throw EInvalidPointer(Tr("オブジェクトハンドルが不正です。"));
     std::string resource = ShortText("/" + Entry->Name + " " + Entry->Reference);
-    for (const std::string& existing : *FontResources_)
+    for (const std::string& existing : FontResources())
         if (existing == resource)
             throw EInvalidOperation(Tr("このオブジェクトは既に追加されています。"));
-    FontResources_ = PageManager->FontResourceList(*FontResources_, std::move(resource));
+    FontResources_ = PageManager->FontResourceList(FontResources(), std::move(resource));
 }
 
 void TPDFPage::UseFontOnce(const TPDFFontEntry* Entry)
@@ -67,7 +59,7 @@ void TPDFPage::UseFontOnce(const TPDFFontEntry* Entry)
     if (!Entry)
         throw EInvalidPointer("オブジェクトハンドルが不正です。");
     const std::string name = "/" + Entry->Name + " ";
-    for (const std::string& existing : *FontResources_)
+    for (const std::string& existing : FontResources())
         if (existing.starts_with(name))
             return;
     UseFont(Entry);
@@ -80,9 +72,10 @@ void TPDFPage::WritePage(std::string_view ParentRef)
     obj += ParentRef;
     obj += "\n/Resources\n<<\n";
     const char* procSet = "/PDF";
-    if (!FontResources_->empty()) {
+    const std::vector<std::string>& fonts = FontResources();
+    if (!fonts.empty()) {
         obj += "/Font\n<<";
-        for (const std::string& resource : *FontResources_) {
+        for (const std::string& resource : fonts) {
             obj += ' ';
             obj += resource;
         }
@@ -91,7 +84,7 @@ void TPDFPage::WritePage(std::string_view ParentRef)
     }
     obj += "/ProcSet [ ";
     obj += procSet;
-    obj += " ]\n>>\n/MediaBox [ 0 0 " + IntToStr(Width_) + " " + IntToStr(Height_) + " ]\n";
+    obj += " ]\n>>\n/MediaBox [ 0 0 " + IntToStr(Width()) + " " + IntToStr(Height()) + " ]\n";
     if (PageManager->Annotations_)
         obj += PageManager->Annotations_->AnnotsEntry(*this);
     if (Overlay_ != 0)
@@ -122,14 +115,12 @@ void TPDFPage::Finish()
     if (!Slot_.HandedOver) {
         TPDFContentSpool& spool = PageManager->Spool_;
         spool.ThrowIfFailed();
-        std::string content = Canvas().HandOver(*this);
+        TPDFCanvas& canvas = Canvas(); // the manager's last canvas now
+        std::string content = canvas.HandOver(*PageManager->LastCanvas_);
         PageManager->ContentSizeHint_ = content.size();
         spool.Submit(Slot_, std::move(content), PageManager->CompressType);
     }
-    if (Canvas_) {
-        Attributes_ = Canvas_->Attributes();
-        Canvas_.reset();
-    }
+    PageManager->ReleaseCanvas(*this);
 }
 
 void TPDFPage::PrepareContent()
@@ -157,16 +148,23 @@ void TPDFPage::TakeBackContent(std::string& Content)
 void TPDFPageList::Add(TPDFPageManager* PageManager, TStream* ObjStream,
                        TPDFObjMemManager* ObjTable, int32_t Width, int32_t Height)
 {
-    Pages.emplace_back(PageManager, ObjStream, ObjTable, Width, Height);
+    // Pages need no destructor: a block's memory is simply given back.
+    static_assert(std::is_trivially_destructible_v<TPDFPage>);
+    if (Count_ % kBlockPages == 0)
+        Blocks.push_back(std::make_unique_for_overwrite<TBlock>());
+    new (Blocks.back()->Bytes + Count_ % kBlockPages * sizeof(TPDFPage))
+        TPDFPage(PageManager, ObjStream, ObjTable, Width, Height);
+    ++Count_;
 }
 
 TPDFPage* TPDFPageList::Items(int32_t Index) const
 {
-    if (Pages.empty())
+    if (Count_ == 0)
         throw EListError(Tr("オブジェクトは作成されていません。"));
     if (Index < 0 || Index >= Count())
         throw EListError(Tr("Indexの指定が不正です。(%1)", Index));
-    return &Pages[static_cast<size_t>(Index)];
+    return std::launder(reinterpret_cast<TPDFPage*>(
+        Blocks[static_cast<size_t>(Index / kBlockPages)]->Bytes + Index % kBlockPages * sizeof(TPDFPage)));
 }
 
 // ---------------------------------------------------------------------------
@@ -179,14 +177,56 @@ TPDFPageManager::TPDFPageManager(TStream* ObjStream_, TPDFObjMemManager* ObjTabl
 {
 }
 
-const std::vector<std::string>* TPDFPageManager::FontResourceList(
-    const std::vector<std::string>& List, std::string Resource)
+uint32_t TPDFPageManager::FontResourceList(const std::vector<std::string>& List,
+                                           std::string Resource)
 {
-    if (Resource.empty())
-        return &*FontResourceLists_.insert(List).first;
     std::vector<std::string> longer = List;
-    longer.push_back(std::move(Resource));
-    return &*FontResourceLists_.insert(std::move(longer)).first;
+    if (!Resource.empty())
+        longer.push_back(std::move(Resource));
+    const auto [at, added] = FontResourceLists_.try_emplace(std::move(longer),
+                                                           static_cast<uint32_t>(FontResourcesByNumber_.size()));
+    if (added)
+        FontResourcesByNumber_.push_back(&at->first);
+    return at->second;
+}
+
+uint32_t TPDFPageManager::SharedShape(const TShape& Shape)
+{
+    const auto [at, added] = Shapes_.try_emplace(Shape, static_cast<uint32_t>(ShapesByNumber_.size()));
+    if (added)
+        ShapesByNumber_.push_back(Shape);
+    return at->second;
+}
+
+TPDFCanvas& TPDFPageManager::FindCanvas(TPDFPage& Page)
+{
+    auto at = LiveCanvases_.find(&Page);
+    if (at == LiveCanvases_.end()) {
+        const TShape& shape = ShapesByNumber_[Page.Shape_];
+        auto live = std::make_unique<TLiveCanvas>(Page, shape.Width, shape.Height);
+        live->Canvas.SetAttributes(shape.Attributes);
+        if (Page.Slot_.HandedOver)
+            live->Canvas.LeaveContentWith(*live);
+        at = LiveCanvases_.emplace(&Page, std::move(live)).first;
+    }
+    LastPage_ = &Page;
+    LastCanvas_ = at->second.get();
+    return LastCanvas_->Canvas;
+}
+
+void TPDFPageManager::ReleaseCanvas(TPDFPage& Page)
+{
+    const auto at = LiveCanvases_.find(&Page);
+    if (at == LiveCanvases_.end())
+        return;
+    TShape shape = ShapesByNumber_[Page.Shape_];
+    shape.Attributes = at->second->Canvas.Attributes();
+    Page.Shape_ = SharedShape(shape);
+    if (LastPage_ == &Page) {
+        LastPage_ = nullptr;
+        LastCanvas_ = nullptr;
+    }
+    LiveCanvases_.erase(at);
 }
 
 TPDFPage* TPDFPageManager::AddPage(uint8_t PaperSize, bool Landscape)
@@ -223,3 +263,7 @@ void TPDFPageManager::WritePages(std::string_view ParentRef, const TPDFProgressP
             Progress(0, 100, static_cast<int32_t>(std::lround(i * 100.0 / (count - 1))), false);
     }
 }
+
+// What every page keeps until the save stays small (see TPDFPage).
+static_assert(sizeof(TPDFPage) <= 40);
+static_assert(sizeof(TPDFContentSlot) <= 16);

@@ -5,15 +5,18 @@
 #include "pdf/PDF_Canvas.h"
 #include "pdf/PDF_Spool.h"
 
-#include <deque>
 #include <memory>
-#include <set>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 class TPDFAnnotationManager;
 class TPDFPageManager;
 
-class TPDFPage : public TPersistent, private TPDFContentOwner {
+// A page is the one object the document keeps for every page until the save
+// (40 bytes): a million pages hold a million of them. Its canvas, while it
+// has one, is kept by the manager.
+class TPDFPage {
 public:
     TPDFPage(TPDFPageManager* PageManager, TStream* ObjStream, TPDFObjMemManager* ObjTable,
              int32_t Width, int32_t Height);
@@ -21,11 +24,11 @@ public:
     // The page's canvas. A finished page keeps only its content (in the
     // document's temporary store) and the canvas's attributes; asked for
     // again, the canvas is made anew with both.
-    TPDFCanvas& Canvas() { return Canvas_ ? *Canvas_ : RemakeCanvas(); }
+    inline TPDFCanvas& Canvas();
     int32_t ID() const { return ID_; }
-    int32_t Width() const { return Width_; }
-    int32_t Height() const { return Height_; }
-    const std::vector<std::string>& FontResources() const { return *FontResources_; }
+    inline int32_t Width() const;
+    inline int32_t Height() const;
+    inline const std::vector<std::string>& FontResources() const;
 
     void UseFont(const TPDFFontEntry* Entry);
     // Calls UseFont unless the page names Entry already.
@@ -45,23 +48,18 @@ public:
 private:
     friend class TPDFPageManager;
     friend class TPDFOverlay;
-    void TakeBackContent(std::string& Content) override;
-    TPDFCanvas& RemakeCanvas();
+    void TakeBackContent(std::string& Content);
     // Hands the content over at the manager's current CompressType, taking
     // it back first when it was handed over at another level.
     void PrepareContent();
 
-    // What every page keeps until the save is small: a document of a
-    // million pages holds a million of them.
     TPDFPageManager* PageManager;
-    std::unique_ptr<TPDFCanvas> Canvas_; // none while the page is finished
-    TPDFCanvasAttributes Attributes_;    // of the canvas let go
     int32_t ID_;
-    int32_t Width_;
-    int32_t Height_;
     int32_t Overlay_ = 0; // object number of a second content stream, or 0
-    // Shared by all pages with the same fonts (kept by the manager).
-    const std::vector<std::string>* FontResources_;
+    // Indexes of the manager's shared lists: size and attributes of the
+    // canvas let go, font resources.
+    uint32_t Shape_;
+    uint32_t FontResources_;
     TPDFContentSlot Slot_;
 };
 
@@ -70,12 +68,17 @@ public:
     void Add(TPDFPageManager* PageManager, TStream* ObjStream, TPDFObjMemManager* ObjTable,
              int32_t Width, int32_t Height);
     TPDFPage* Items(int32_t Index) const;
-    int32_t Count() const { return static_cast<int32_t>(Pages.size()); }
+    int32_t Count() const { return Count_; }
 
 private:
-    // Allocated in blocks of several pages, not one by one; a page never
-    // moves.
-    mutable std::deque<TPDFPage> Pages;
+    // Allocated in blocks of 4096 pages (160 KiB), not one by one, with
+    // nothing around them; a page never moves.
+    static constexpr int32_t kBlockPages = 4096;
+    struct TBlock {
+        alignas(TPDFPage) unsigned char Bytes[kBlockPages * sizeof(TPDFPage)];
+    };
+    std::vector<std::unique_ptr<TBlock>> Blocks;
+    int32_t Count_ = 0;
 };
 
 class TPDFPageManager : public TPersistent {
@@ -111,15 +114,71 @@ private:
     friend class TPDFOverlay;
     // The font resource list that is List with Resource added (or List with
     // none added when Resource is empty), held once for all pages.
-    const std::vector<std::string>* FontResourceList(const std::vector<std::string>& List,
-                                                      std::string Resource = {});
+    uint32_t FontResourceList(const std::vector<std::string>& List, std::string Resource = {});
+    // A page's size and the attributes of its canvas.
+    struct TShape {
+        int32_t Width;
+        int32_t Height;
+        TPDFCanvasAttributes Attributes;
+        auto operator<=>(const TShape&) const = default;
+    };
+    // The number of Shape, held once for all pages with the same.
+    uint32_t SharedShape(const TShape& Shape);
+
+    // The canvas of a page that has one, and what takes its content back.
+    struct TLiveCanvas final : TPDFContentOwner {
+        TLiveCanvas(TPDFPage& Page_, int32_t Width, int32_t Height)
+            : Page(Page_), Canvas(Width, Height)
+        {
+        }
+        void TakeBackContent(std::string& Content) override { Page.TakeBackContent(Content); }
+        TPDFPage& Page;
+        TPDFCanvas Canvas;
+    };
+    TPDFCanvas& CanvasOf(TPDFPage& Page)
+    {
+        return LastPage_ == &Page ? LastCanvas_->Canvas : FindCanvas(Page);
+    }
+    // The page's canvas, made anew with its attributes and content when it
+    // has none.
+    TPDFCanvas& FindCanvas(TPDFPage& Page);
+    // Lets the page's canvas go, keeping its attributes.
+    void ReleaseCanvas(TPDFPage& Page);
 
     TStream* ObjStream;
     TPDFObjMemManager* ObjTable;
-    std::set<std::vector<std::string>> FontResourceLists_; // before the pages that use them
+    std::map<std::vector<std::string>, uint32_t> FontResourceLists_;
+    std::vector<const std::vector<std::string>*> FontResourcesByNumber_;
+    std::map<TShape, uint32_t> Shapes_;
+    std::vector<TShape> ShapesByNumber_;
+    // Canvases of the pages being drawn (few at a time); the last one asked
+    // for is found without a search.
+    std::unordered_map<const TPDFPage*, std::unique_ptr<TLiveCanvas>> LiveCanvases_;
+    const TPDFPage* LastPage_ = nullptr;
+    TLiveCanvas* LastCanvas_ = nullptr;
     TPDFPageList Pages;
     // Declared after the pages: its workers stop before any page goes.
     TPDFContentSpool Spool_;
     size_t ContentSizeHint_ = 0; // of the page finished last
     const TPDFAnnotationManager* Annotations_ = nullptr;
 };
+
+inline TPDFCanvas& TPDFPage::Canvas()
+{
+    return PageManager->CanvasOf(*this);
+}
+
+inline int32_t TPDFPage::Width() const
+{
+    return PageManager->ShapesByNumber_[Shape_].Width;
+}
+
+inline int32_t TPDFPage::Height() const
+{
+    return PageManager->ShapesByNumber_[Shape_].Height;
+}
+
+inline const std::vector<std::string>& TPDFPage::FontResources() const
+{
+    return *PageManager->FontResourcesByNumber_[FontResources_];
+}

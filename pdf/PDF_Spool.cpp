@@ -100,7 +100,6 @@ bool TPDFContentSpool::RunQueuedJob(std::unique_lock<std::mutex>& Lock)
 void TPDFContentSpool::Run(TJob& Job)
 {
     std::exception_ptr error;
-    TMemoryStream packed;
     std::string_view data = Job.Content;
     try {
         bool cancelled = false;
@@ -110,17 +109,16 @@ void TPDFContentSpool::Run(TJob& Job)
         }
         if (cancelled)
             throw EAbort("cancelled");
-        if (Job.Level != pdfNone) {
-            packed.Reserve(Job.Content.size() / 3 + 64);
-            CompressStream(Job.Content, packed, Job.Level);
-            data = packed.View();
-        }
+        if (Job.Level != pdfNone)
+            data = CompressToThreadBuffer(Job.Content, Job.Level);
     } catch (...) {
         error = std::current_exception();
     }
 
     std::lock_guard<std::mutex> lock(Mutex_);
     TPDFContentSlot& slot = *Job.Slot;
+    if (!error && data.size() > UINT32_MAX)
+        error = std::make_exception_ptr(EInOutError(Tr("PDF ファイルが大きすぎます。")));
     if (!error) {
         try {
             slot.Offset = Store_->Append(data);
@@ -128,17 +126,23 @@ void TPDFContentSpool::Run(TJob& Job)
             error = std::current_exception();
         }
     }
-    slot.Size = static_cast<int64_t>(data.size());
-    slot.Error = error;
+    slot.Size = error ? 0 : static_cast<uint32_t>(data.size());
     slot.Stored = true;
-    if (error && !FirstError_)
-        FirstError_ = error;
+    if (error) {
+        slot.Failed = true;
+        Errors_[&slot] = error;
+        if (!FirstError_)
+            FirstError_ = error;
+    }
+    TrimThreadBuffer();
 }
 
 void TPDFContentSpool::Submit(TPDFContentSlot& Slot, std::string Content,
                               TPDFCompressionLevel Level)
 {
     std::unique_lock<std::mutex> lock(Mutex_);
+    if (Slot.Failed)
+        Errors_.erase(&Slot);
     Slot = TPDFContentSlot{};
     Slot.HandedOver = true;
     Slot.Level = Level;
@@ -148,13 +152,16 @@ void TPDFContentSpool::Submit(TPDFContentSlot& Slot, std::string Content,
         Run(job);
         return;
     }
-    if (Workers_.empty())
-        StartWorkers();
     // A full queue means the workers lag behind: the caller takes a turn.
     while (Queue_.size() >= kQueuedPerJob * static_cast<size_t>(Jobs_))
         RunQueuedJob(lock);
     const bool wake = Queue_.size() + 1 >= kWakeAt || job.Content.size() >= kWakeBytes;
     Queue_.push_back(std::move(job));
+    // The workers start only once there is work worth waking them for: a
+    // document of a page or two is done on the caller's thread (its queued
+    // contents run in Wait), without a thread to start and join.
+    if (wake && Workers_.empty())
+        StartWorkers();
     lock.unlock();
     if (wake)
         WorkReady_.notify_one();
@@ -174,8 +181,10 @@ void TPDFContentSpool::Wait(TPDFContentSlot& Slot)
         if (!RunQueuedJob(lock))
             JobDone_.wait(lock, [&] { return Slot.Stored || !Queue_.empty(); });
     }
-    if (Slot.Error)
-        std::rethrow_exception(Slot.Error);
+    if (Slot.Failed) {
+        const auto Found = Errors_.find(&Slot);
+        std::rethrow_exception(Found != Errors_.end() ? Found->second : FirstError_);
+    }
 }
 
 std::string TPDFContentSpool::Read(const TPDFContentSlot& Slot)

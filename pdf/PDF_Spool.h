@@ -12,18 +12,20 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
-// Where one page's content stands. HandedOver and Level are set when the
-// content is submitted, on the submitting thread; the rest by the spool under
-// its lock, to be read after Wait.
+// Where one page's content stands: 16 bytes, one per page until the save.
+// HandedOver and Level are set when the content is submitted, on the
+// submitting thread; the rest by the spool under its lock, to be read after
+// Wait. Why a content could not be stored is kept by the spool.
 struct TPDFContentSlot {
-    bool HandedOver = false;  // the content has left the canvas
-    bool Stored = false;      // its stream data is in the block store
-    TPDFCompressionLevel Level = pdfNone; // the level it is compressed at
     int64_t Offset = 0;       // of the stream data in the block store
-    int64_t Size = 0;         // bytes of stream data (compressed or not)
-    std::exception_ptr Error; // why the data could not be stored
+    uint32_t Size = 0;        // bytes of stream data (compressed or not)
+    bool HandedOver = false;  // the content has left the canvas
+    bool Stored = false;      // its stream data is in the block store, or Failed
+    bool Failed = false;      // it could not be stored (see TPDFContentSpool::Wait)
+    TPDFCompressionLevel Level = pdfNone; // the level it is compressed at
 };
 
 // Tells whether the work should stop; checked before each content.
@@ -77,6 +79,8 @@ private:
     std::condition_variable JobDone_;
     std::deque<TJob> Queue_;
     std::exception_ptr FirstError_;
+    // Why a failed slot's content could not be stored; few, if any.
+    std::unordered_map<const TPDFContentSlot*, std::exception_ptr> Errors_;
     bool Stopping_ = false;
     std::vector<std::thread> Workers_;
 };

@@ -10,10 +10,9 @@
 #include <cstring>
 #include <new>
 #include <vector>
+#include <array>
+#include <libdeflate.h>
 #include <zlib.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 std::string ShortText(std::string_view s)
 {
@@ -280,129 +279,72 @@ std::string EncodeTextString(std::string_view S)
 
 namespace {
 
-int ZlibLevel(TPDFCompressionLevel Level)
+// libdeflate's level for each of ours: zlib's own for the fastest and the
+// default, so that the zlib header is the one zlib writes (78 9C for the
+// default); 12, libdeflate's smallest, for max (the header says "maximum"
+// as zlib's level 9 does). At the default level libdeflate's page contents
+// are smaller than zlib's for logs and Japanese text alike; its level 5,
+// faster still, made Japanese pages about 2 % larger than zlib's.
+int DeflateLevel(TPDFCompressionLevel Level)
 {
     switch (Level) {
     case pdfNone: return 0;
     case pdfFastest: return 1;
-    case pdfMax: return 9;
-    default: return Z_DEFAULT_COMPRESSION;
+    case pdfMax: return 12;
+    default: return 6;
     }
 }
 
-// The zlib format's checksum (Adler-32) of Data, continuing Adler: the same
-// value as zlib's adler32, sixteen bytes at a time where SSE2 is there.
-uint32_t Adler32(uint32_t Adler, const unsigned char* Data, size_t Size)
-{
-    constexpr uint32_t kBase = 65521;
-    uint64_t S1 = Adler & 0xFFFF, S2 = Adler >> 16;
-#if defined(__SSE2__)
-    // A block of C chunks of 16 bytes b[k][i] adds to S2
-    //   16C * S1 + 16 * sum_k (bytes of the chunks before k) + sum_k,i (16 - i) b[k][i];
-    // blocks are short enough for 32-bit lanes.
-    constexpr size_t kChunksPerBlock = 5536 / 16;
-    const __m128i Zero = _mm_setzero_si128();
-    const __m128i WeightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-    const __m128i WeightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-    while (Size >= 16) {
-        const size_t Chunks = std::min(Size / 16, kChunksPerBlock);
-        __m128i Sum = Zero, Before = Zero, Weighted = Zero;
-        for (size_t K = 0; K < Chunks; ++K, Data += 16) {
-            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data));
-            Before = _mm_add_epi32(Before, Sum);
-            Sum = _mm_add_epi32(Sum, _mm_sad_epu8(Bytes, Zero));
-            Weighted = _mm_add_epi32(Weighted, _mm_madd_epi16(_mm_unpacklo_epi8(Bytes, Zero), WeightsLow));
-            Weighted = _mm_add_epi32(Weighted, _mm_madd_epi16(_mm_unpackhi_epi8(Bytes, Zero), WeightsHigh));
-        }
-        alignas(16) uint32_t Lanes[3][4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(Lanes[0]), Sum);
-        _mm_store_si128(reinterpret_cast<__m128i*>(Lanes[1]), Before);
-        _mm_store_si128(reinterpret_cast<__m128i*>(Lanes[2]), Weighted);
-        uint64_t Totals[3] = {};
-        for (int V = 0; V < 3; ++V)
-            for (uint32_t Lane : Lanes[V])
-                Totals[V] += Lane;
-        S2 = (S2 + 16 * Chunks * S1 + 16 * Totals[1] + Totals[2]) % kBase;
-        S1 = (S1 + Totals[0]) % kBase;
-        Size -= Chunks * 16;
-    }
-#endif
-    // The rest byte by byte, reduced before the sums could overflow.
-    while (Size > 0) {
-        const size_t Count = std::min<size_t>(Size, 5552);
-        for (size_t I = 0; I < Count; ++I) {
-            S1 += *Data++;
-            S2 += S1;
-        }
-        S1 %= kBase;
-        S2 %= kBase;
-        Size -= Count;
-    }
-    return static_cast<uint32_t>(S2 << 16 | S1);
-}
-
-// Writes the two bytes that start a zlib stream of the default window and
-// memory at Level (0 to 9), as deflate writes them; returns their count.
-size_t WriteZlibHeader(unsigned char* Out, int Level)
-{
-    const unsigned Flags = Level < 2 ? 0 : Level < 6 ? 1 : Level == 6 ? 2 : 3;
-    unsigned Header = (0x78u << 8) | (Flags << 6);
-    Header += 31 - Header % 31;
-    Out[0] = static_cast<unsigned char>(Header >> 8);
-    Out[1] = static_cast<unsigned char>(Header & 0xFF);
-    return 2;
-}
-
-// One deflate state, kept from page to page: a document compresses every
-// page at the same level, and a fresh state costs some 300 KB of memory
-// taken and given back each time. deflateReset makes it a new stream, so
-// the bytes are those of a freshly initialised one.
+// One compressor per thread and level, kept from page to page: a document
+// compresses every page at the same level, and a compressor's state (some
+// hundreds of kilobytes) is costly to make. The bytes depend only on the
+// input and the level, never on what the compressor did before.
 class TDeflater {
 public:
-    ~TDeflater() { Release(); }
-
-    z_stream* Begin(int level)
+    TDeflater() = default;
+    TDeflater(const TDeflater&) = delete;
+    TDeflater& operator=(const TDeflater&) = delete;
+    ~TDeflater()
     {
-        if (Ready && Level == level) {
-            if (deflateReset(&Stream) == Z_OK)
-                return &Stream;
-            Release();
-        }
-        Release();
-        Stream = z_stream{};
-        // Raw deflate: the zlib header and checksum are written around it,
-        // and the deflated bytes are those of deflateInit's stream.
-        if (deflateInit2(&Stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            return nullptr;
-        Ready = true;
-        Level = level;
-        return &Stream;
+        for (libdeflate_compressor* Compressor : Compressors)
+            libdeflate_free_compressor(Compressor);
     }
 
-    // After an error the state is given up, as zlib's own end would.
-    void Release()
+    // The zlib stream (RFC 1950) of Source at Level, in a buffer of this
+    // thread that the next call reuses.
+    std::string_view Compress(std::string_view Source, TPDFCompressionLevel Ours)
     {
-        if (Ready)
-            deflateEnd(&Stream);
-        Ready = false;
+        const int Level = DeflateLevel(Ours);
+        libdeflate_compressor*& Compressor = Compressors[static_cast<size_t>(Level)];
+        if (!Compressor) {
+            Compressor = libdeflate_alloc_compressor(Level);
+            if (!Compressor)
+                throw std::bad_alloc(); // no memory for its state
+        }
+        const size_t Bound = libdeflate_zlib_compress_bound(Compressor, Source.size());
+        if (Buffer.size() < Bound)
+            Buffer.resize(Bound);
+        const size_t Size = libdeflate_zlib_compress(Compressor, Source.data(), Source.size(),
+                                                     Buffer.data(), Buffer.size());
+        if (Size == 0) // cannot happen with a buffer of the bound's size
+            throw Exception(Tr("圧縮できません"));
+        return {Buffer.data(), Size};
+    }
+
+    // Lets a buffer grown for a large stream go once its bytes are copied.
+    void Trim()
+    {
+        if (Buffer.capacity() > kKeptBuffer)
+            std::vector<char>().swap(Buffer);
     }
 
 private:
-    z_stream Stream{};
-    bool Ready = false;
-    int Level = 0;
+    static constexpr size_t kKeptBuffer = 1 << 20;
+    std::array<libdeflate_compressor*, 13> Compressors{}; // by level, 0 to 12
+    std::vector<char> Buffer;
 };
 
 thread_local TDeflater Deflater;
-
-// Running out of memory is told as such, with the file being written, by
-// whoever catches std::bad_alloc; anything else is a compression error.
-[[noreturn]] void CompressionFailed(int Result)
-{
-    if (Result == Z_MEM_ERROR)
-        throw std::bad_alloc();
-    throw Exception(Tr("圧縮できません"));
-}
 
 } // namespace
 
@@ -413,50 +355,19 @@ void CompressStream(TMemoryStream& Source, TMemoryStream& Dest, TPDFCompressionL
 
 void CompressStream(std::string_view Source, TMemoryStream& Dest, TPDFCompressionLevel Level)
 {
-    const int level = ZlibLevel(Level);
-    z_stream* zs = Deflater.Begin(level);
-    if (!zs)
-        throw std::bad_alloc(); // zlib could not get its state
+    const std::string_view Packed = Deflater.Compress(Source, Level);
+    Dest.Write(Packed.data(), Packed.size());
+    Deflater.Trim();
+}
 
-    try {
-        constexpr size_t kOutSize = 65536;
-        unsigned char out[kOutSize];
-        zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Source.data()));
-        zs->avail_in = static_cast<uInt>(Source.size());
-        // The header takes the start of the first output buffer, as in a
-        // zlib stream (stored blocks are cut by the room left).
-        size_t headerSize = WriteZlibHeader(out, level == Z_DEFAULT_COMPRESSION ? 6 : level);
+std::string_view CompressToThreadBuffer(std::string_view Source, TPDFCompressionLevel Level)
+{
+    return Deflater.Compress(Source, Level);
+}
 
-        // Deflate without flushing, writing every full output buffer.
-        while (zs->avail_in > 0) {
-            zs->next_out = out + headerSize;
-            zs->avail_out = kOutSize - headerSize;
-            if (const int rc = deflate(zs, Z_NO_FLUSH); rc < 0)
-                CompressionFailed(rc);
-            Dest.Write(out, kOutSize - zs->avail_out);
-            headerSize = 0;
-        }
-        // Finish until zlib reports the end of the stream.
-        for (;;) {
-            zs->next_out = out + headerSize;
-            zs->avail_out = kOutSize - headerSize;
-            headerSize = 0;
-            int rc = deflate(zs, Z_FINISH);
-            if (rc < 0 && rc != Z_BUF_ERROR)
-                CompressionFailed(rc);
-            Dest.Write(out, kOutSize - zs->avail_out);
-            if (rc == Z_STREAM_END)
-                break;
-        }
-        // The checksum of the uncompressed bytes ends the stream, high byte first.
-        const uint32_t Sum = Adler32(1, reinterpret_cast<const unsigned char*>(Source.data()), Source.size());
-        const unsigned char Trailer[4] = {static_cast<unsigned char>(Sum >> 24), static_cast<unsigned char>(Sum >> 16),
-                                          static_cast<unsigned char>(Sum >> 8), static_cast<unsigned char>(Sum)};
-        Dest.Write(Trailer, 4);
-    } catch (...) {
-        Deflater.Release();
-        throw;
-    }
+void TrimThreadBuffer()
+{
+    Deflater.Trim();
 }
 
 std::string DecompressStream(std::string_view Source)

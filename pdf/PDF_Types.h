@@ -107,9 +107,17 @@ std::string ToUnicodeHex(std::string_view S);
 // Appends every byte of Bytes as two upper-case hexadecimal digits.
 void AppendHexBytes(std::string& Out, std::string_view Bytes);
 std::string EncodeTextString(std::string_view S);
-// Appends the zlib (RFC 1950) form of the whole of Source to Dest.
+// Appends the zlib (RFC 1950) form of the whole of Source to Dest: deflated
+// by libdeflate at its level 1 (fastest), 6 (default) or 12 (max), under
+// the header zlib writes for our level (78 9C for the default); pdfNone
+// gives stored blocks. The same input and
+// level give the same bytes on any thread.
 void CompressStream(TMemoryStream& Source, TMemoryStream& Dest, TPDFCompressionLevel Level);
 void CompressStream(std::string_view Source, TMemoryStream& Dest, TPDFCompressionLevel Level);
+// The same bytes in a buffer of the calling thread, valid until its next
+// compression; TrimThreadBuffer lets the buffer go when a large stream grew it.
+std::string_view CompressToThreadBuffer(std::string_view Source, TPDFCompressionLevel Level);
+void TrimThreadBuffer();
 // The data of a zlib stream that CompressStream made.
 std::string DecompressStream(std::string_view Source);
 // Sets face name and character set of the measuring font for a PDF font.

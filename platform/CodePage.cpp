@@ -104,6 +104,10 @@ const Cp932Tables& Tables()
 
 std::u16string Utf16FromAnsi(std::string_view ansi)
 {
+    // ASCII is itself in CP932: most texts (settings, numbers, names) need
+    // no tables, which a short run then never builds.
+    if (IsAsciiText(ansi))
+        return std::u16string(ansi.begin(), ansi.end());
     const Cp932Tables& t = Tables();
     std::u16string out;
     out.reserve(ansi.size());
@@ -137,6 +141,8 @@ std::u16string Utf16FromAnsi(std::string_view ansi)
 
 std::string NativeFromAnsi(std::string_view ansi)
 {
+    if (IsAsciiText(ansi))
+        return std::string(ansi);
     std::string out;
     out.reserve(ansi.size() * 3 / 2);
     const std::u16string wide = Utf16FromAnsi(ansi);
@@ -156,6 +162,8 @@ std::string NativeFromAnsi(std::string_view ansi)
 
 std::string AnsiFromNative(std::string_view utf8)
 {
+    if (IsAsciiText(utf8))
+        return std::string(utf8);
     const Cp932Tables& t = Tables();
     std::string out;
     out.reserve(utf8.size());

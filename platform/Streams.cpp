@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/TempFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -199,7 +200,10 @@ namespace {
 // one take no more memory than this. Writes of this size cost no more time
 // per byte than larger ones.
 constexpr size_t kBlockBufferSize = 4 << 20;
-// Bytes of the buffer made ready at a time.
+// Bytes of the buffer made ready at a time: the first step small, since a
+// short document needs a few kilobytes, then twice the bytes made ready so
+// far, up to the largest step.
+constexpr size_t kFirstPopulateStep = 128 << 10;
 constexpr size_t kPopulateStep = 2 << 20;
 
 } // namespace
@@ -257,7 +261,8 @@ void TBlockStore::Populate(size_t Needed)
     static const size_t Page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     const auto Base = reinterpret_cast<uintptr_t>(Buffer_.data());
     const uintptr_t From = (Base + Populated_) & ~(Page - 1);
-    const uintptr_t To = (Base + std::min(std::max(Needed, Populated_ + kPopulateStep), Buffer_.capacity()))
+    const size_t Step = std::clamp(Populated_, kFirstPopulateStep, kPopulateStep);
+    const uintptr_t To = (Base + std::min(std::max(Needed, Populated_ + Step), Buffer_.capacity()))
                          & ~(Page - 1);
 #ifdef MADV_POPULATE_WRITE
     if (To > From)

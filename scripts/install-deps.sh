@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config libgtest-dev
-  zlib1g-dev libicu-dev libpaper-dev libuchardet-dev libsource-highlight-dev libpcre2-dev qt6-base-dev qt6-qpa-plugins
+  zlib1g-dev libdeflate-dev libicu-dev libpaper-dev libuchardet-dev libsource-highlight-dev libpcre2-dev qt6-base-dev qt6-qpa-plugins
   qpdf poppler-utils poppler-data mupdf-tools
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-urw-base35
   libfontconfig-dev libfreetype-dev libharfbuzz-dev

@@ -5,15 +5,50 @@
 #   golden.sh check  BIN_DIR [CASE]   compare (every case, or one)
 #   golden.sh update BIN_DIR          rewrite the committed files after an
 #                                     intended change of the output
+#   golden.sh content                 check that each committed file holds
+#                                     the content recorded in content.sha256
+#   golden.sh record                  record it anew (only when the content,
+#                                     not the compressed bytes, is meant to
+#                                     change)
 #
+# The content of a file is what qpdf writes with every stream uncompressed
+# (QDF form): the objects, their order and the uncompressed bytes of every
+# stream, whatever deflate made of them. A new deflate may change the
+# compressed bytes of the goldens, never their content.
 # BIN_DIR holds qorva-cli and pdfdemo (build/bin). The files are written
 # uncompressed, so "diff -a" of an old and a new one shows what changed.
 set -euo pipefail
 
-mode=${1:?check or update}
+mode=${1:?check, update, content or record}
+here=$(cd "$(dirname "$0")" && pwd)
+cases=(examples landscape columns letter ansi highlight pdfdemo)
+
+# content_of FILE: the hash of FILE's QDF form.
+content_of() {
+    qpdf --qdf --object-streams=disable --stream-data=uncompress --static-id "$1" - | sha256sum | cut -d' ' -f1
+}
+if [[ $mode == content || $mode == record ]]; then
+    command -v qpdf >/dev/null || { echo "qpdf is missing (scripts/install-deps.sh)" >&2; exit 1; }
+    list=$here/content.sha256
+    if [[ $mode == record ]]; then
+        for name in "${cases[@]}"; do echo "$(content_of "$here/$name.pdf")  $name.pdf"; done >"$list"
+        echo "recorded $list"
+        exit 0
+    fi
+    status=0
+    for name in "${cases[@]}"; do
+        expected=$(awk -v f="$name.pdf" '$2 == f { print $1 }' "$list")
+        actual=$(content_of "$here/$name.pdf")
+        if [[ $actual != "$expected" ]]; then
+            echo "$name.pdf: its uncompressed content differs from the one recorded in $list" >&2
+            status=1
+        fi
+    done
+    exit $status
+fi
+
 bin=$(cd "${2:?the folder of qorva-cli and pdfdemo}" && pwd)
 only=${3:-}
-here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
 # The paths of the inputs appear in the header lines: run from the source
@@ -60,7 +95,7 @@ write_case() {
 }
 
 status=0
-for name in examples landscape columns letter ansi highlight pdfdemo; do
+for name in "${cases[@]}"; do
     [[ -n $only && $only != "$name" ]] && continue
     write_case "$name" "$work/$name.pdf"
     golden=$here/$name.pdf

@@ -72,7 +72,7 @@ class DebPackageTest(unittest.TestCase):
 
     def testDependsOnLibrariesOfTheProgramsAndTheUiFont(self):
         Depends = self.Field("Depends")
-        for Package in ["libc6", "zlib1g", "fonts-ipafont-gothic", "libfontconfig1", "libfreetype6",
+        for Package in ["libc6", "zlib1g", "libdeflate0", "fonts-ipafont-gothic", "libfontconfig1", "libfreetype6",
                         "libharfbuzz-subset0", "fonts-dejavu-core", "fonts-droid-fallback",
                         "fonts-nanum", "fonts-liberation2"] + (
                 ["libqt6widgets6", "qt6-qpa-plugins"] if WITH_QT else []):

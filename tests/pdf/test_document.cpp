@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -386,4 +387,61 @@ TEST(Document, SameBytesWhateverTheThreadsAndFinishing)
         EXPECT_TRUE(got.second == expected.second);
     }
     EXPECT_EQ(EntryNames(dir.Path()), (std::vector<std::string>{"1.pdf", "2.pdf"}));
+}
+
+// A long document keeps little per page until the save: 20 000 pages, each
+// finished when drawn, with an outline item per page, take a few bytes each
+// (about 60: the page, its cross-reference entries and outline record) on
+// top of what one page needs. Measured in a child process, whose peak
+// resident set (getrusage) starts fresh; under AddressSanitizer every
+// allocation carries its own guard bytes, so the bound would not hold.
+TEST(Document, PeakMemoryStaysFlatWithThePageCount)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "peak memory is not meaningful under AddressSanitizer";
+#else
+    TTestFolder dir;
+    // The peak in KiB of a child that writes a document of Pages pages.
+    auto peakOf = [&](int Pages) {
+        const pid_t child = fork();
+        if (child == 0) {
+            int status = 1;
+            try {
+                TPDFVellumark doc(dir.Path());
+                doc.Page().CompressType = pdfDefault;
+                PPDFFontEntry f = doc.Font().AddFont(ftCourier);
+                TPDFNode* file = doc.OutLine().AddRoot("file", nullptr, 0, "", false, false, 0);
+                for (int p = 0; p < Pages; ++p) {
+                    TPDFPage* page = doc.Page().AddPage(1, false);
+                    page->UseFont(f);
+                    for (int line = 0; line < 60; ++line)
+                        page->Canvas().TextOut(30, 40 + line * 12,
+                                               "2024-05-01 12:00:" + std::to_string(line) + " page "
+                                                   + std::to_string(p) + " request served",
+                                               f);
+                    page->Finish();
+                    file->AddPageItem(std::to_string(p + 1) + "/" + std::to_string(Pages), page);
+                }
+                doc.SaveToFile(dir / ("out" + std::to_string(Pages) + ".pdf"));
+                status = 0;
+            } catch (...) {
+            }
+            _exit(status);
+        }
+        int status = -1;
+        rusage usage{};
+        EXPECT_EQ(wait4(child, &status, 0, &usage), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return static_cast<long>(usage.ru_maxrss);
+    };
+    const long one = peakOf(1);
+    const long many = peakOf(20000);
+    // About 1.2 MiB for the pages (5.5 MiB in all here); the store of
+    // finished contents keeps up to 4 MiB in memory before it writes them
+    // out. 300 bytes a page, as pages and outline items kept as objects took,
+    // would go past the bound.
+    EXPECT_LT(many - one, 8 * 1024) << one << " KiB for one page, " << many << " for 20 000";
+    const std::string pdf = ReadFileBytes(dir / "out20000.pdf");
+    EXPECT_NE(pdf.find("/Count 20000"), std::string::npos);
+#endif
 }

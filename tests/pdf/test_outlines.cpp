@@ -123,3 +123,85 @@ TEST(Outlines, LevelsAndIndexes)
     EXPECT_EQ(f.Outlines.Items(0)->ChildCount(), 4u);
     EXPECT_EQ(f.Outlines.AddRoot(std::string(300, 'x'), nullptr, 0, "", false, false, 0)->Caption.size(), 255u);
 }
+
+// Page items are written as the nodes AddChild would make for them, in the
+// order they were added among the nodes, and take every level but the last.
+TEST(Outlines, PageItemsWrittenAsNodes)
+{
+    // Each case adds the items of one outline; Page says whether an item may
+    // be a page item (a page, default style and colour, no children).
+    struct TAdd {
+        int Parent; // index of an earlier added node, or -1 for a root
+        std::string Caption;
+        int32_t ShowPos;
+        bool Page;
+    };
+    const std::string Long(300, 'x');
+    const std::string Japanese = SJ("日本");
+    struct TCase {
+        const char* Name;
+        std::vector<TAdd> Adds;
+        int Repeat; // the last Add repeated so many times more
+    };
+    const TCase Cases[] = {
+        {"items only", {{-1, "file", 0, false}, {0, "1/2", 0, true}, {0, "2/2", 0, true}}, 0},
+        {"items between and after nodes",
+         {{-1, "a", 0, false}, {0, "p1", 0, true}, {0, "b", 0, false}, {0, "p2", 5, true},
+          {0, "p3", -1, true}, {0, "c", 0, false}, {0, "p4", 2000, true}},
+         0},
+        {"items of two parents interleaved",
+         {{-1, "a", 0, false}, {-1, "b", 0, false}, {0, "a1", 0, true}, {1, "b1", 0, true},
+          {0, "a2", 0, true}, {1, "b2", 0, true}},
+         0},
+        {"deepest level, long and Japanese captions",
+         {{-1, "0", 0, false}, {0, "1", 0, false}, {1, "2", 0, false}, {2, "3", 0, false},
+          {3, Long, 0, true}, {3, Japanese, 0, true}},
+         0},
+        {"across the store's blocks", {{-1, "big", 0, false}, {0, Long, 7, true}}, 600},
+    };
+    for (const TCase& Case : Cases) {
+        Fixture Nodes, Items;
+        std::vector<TPDFPage*> NodePages, ItemPages;
+        for (int I = 0; I < 3; ++I) {
+            NodePages.push_back(Nodes.Pages.AddPage(static_cast<uint8_t>(I), false));
+            ItemPages.push_back(Items.Pages.AddPage(static_cast<uint8_t>(I), false));
+        }
+        std::vector<TPDFNode*> MadeNodes, MadeItems;
+        std::vector<TAdd> Adds = Case.Adds;
+        for (int R = 0; R < Case.Repeat; ++R)
+            Adds.push_back(Adds.back());
+        for (size_t I = 0; I < Adds.size(); ++I) {
+            const TAdd& A = Adds[I];
+            const size_t P = I % 3;
+            auto add = [&](TPDFOutLineManager& M, std::vector<TPDFNode*>& Made, TPDFPage* Page) {
+                return A.Parent < 0 ? M.AddRoot(A.Caption, Page, A.ShowPos, "", false, false, 0)
+                                    : Made[static_cast<size_t>(A.Parent)]->AddChild(
+                                          A.Caption, Page, A.ShowPos, "", false, false, 0);
+            };
+            MadeNodes.push_back(add(Nodes.Outlines, MadeNodes, NodePages[P]));
+            if (A.Page) {
+                MadeItems[static_cast<size_t>(A.Parent)]->AddPageItem(A.Caption, ItemPages[P],
+                                                                      A.ShowPos);
+                MadeItems.push_back(nullptr);
+            } else {
+                MadeItems.push_back(add(Items.Outlines, MadeItems, ItemPages[P]));
+            }
+        }
+        EXPECT_EQ(Items.Outlines.NodeCount(), Nodes.Outlines.NodeCount()) << Case.Name;
+        EXPECT_EQ(Items.Outlines.WriteOutlines(), Nodes.Outlines.WriteOutlines()) << Case.Name;
+        EXPECT_TRUE(Items.Stream.View() == Nodes.Stream.View()) << Case.Name;
+        EXPECT_EQ(Items.Table.Count, Nodes.Table.Count) << Case.Name;
+    }
+
+    Fixture F;
+    TPDFPage* Page = F.Pages.AddPage(1, false);
+    TPDFNode* Node = F.Outlines.AddRoot("0", nullptr, 0, "", false, false, 0);
+    for (int Level = 1; Level <= 4; ++Level)
+        Node = Node->AddChild("n", nullptr, 0, "", false, false, 0);
+    EXPECT_THROW(Node->AddPageItem("5", Page), EInvalidOperation);
+    EXPECT_THROW(F.Outlines.Items(0)->AddPageItem("x", nullptr), EInvalidPointer);
+    // Items() and Count() pass over page items.
+    F.Outlines.Items(0)->AddPageItem("p", Page);
+    EXPECT_EQ(F.Outlines.Items(0)->Count(), 1);
+    EXPECT_EQ(F.Outlines.Items(0)->ChildCount(), 5u);
+}

@@ -102,9 +102,9 @@ TEST(Pages, ContentStreams)
     TPDFPage* empty = f.Pages.AddPage(1, false);
     empty->WritePage("3 0 R");
     std::string s(f.Stream.View());
-    EXPECT_NE(s.find(std::string("2 0 obj\n<< /Length 8 /Filter /FlateDecode >>\nstream\n"
-                                 "\x78\x9C\x03\x00\x00\x00\x00\x01\nendstream\nendobj\n",
-                                 69)),
+    EXPECT_NE(s.find(std::string("2 0 obj\n<< /Length 11 /Filter /FlateDecode >>\nstream\n"
+                                 "\x78\x9C\x01\x00\x00\xFF\xFF\x00\x00\x00\x01\nendstream\nendobj\n",
+                                 73)),
               std::string::npos);
 
     Fixture g;

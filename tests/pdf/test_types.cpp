@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <random>
+#include <thread>
 #include <zlib.h>
 
 TEST(FormatPDFColor, ComponentTable)
@@ -126,7 +127,8 @@ TEST(CompressStream, ZlibFormatAtEveryLevel)
 {
     TMemoryStream empty, packed;
     CompressStream(empty, packed, pdfDefault);
-    EXPECT_EQ(packed.View(), std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8));
+    // An empty stored block: libdeflate's form of nothing.
+    EXPECT_EQ(packed.View(), std::string("\x78\x9C\x01\x00\x00\xFF\xFF\x00\x00\x00\x01", 11));
 
     std::string text;
     for (int i = 0; i < 20000; ++i)
@@ -142,13 +144,13 @@ TEST(CompressStream, ZlibFormatAtEveryLevel)
     }
 }
 
-TEST(CompressStream, SameBytesAsZlibsOwnStream)
+TEST(CompressStream, ZlibHeaderOfTheLevelAndTheSameBytesEveryTime)
 {
-    // Sizes around the 16-byte steps of the checksum and past its blocks;
-    // bytes of every value, runs of 0xFF (the largest sums) and text.
+    // Sizes around the checksum's blocks and past the deflate blocks; bytes
+    // of every value, runs of 0xFF (the largest sums) and text.
     std::mt19937 random(7);
     std::vector<std::string> inputs;
-    for (size_t size : {1, 15, 16, 17, 31, 5535, 5536, 5537, 5552, 70001, 400000}) {
+    for (size_t size : {0, 1, 15, 16, 17, 5552, 5553, 70001, 400000}) {
         std::string bytes(size, '\0');
         for (char& c : bytes)
             c = static_cast<char>(random());
@@ -159,43 +161,70 @@ TEST(CompressStream, SameBytesAsZlibsOwnStream)
     for (int i = 0; i < 20000; ++i)
         text += "BT\n/F0 9 Tf\n23 " + std::to_string(i) + ".17 Td (line) Tj\nET\n";
     inputs.push_back(text);
-    // zlib's stream with its own header and checksum, deflated in one call
-    // and written out 64 KiB at a time.
-    const auto zlibStream = [](const std::string& input, int zlibLevel) {
-        std::string expected;
-        z_stream zs{};
-        EXPECT_EQ(deflateInit(&zs, zlibLevel), Z_OK);
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-        zs.avail_in = static_cast<uInt>(input.size());
-        for (int rc = Z_OK; rc != Z_STREAM_END && rc >= Z_OK;) {
-            unsigned char out[65536];
-            zs.next_out = out;
-            zs.avail_out = sizeof out;
-            rc = deflate(&zs, zs.avail_in > 0 ? Z_NO_FLUSH : Z_FINISH);
-            EXPECT_GE(rc, Z_OK);
-            expected.append(reinterpret_cast<char*>(out), sizeof out - zs.avail_out);
-        }
-        deflateEnd(&zs);
-        return expected;
+
+    // Each level's own zlib header (the level class in its second byte);
+    // the level deflate is asked for shows in the size of the text.
+    struct Case {
+        TPDFCompressionLevel Level;
+        const char* Header;
     };
-    // Random a and b followed by their own first 300 bytes: the one input
-    // here that level 9 deflates otherwise than level 8, so that "max" is
-    // seen to be 9.
-    std::string ab(30000, 'a');
-    for (char& c : ab)
-        c = random() & 1 ? 'b' : 'a';
-    ab += ab.substr(0, 300);
-    ASSERT_NE(zlibStream(ab, 8), zlibStream(ab, 9));
-    inputs.push_back(ab);
-    for (auto level : {pdfNone, pdfFastest, pdfDefault, pdfMax}) {
-        const int zlibLevel = level == pdfNone ? 0 : level == pdfFastest ? 1 : level == pdfMax ? 9 : 6;
+    const Case cases[] = {
+        {pdfNone, "\x78\x01"},
+        {pdfFastest, "\x78\x01"},
+        {pdfDefault, "\x78\x9C"},
+        {pdfMax, "\x78\xDA"},
+    };
+    std::vector<size_t> textSizes;
+    for (const Case& c : cases) {
         for (const std::string& input : inputs) {
-            const std::string expected = zlibStream(input, zlibLevel);
-            TMemoryStream packed;
-            CompressStream(input, packed, level);
-            ASSERT_TRUE(packed.View() == expected) << int(level) << " " << input.size();
+            TMemoryStream packed, again;
+            CompressStream(input, packed, c.Level);
+            const std::string bytes(packed.View());
+            ASSERT_EQ(bytes.substr(0, 2), c.Header) << int(c.Level) << " " << input.size();
+            // The checksum and the data, read back by zlib.
+            ASSERT_EQ(Inflate(bytes), input) << int(c.Level) << " " << input.size();
+            // A compressor that worked on other data gives the same bytes.
+            CompressStream(text, again, pdfFastest);
+            again = TMemoryStream();
+            CompressStream(input, again, c.Level);
+            ASSERT_TRUE(again.View() == bytes) << int(c.Level) << " " << input.size();
         }
+        TMemoryStream packed;
+        CompressStream(text, packed, c.Level);
+        textSizes.push_back(packed.View().size());
     }
+    // Stored blocks; the fastest level still compresses; the default and
+    // the max level are no larger than zlib's at its own default and max,
+    // on text like a page of a log.
+    std::string page;
+    for (int i = 0; i < 20000; ++i)
+        page += "BT\n/F0 9 Tf\n28.35 " + std::to_string(800 - i % 80 * 9.5) + " Td (2024-05-0"
+                + std::to_string(random() % 10) + " 12:" + std::to_string(random() % 60)
+                + " INFO worker[" + std::to_string(random() % 5000) + "]: request "
+                + std::to_string(random()) + " served) Tj\nET\n";
+    const auto zlibSize = [&](int zlibLevel) {
+        uLongf size = compressBound(page.size());
+        std::string out(size, '\0');
+        EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                            reinterpret_cast<const Bytef*>(page.data()), page.size(), zlibLevel),
+                  Z_OK);
+        return static_cast<size_t>(size);
+    };
+    const auto ourSize = [&](TPDFCompressionLevel level) {
+        TMemoryStream packed;
+        CompressStream(page, packed, level);
+        return packed.View().size();
+    };
+    EXPECT_GT(textSizes[0], text.size());
+    EXPECT_LT(textSizes[1], text.size() / 4);
+    EXPECT_LE(ourSize(pdfDefault), zlibSize(6));
+    EXPECT_LE(ourSize(pdfMax), zlibSize(9));
+
+    // Another thread, with its own compressor, gives the same bytes.
+    TMemoryStream here, there;
+    CompressStream(text, here, pdfDefault);
+    std::thread([&] { CompressStream(text, there, pdfDefault); }).join();
+    EXPECT_TRUE(here.View() == there.View());
 }
 
 TEST(AssignMeasureFont, FacesByCode)
