@@ -32,10 +32,11 @@ extern char** environ;
 namespace {
 
 // Checks the options about encodings and the standard streams and fills Read
-// from them; returns kGoOn or the exit code. Open: the PDF is to be
+// from them (and the output, when only standard input is read and standard
+// output is a pipe or file); returns kGoOn or the exit code. Open: the PDF is to be
 // opened in a viewer. Closed has bit N for each standard stream N that was
 // closed at the start.
-int CheckStreamOptions(const TOptions& Options, bool Open, unsigned Closed, TReadOptions& Read)
+int CheckStreamOptions(TOptions& Options, bool Open, unsigned Closed, TReadOptions& Read)
 {
     if (!Options.Encoding.empty() && !ParseTextEncoding(Options.Encoding, Read.Encoding)) {
         PrintError(Tr("unknown encoding %1 (auto, utf-8, utf-16, cp932, euc-jp, iso-2022-jp or "
@@ -49,6 +50,11 @@ int CheckStreamOptions(const TOptions& Options, bool Open, unsigned Closed, TRea
         PrintError(Tr("standard input (-) can be read only once"));
         return ecUsage;
     }
+    // Text coming down a pipe with the PDF going on down one: the PDF goes
+    // to standard output, as a filter's would. A terminal gets no PDF.
+    if (StdinCount == 1 && Options.Paths.size() == 1 && Options.Output.empty() &&
+        !(Closed & 1u << STDOUT_FILENO) && !isatty(STDOUT_FILENO))
+        Options.Output = kStandardStream;
     if (StdinCount == 1 && Options.Output.empty()) {
         PrintError(Tr("reading standard input needs --output (a file, or - for standard output)"));
         return ecUsage;
