@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <new>
 #include <poll.h>
 #include <spawn.h>
@@ -289,6 +290,32 @@ int CheckSettingsFile(const std::string& SettingsFile, bool Named)
     return ecUsage;
 }
 
+// A path "FILE:FROM-TO" that names no file, where FILE is a file, stands
+// for lines FROM to TO of FILE: the path becomes FILE and the range is noted.
+void TakeLineRanges(std::vector<std::string>& Paths, std::map<std::string, std::pair<int64_t, int64_t>>& Ranges)
+{
+    for (std::string& Path : Paths) {
+        const size_t Colon = Path.rfind(':');
+        if (Colon == std::string::npos || Path == kStandardStream || AnyFileExists(Path))
+            continue;
+        const std::string_view Range = std::string_view(Path).substr(Colon + 1);
+        const size_t Dash = Range.find('-');
+        if (Dash == std::string_view::npos)
+            continue;
+        int64_t From = 0, To = 0;
+        const auto Whole = [](std::string_view Text, int64_t& N) {
+            const auto [Ptr, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), N);
+            return !Text.empty() && Error == std::errc() && Ptr == Text.data() + Text.size() && N >= 1;
+        };
+        const std::string File = Path.substr(0, Colon);
+        if (!Whole(Range.substr(0, Dash), From) || !Whole(Range.substr(Dash + 1), To) || From > To ||
+            !FileExists(File))
+            continue;
+        Ranges[File] = {From, To};
+        Path = File;
+    }
+}
+
 int RunConversion(const TOptions& Options, TBatchOptions& Batch)
 {
     TTerminalFrontEnd Terminal(Options);
@@ -361,6 +388,8 @@ int Run(int argc, char** argv)
     Batch.Collect.Filter.Hidden = Options.Hidden;
     Batch.Collect.Filter.Include = Options.Include;
     Batch.Collect.Filter.Exclude = Options.Exclude;
+    Batch.Read.PageRanges = Options.PageRanges;
+    TakeLineRanges(Options.Paths, Batch.Read.LineRanges);
     return RunConversion(Options, Batch);
 }
 
