@@ -120,7 +120,7 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
 # qt6-translations-l10n: Qt's own buttons and dialogs in Japanese;
 # libpoppler-qt6-3: the settings window's preview draws the converted page.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-data, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "poppler-utils, ghostscript")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "poppler-utils, ghostscript, cups")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${QORVA_PKG_SRC}/postinst ${QORVA_PKG_SRC}/postrm ${QORVA_PKG_SRC}/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
