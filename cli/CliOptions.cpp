@@ -238,6 +238,15 @@ const TCliOption kOptions[] = {
      TrNoop("tell the print dialog to print one side, or both turning on the long or the short edge")},
     {"copies", 0, "N", nullptr, nullptr, "copies", nullptr,
      TrNoop("tell the print dialog how many copies to print")},
+    {"print", 0, "[=PRINTER]", nullptr,
+     [](TOptions& O, const char* V) { O.Print = true; O.Printer = V ? V : ""; return kGoOn; },
+     nullptr, nullptr,
+     TrNoop("send the PDF to the printer PRINTER through CUPS (--print alone: the default printer); "
+     "without --output no PDF file is left behind")},
+    {"print-option", 0, "NAME=VALUE", TrNoop("NAME=VALUE"),
+     [](TOptions& O, const char* V) { O.PrintOptions.emplace_back(V); return kGoOn; }, nullptr, nullptr,
+     TrNoop("a CUPS option for --print, as lp -o takes it (sides=two-sided-long-edge, media=A4, "
+     "number-up=2); may be given more than once")},
 };
 
 // The settings qorva-cli fixes over the settings file, and why: it shows no

@@ -2,6 +2,9 @@
 // terminal or a script, with the stored settings and without a display.
 #include "batch/Batch.h"
 #include "cli/CliOptions.h"
+#ifdef QORVA_WITH_CUPS
+#include "cups/CupsPrint.h"
+#endif
 
 #include "platform/AsciiCase.h"
 #include "platform/FileSystem.h"
@@ -9,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/ProfileFile.h"
 #include "platform/SettingsLocation.h"
+#include "platform/TempFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <new>
 #include <poll.h>
@@ -53,7 +58,7 @@ int CheckStreamOptions(TOptions& Options, bool Open, unsigned Closed, TReadOptio
     }
     // Text coming down a pipe with the PDF going on down one: the PDF goes
     // to standard output, as a filter's would. A terminal gets no PDF.
-    if (StdinCount == 1 && Options.Paths.size() == 1 && Options.Output.empty() &&
+    if (StdinCount == 1 && Options.Paths.size() == 1 && Options.Output.empty() && !Options.Print &&
         !(Closed & 1u << STDOUT_FILENO) && !isatty(STDOUT_FILENO))
         Options.Output = kStandardStream;
     if (StdinCount == 1 && Options.Output.empty()) {
@@ -66,6 +71,10 @@ int CheckStreamOptions(TOptions& Options, bool Open, unsigned Closed, TReadOptio
     }
     if (Options.Output == kStandardStream && (Closed & 1u << STDOUT_FILENO)) {
         PrintError(Tr("standard output is closed: the PDF cannot be written to -"));
+        return ecUsage;
+    }
+    if (Options.Print && Options.Output == kStandardStream) {
+        PrintError(Tr("--print needs the PDF in a file, not on standard output"));
         return ecUsage;
     }
     if (Options.Output == kStandardStream) {
@@ -243,8 +252,9 @@ public:
     {
         for (const std::string& Loss : Losses_)
             PrintError(Loss);
-        if (OutputName == kStandardStream || TOutputFile::IsStreamName(OutputName))
-            return; // a stream, not a file that a script could use
+        if (OutputName == kStandardStream || TOutputFile::IsStreamName(OutputName) ||
+            Options_.TemporaryOutput)
+            return; // a stream, or a file only printed: not one that a script could use
         std::printf("%s\n", OutputName.c_str());
         std::fflush(stdout);
     }
@@ -314,6 +324,50 @@ void TakeLineRanges(std::vector<std::string>& Paths, std::map<std::string, std::
         Ranges[File] = {From, To};
         Path = File;
     }
+}
+
+// --print without --output: the PDF goes into a folder of its own in the
+// scratch folder, under the first input's name. Returns kGoOn or the exit code.
+int PrepareTemporaryOutput(TOptions& Options, std::string& Folder)
+{
+    std::string Template = ScratchFolder() + "/qorva-print-XXXXXX";
+    if (!mkdtemp(Template.data())) {
+        PrintError(Tr("cannot make a temporary folder for printing: %1", SystemErrorText(errno)));
+        return ecFailure;
+    }
+    Folder = Template;
+    std::string Name = Options.Paths.front() == kStandardStream
+                           ? std::string(kStandardInputName)
+                           : std::filesystem::path(Options.Paths.front()).filename().string();
+    if (Name.empty() || Name == "." || Name == "..")
+        Name = "print";
+    Options.Output = Folder + "/" + std::filesystem::path(Name).replace_extension(".pdf").string();
+    Options.TemporaryOutput = true;
+    return kGoOn;
+}
+
+// Sends the written PDF to CUPS; returns the exit code.
+int PrintOutput(const TOptions& Options, const ProfileFile& Effective)
+{
+#ifdef QORVA_WITH_CUPS
+    std::string Title = SettingValue(*FindSetting("title"), Effective);
+    if (Title.empty())
+        Title = InputDisplayName(Options.Paths.front());
+    std::string Error;
+    const int Job = PrintPdfFile(Options.Printer, Options.Output, Title, Options.PrintOptions, Error);
+    if (Job == 0) {
+        PrintError(Error);
+        return ecFailure;
+    }
+    if (!Options.Quiet)
+        PrintError(Tr("sent to the printer as job %1", Job));
+    return ecSuccess;
+#else
+    (void)Effective;
+    (void)Options;
+    PrintError(Tr("this qorva-cli was built without CUPS: --print cannot print"));
+    return ecFailure;
+#endif
 }
 
 int RunConversion(const TOptions& Options, TBatchOptions& Batch)
@@ -390,7 +444,22 @@ int Run(int argc, char** argv)
     Batch.Collect.Filter.Exclude = Options.Exclude;
     Batch.Read.PageRanges = Options.PageRanges;
     TakeLineRanges(Options.Paths, Batch.Read.LineRanges);
-    return RunConversion(Options, Batch);
+    if (!Options.Print)
+        return RunConversion(Options, Batch);
+    std::string TemporaryFolder;
+    if (Options.Output.empty())
+        if (const int Code = PrepareTemporaryOutput(Options, TemporaryFolder); Code != kGoOn)
+            return Code;
+    Batch.OutputName = Options.Output;
+    int Code = RunConversion(Options, Batch);
+    if (Code == ecSuccess || Code == ecSkipped)
+        if (const int Printed = PrintOutput(Options, Effective); Printed != ecSuccess)
+            Code = Printed;
+    if (!TemporaryFolder.empty()) {
+        std::error_code Ignored;
+        std::filesystem::remove_all(TemporaryFolder, Ignored);
+    }
+    return Code;
 }
 
 int main(int argc, char** argv)

@@ -227,3 +227,27 @@ TEST_F(PrintLayout, WatermarkIsDrawnFirst)
 }
 
 } // namespace
+
+namespace {
+
+// --print: a printer that cannot be reached fails the run and leaves no
+// PDF behind (without --output the PDF is only a temporary file); the PDF
+// on standard output cannot be printed.
+TEST_F(PrintLayout, PrintingThatFailsLeavesNothing)
+{
+    Folder.Write("in.txt", "text\n");
+    std::filesystem::create_directory(Folder / "tmp");
+    const std::vector<std::string> Env = {"TMPDIR=" + Folder / "tmp", "CUPS_SERVER=" + Folder / "no-cupsd"};
+    const TRunResult R = RunCli({"-s", "s.ini", "--print=nowhere", "--print-option", "sides=one-sided",
+                                 "in.txt"},
+                                Folder.Path(), Env);
+    EXPECT_EQ(R.Exit, 1);
+    EXPECT_NE(R.Err.find("nowhere: cannot print"), std::string::npos) << R.Err;
+    EXPECT_TRUE(std::filesystem::is_empty(Folder / "tmp"));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "in.pdf"));
+    const TRunResult Stream = RunCli({"-s", "s.ini", "--print", "-o", "-", "in.txt"}, Folder.Path(), Env);
+    EXPECT_EQ(Stream.Exit, 2);
+    EXPECT_NE(Stream.Err.find("--print"), std::string::npos) << Stream.Err;
+}
+
+} // namespace
