@@ -193,6 +193,8 @@ void TPDFImposition::WriteSheets(std::string_view ParentRef,
             WriteNull(Page.ID() + 2);
         } else if (Direct()) {
             Page.WritePage(ParentRef);
+            if (Progress && Count > 1)
+                Progress(0, 100, static_cast<int32_t>(std::lround(I * 100.0 / (Count - 1))), false);
         } else {
             WriteNull(Page.ID() + 1);
             Page.WriteContent();

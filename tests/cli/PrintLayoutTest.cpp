@@ -63,11 +63,12 @@ TEST_F(PrintLayout, PagesOnSheets)
         const char* Sheets;
         const char* Size;
         std::vector<int> SheetOfPage; // of each page (five portrait, seven landscape)
+        const char* LowerLeft = nullptr; // the first line in the lower left quarter of sheet 1
     } const Cases[] = {
         {{}, "5", "595 x 842 pts (A4)", {1, 2, 3, 4, 5}},
         {{"--nup", "2"}, "3", "842 x 595 pts (A4)", {1, 1, 2, 2, 3}},
-        {{"--nup", "4", "--nup-border"}, "2", "595 x 842 pts (A4)", {1, 1, 1, 1, 2}},
-        {{"--nup", "4", "--nup-order", "columns"}, "2", "595 x 842 pts (A4)", {1, 1, 1, 1, 2}},
+        {{"--nup", "4", "--nup-border"}, "2", "595 x 842 pts (A4)", {1, 1, 1, 1, 2}, "line177"},
+        {{"--nup", "4", "--nup-order", "columns"}, "2", "595 x 842 pts (A4)", {1, 1, 1, 1, 2}, "line089"},
         {{"--nup", "8"}, "1", "842 x 595 pts (A4)", {1, 1, 1, 1, 1}},
         {{"--nup", "2", "--landscape"}, "4", "595 x 842 pts (A4)", {1, 1, 2, 2, 3, 3, 4}},
         // Eight pages with three blank: sides 8|1, 2|7, 6|3, 4|5.
@@ -90,6 +91,13 @@ TEST_F(PrintLayout, PagesOnSheets)
             const size_t First = Text.find(Line);
             ASSERT_NE(First, std::string::npos) << Line;
             EXPECT_EQ(Text.find(Line, First + 1), std::string::npos) << Line;
+        }
+        if (Case.LowerLeft) {
+            const std::string Quarter = RunProgram("pdftotext", {"-f", "1", "-l", "1", "-x", "0", "-y", "421",
+                                                                 "-W", "297", "-H", "421", "out.pdf", "-"},
+                                                   Folder.Path())
+                                            .Out;
+            EXPECT_EQ(Quarter.find("line"), Quarter.find(Case.LowerLeft)) << Quarter.substr(0, 200);
         }
         const auto Outline = OutlineOf("out.pdf", Folder.Path());
         ASSERT_EQ(Outline.size(), 1u);
