@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <getopt.h>
 #include <map>
@@ -43,6 +44,7 @@ int MarginsOption(TOptions& Options, const char* Value);
 int HeaderOption(TOptions& Options, const char* Value);
 int FooterOption(TOptions& Options, const char* Value);
 int HighlightOption(TOptions& Options, const char* Value);
+int PagesOption(TOptions& Options, const char* Value);
 
 // Every option of qorva-cli, in the order --help lists them. Add a row here
 // for a new option: a setting option needs only its row (and a row in the
@@ -216,6 +218,37 @@ const TCliOption kOptions[] = {
      TrNoop("hide the tool bars (or not)")},
     {"hide-window-ui", 0, nullptr, nullptr, nullptr, "hide-window-ui=on", "no-hide-window-ui",
      TrNoop("hide the window controls (or not)")},
+
+    {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, TrNoop("Printing:")},
+    {"pages", 0, "RANGES", TrNoop("page ranges"), PagesOption, nullptr, nullptr,
+     TrNoop("keep only these pages of the document, counted from its first page (3-7,10 or 5-); "
+     "their numbers and page counts stay those of the whole document")},
+    {"nup", 0, "N", nullptr, nullptr, "nup", nullptr,
+     TrNoop("pages scaled onto one sheet of the paper (2 and 8 turn the sheet)")},
+    {"nup-order", 0, "ORDER", nullptr, nullptr, "nup-order", nullptr,
+     TrNoop("the pages' order on a sheet")},
+    {"nup-border", 0, nullptr, nullptr, nullptr, "nup-border=on", "no-nup-border",
+     TrNoop("a thin border round each page on a sheet (or none)")},
+    {"booklet", 0, nullptr, nullptr, nullptr, "booklet=on", "no-booklet",
+     TrNoop("two pages a side, ordered so that the sheets printed on both sides and folded in the "
+     "middle read in order; blank pages up to a multiple of four (or single pages)")},
+    {"watermark", 0, "TEXT", nullptr, nullptr, "watermark", nullptr,
+     TrNoop("draw TEXT large and diagonal behind the text of every page (an empty TEXT: none)")},
+    {"watermark-colour", 0, "COLOUR", nullptr, nullptr, "watermark-colour", nullptr,
+     TrNoop("the watermark's colour")},
+    {"duplex", 0, "MODE", nullptr, nullptr, "duplex", nullptr,
+     TrNoop("tell the print dialog to print one side, or both turning on the long or the short edge")},
+    {"copies", 0, "N", nullptr, nullptr, "copies", nullptr,
+     TrNoop("tell the print dialog how many copies to print")},
+    {"print", 0, "[=PRINTER]", nullptr,
+     [](TOptions& O, const char* V) { O.Print = true; O.Printer = V ? V : ""; return kGoOn; },
+     nullptr, nullptr,
+     TrNoop("send the PDF to the printer PRINTER through CUPS (--print alone: the default printer); "
+     "without --output no PDF file is left behind")},
+    {"print-option", 0, "NAME=VALUE", TrNoop("NAME=VALUE"),
+     [](TOptions& O, const char* V) { O.PrintOptions.emplace_back(V); return kGoOn; }, nullptr, nullptr,
+     TrNoop("a CUPS option for --print, as lp -o takes it (sides=two-sided-long-edge, media=A4, "
+     "number-up=2); may be given more than once")},
 };
 
 // The settings qorva-cli fixes over the settings file, and why: it shows no
@@ -375,6 +408,35 @@ int FieldsOption(TOptions& Options, const char* Value, const std::string& Line)
 int HighlightOption(TOptions& Options, const char* Value)
 {
     return AddOptionSetting(Options, "highlight", Value && *Value ? Value : "auto", "--highlight");
+}
+
+// "3-7,10", "5-": ranges of page numbers from 1.
+int PagesOption(TOptions& Options, const char* Value)
+{
+    auto Number = [](std::string_view Text, int32_t& N) {
+        const auto [Ptr, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), N);
+        return !Text.empty() && Error == std::errc() && Ptr == Text.data() + Text.size() && N >= 1;
+    };
+    std::vector<std::pair<int32_t, int32_t>> Ranges;
+    for (const std::string& Part : Split(Value, ',')) {
+        const std::string_view P = Part;
+        const size_t Dash = P.find('-');
+        int32_t From = 0, To = 0;
+        const bool Valid =
+            Dash == std::string_view::npos
+                ? Number(P, From) && (To = From)
+                : Number(P.substr(0, Dash), From) &&
+                      (Dash + 1 == P.size() ? (To = INT32_MAX) : Number(P.substr(Dash + 1), To)) &&
+                      From <= To;
+        if (!Valid) {
+            PrintError(Tr("option --pages takes page numbers and ranges such as 3-7,10 or 5-, not \"%1\"",
+                          Value));
+            return ecUsage;
+        }
+        Ranges.emplace_back(From, To);
+    }
+    Options.PageRanges = std::move(Ranges);
+    return kGoOn;
 }
 
 int HeaderOption(TOptions& Options, const char* Value)
@@ -543,8 +605,9 @@ int Usage(TOptions&, const char*)
         "\n"
         "Each PATH is a text file, a folder (its files; with -r its subfolders too), a\n"
         ".lnk shortcut to either, or - for standard input (named stdin in the\n"
-        "PDF; needs --output). The files are sorted by name (- sorts as its own\n"
-        "name) and converted in that order.\n"
+        "PDF; needs --output, unless it is the only PATH and standard output is a\n"
+        "pipe or a file, which then takes the PDF). The files are sorted by name\n"
+        "(- sorts as its own name) and converted in that order.\n"
         "\n"
         "Each file's encoding is decided on its own: a byte-order mark (UTF-8,\n"
         "UTF-16) decides; else valid UTF-8 with non-ASCII bytes is UTF-8; else\n"

@@ -6,7 +6,9 @@
 #include "convert/SettingsTable.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ProfileFile;
@@ -42,6 +44,15 @@ struct TOptions {
     std::vector<std::string> Include, Exclude;
     std::vector<TCommandSetting> CommandSettings;
     std::vector<std::string> Paths;
+    // --print: the PDF goes to CUPS, on Printer (empty: the default one),
+    // with PrintOptions (NAME=VALUE) passed on. Without --output it is
+    // written to a temporary file, removed after printing.
+    bool Print = false;
+    std::string Printer;
+    std::vector<std::string> PrintOptions;
+    bool TemporaryOutput = false;
+    // --pages: the pages kept, page numbers from 1 (both ends included).
+    std::vector<std::pair<int32_t, int32_t>> PageRanges;
 };
 
 // "qorva-cli: Message" on standard error.

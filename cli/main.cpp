@@ -2,6 +2,9 @@
 // terminal or a script, with the stored settings and without a display.
 #include "batch/Batch.h"
 #include "cli/CliOptions.h"
+#ifdef QORVA_WITH_CUPS
+#include "cups/CupsPrint.h"
+#endif
 
 #include "platform/AsciiCase.h"
 #include "platform/FileSystem.h"
@@ -9,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/ProfileFile.h"
 #include "platform/SettingsLocation.h"
+#include "platform/TempFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <map>
 #include <new>
 #include <poll.h>
 #include <spawn.h>
@@ -32,10 +38,11 @@ extern char** environ;
 namespace {
 
 // Checks the options about encodings and the standard streams and fills Read
-// from them; returns kGoOn or the exit code. Open: the PDF is to be
+// from them (and the output, when only standard input is read and standard
+// output is a pipe or file); returns kGoOn or the exit code. Open: the PDF is to be
 // opened in a viewer. Closed has bit N for each standard stream N that was
 // closed at the start.
-int CheckStreamOptions(const TOptions& Options, bool Open, unsigned Closed, TReadOptions& Read)
+int CheckStreamOptions(TOptions& Options, bool Open, unsigned Closed, TReadOptions& Read)
 {
     if (!Options.Encoding.empty() && !ParseTextEncoding(Options.Encoding, Read.Encoding)) {
         PrintError(Tr("unknown encoding %1 (auto, utf-8, utf-16, cp932, euc-jp, iso-2022-jp or "
@@ -49,6 +56,11 @@ int CheckStreamOptions(const TOptions& Options, bool Open, unsigned Closed, TRea
         PrintError(Tr("standard input (-) can be read only once"));
         return ecUsage;
     }
+    // Text coming down a pipe with the PDF going on down one: the PDF goes
+    // to standard output, as a filter's would. A terminal gets no PDF.
+    if (StdinCount == 1 && Options.Paths.size() == 1 && Options.Output.empty() && !Options.Print &&
+        !(Closed & 1u << STDOUT_FILENO) && !isatty(STDOUT_FILENO))
+        Options.Output = kStandardStream;
     if (StdinCount == 1 && Options.Output.empty()) {
         PrintError(Tr("reading standard input needs --output (a file, or - for standard output)"));
         return ecUsage;
@@ -59,6 +71,10 @@ int CheckStreamOptions(const TOptions& Options, bool Open, unsigned Closed, TRea
     }
     if (Options.Output == kStandardStream && (Closed & 1u << STDOUT_FILENO)) {
         PrintError(Tr("standard output is closed: the PDF cannot be written to -"));
+        return ecUsage;
+    }
+    if (Options.Print && Options.Output == kStandardStream) {
+        PrintError(Tr("--print needs the PDF in a file, not on standard output"));
         return ecUsage;
     }
     if (Options.Output == kStandardStream) {
@@ -240,8 +256,9 @@ public:
     {
         for (const std::string& Loss : Losses_)
             PrintError(Loss);
-        if (OutputName == kStandardStream || TOutputFile::IsStreamName(OutputName))
-            return; // a stream, not a file that a script could use
+        if (OutputName == kStandardStream || TOutputFile::IsStreamName(OutputName) ||
+            Options_.TemporaryOutput)
+            return; // a stream, or a file only printed: not one that a script could use
         std::printf("%s\n", OutputName.c_str());
         std::fflush(stdout);
     }
@@ -285,6 +302,76 @@ int CheckSettingsFile(const std::string& SettingsFile, bool Named)
                               SystemErrorText(OpenError))
                          : Tr("%1: cannot read the settings file: not a regular file", SettingsFile));
     return ecUsage;
+}
+
+// A path "FILE:FROM-TO" that names no file, where FILE is a file, stands
+// for lines FROM to TO of FILE: the path becomes FILE and the range is noted.
+void TakeLineRanges(std::vector<std::string>& Paths, std::map<std::string, std::pair<int64_t, int64_t>>& Ranges)
+{
+    for (std::string& Path : Paths) {
+        const size_t Colon = Path.rfind(':');
+        if (Colon == std::string::npos || Path == kStandardStream || AnyFileExists(Path))
+            continue;
+        const std::string_view Range = std::string_view(Path).substr(Colon + 1);
+        const size_t Dash = Range.find('-');
+        if (Dash == std::string_view::npos)
+            continue;
+        int64_t From = 0, To = 0;
+        const auto Whole = [](std::string_view Text, int64_t& N) {
+            const auto [Ptr, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), N);
+            return !Text.empty() && Error == std::errc() && Ptr == Text.data() + Text.size() && N >= 1;
+        };
+        const std::string File = Path.substr(0, Colon);
+        if (!Whole(Range.substr(0, Dash), From) || !Whole(Range.substr(Dash + 1), To) || From > To ||
+            !FileExists(File))
+            continue;
+        Ranges[File] = {From, To};
+        Path = File;
+    }
+}
+
+// --print without --output: the PDF goes into a folder of its own in the
+// scratch folder, under the first input's name. Returns kGoOn or the exit code.
+int PrepareTemporaryOutput(TOptions& Options, std::string& Folder)
+{
+    std::string Template = ScratchFolder() + "/qorva-print-XXXXXX";
+    if (!mkdtemp(Template.data())) {
+        PrintError(Tr("cannot make a temporary folder for printing: %1", SystemErrorText(errno)));
+        return ecFailure;
+    }
+    Folder = Template;
+    std::string Name = Options.Paths.front() == kStandardStream
+                           ? std::string(kStandardInputName)
+                           : std::filesystem::path(Options.Paths.front()).filename().string();
+    if (Name.empty() || Name == "." || Name == "..")
+        Name = "print";
+    Options.Output = Folder + "/" + std::filesystem::path(Name).replace_extension(".pdf").string();
+    Options.TemporaryOutput = true;
+    return kGoOn;
+}
+
+// Sends the written PDF to CUPS; returns the exit code.
+int PrintOutput(const TOptions& Options, const ProfileFile& Effective)
+{
+#ifdef QORVA_WITH_CUPS
+    std::string Title = SettingValue(*FindSetting("title"), Effective);
+    if (Title.empty())
+        Title = InputDisplayName(Options.Paths.front());
+    std::string Error;
+    const int Job = PrintPdfFile(Options.Printer, Options.Output, Title, Options.PrintOptions, Error);
+    if (Job == 0) {
+        PrintError(Error);
+        return ecFailure;
+    }
+    if (!Options.Quiet)
+        PrintError(Tr("sent to the printer as job %1", Job));
+    return ecSuccess;
+#else
+    (void)Effective;
+    (void)Options;
+    PrintError(Tr("this qorva-cli was built without CUPS: --print cannot print"));
+    return ecFailure;
+#endif
 }
 
 int RunConversion(const TOptions& Options, TBatchOptions& Batch)
@@ -359,7 +446,24 @@ int Run(int argc, char** argv)
     Batch.Collect.Filter.Hidden = Options.Hidden;
     Batch.Collect.Filter.Include = Options.Include;
     Batch.Collect.Filter.Exclude = Options.Exclude;
-    return RunConversion(Options, Batch);
+    Batch.Read.PageRanges = Options.PageRanges;
+    TakeLineRanges(Options.Paths, Batch.Read.LineRanges);
+    if (!Options.Print)
+        return RunConversion(Options, Batch);
+    std::string TemporaryFolder;
+    if (Options.Output.empty())
+        if (const int Code = PrepareTemporaryOutput(Options, TemporaryFolder); Code != kGoOn)
+            return Code;
+    Batch.OutputName = Options.Output;
+    int Code = RunConversion(Options, Batch);
+    if (Code == ecSuccess || Code == ecSkipped)
+        if (const int Printed = PrintOutput(Options, Effective); Printed != ecSuccess)
+            Code = Printed;
+    if (!TemporaryFolder.empty()) {
+        std::error_code Ignored;
+        std::filesystem::remove_all(TemporaryFolder, Ignored);
+    }
+    return Code;
 }
 
 int main(int argc, char** argv)

@@ -20,6 +20,7 @@
 #include "platform/TempFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 #include <thread>
 #include <unistd.h>
@@ -78,6 +79,31 @@ void CreateDocument(TConversionState& State, const ProfileFile& Settings,
     if (S.FullScreen)
         Document.PageMode = pmFullScreen;
     Document.Info().SetInfo(kSoftWare, S.Author, S.Title, S.Subject, S.Keywords);
+    // Printing: a booklet is printed turning on the short edge unless the
+    // settings say otherwise.
+    TPDFViewerPreferences& Printing = Document.ViewerPreferences();
+    Printing.Duplex = static_cast<TPDFDuplex>(S.Duplex);
+    if (S.Booklet && S.Duplex == dxDefault)
+        Printing.Duplex = dxShortEdge;
+    Printing.NumCopies = std::clamp(S.Copies, 1, 999);
+}
+
+// Pages kept and sheets of several pages, when asked for.
+void SetUpImposition(TConversionState& State, const TReadOptions& Read)
+{
+    const TConvertSettings& S = State.Settings;
+    if (S.NUp != 1 && S.NUp != 2 && S.NUp != 4 && S.NUp != 8)
+        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection +
+                                "] NUp: 1, 2, 4 または 8 です。");
+    if (S.NUp == 1 && !S.Booklet && Read.PageRanges.empty())
+        return;
+    TPDFImpositionOptions Options;
+    Options.Ranges = Read.PageRanges;
+    Options.PagesPerSheet = S.NUp;
+    Options.DownColumns = S.NUpOrder == 1;
+    Options.Border = S.NUpBorder;
+    Options.Booklet = S.Booklet;
+    State.Document->SetImposition(Options);
 }
 
 // The names of the file that its header and footer fields may show.
@@ -173,10 +199,20 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, const TRead
     int64_t J = 0;
     bool FirstPart = true;
     bool Cancelled = false;
+    // A line range: the lines outside it are read and counted, not placed.
+    int64_t From = 0, To = INT64_MAX;
+    if (const auto Range = Read.LineRanges.find(Path); Range != Read.LineRanges.end()) {
+        From = Range->second.first - 1;
+        To = Range->second.second - 1;
+    }
     TLineSplitter Splitter(TextPieceSize);
     const TLineSplitter::TOnLine OnLine = [&](std::string_view Part, bool Ends) {
         if (Cancelled)
             return;
+        if (J < From || J > To) {
+            J += Ends;
+            return;
+        }
         if (FirstPart && SingleFile && J % 1000 == 0) {
             if (CancelRequested) {
                 Cancelled = true;
@@ -285,7 +321,10 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName, const Profil
     CancelRequested = SignalReceived();
     TProgressSession Progress;
     TConversionState State;
-    TellingOutOfMemory(OutputShown, [&] { CreateDocument(State, Settings, TempFolder); });
+    TellingOutOfMemory(OutputShown, [&] {
+        CreateDocument(State, Settings, TempFolder);
+        SetUpImposition(State, Read);
+    });
     State.FormFeed = Read.FormFeed;
     State.Roots = Read.Roots;
     // A cancel is seen until the output is in place: reading, wrapping,

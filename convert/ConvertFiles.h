@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Threads a conversion works with, its own included; 0 (the default) means
@@ -60,6 +62,13 @@ struct TReadOptions {
     // The outline mirrors the folders: an item for each folder between a
     // root (itself included) and the file holds the file's item.
     bool NestOutline = false;
+    // The pages kept (page numbers of the whole document from 1, both ends
+    // included); none: every page. The pages left out are still laid out,
+    // so numbers and page counts stay those of the whole document.
+    std::vector<std::pair<int32_t, int32_t>> PageRanges;
+    // The lines printed of a file, by its path: line numbers from 1, both
+    // ends included; a file not named here is printed whole.
+    std::map<std::string, std::pair<int64_t, int64_t>> LineRanges;
 };
 
 // The path of File below the longest of Roots (each ending in "/") that it

@@ -3,6 +3,7 @@
 
 #include "convert/PageSetup.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Exceptions.h"
 #include "platform/ProfileFile.h"
 
@@ -57,6 +58,16 @@ void ReadPageSetup(const ProfileFile& Ini, TConvertSettings& S)
     S.ColumnGap = Length("ColumnGap");
     S.Wrap = Ini.ReadInteger(kPageSetupSection, "Wrap", wmCharacter);
     S.WrapMark = Ini.ReadInteger(kPageSetupSection, "WrapMark", 0) != 0;
+    S.NUp = Ini.ReadInteger(kPageSetupSection, "NUp", 1);
+    S.NUpOrder = Ini.ReadInteger(kPageSetupSection, "NUpOrder", 0) == 1 ? 1 : 0;
+    S.NUpBorder = Ini.ReadInteger(kPageSetupSection, "NUpBorder", 0) != 0;
+    S.Booklet = Ini.ReadInteger(kPageSetupSection, "Booklet", 0) != 0;
+    S.Watermark = Ini.ReadString(kPageSetupSection, "Watermark", "", 255);
+    S.WatermarkColour = Ini.ReadString(kPageSetupSection, "WatermarkColour", "", 64);
+    S.Duplex = Ini.ReadInteger(kPageSetupSection, "Duplex", dxDefault);
+    if (S.Duplex < dxDefault || S.Duplex > dxShortEdge)
+        S.Duplex = dxDefault;
+    S.Copies = Ini.ReadInteger(kPageSetupSection, "Copies", 1);
     // An absent field keeps today's; one present but empty is blank.
     constexpr const char* kAbsent = "\x01";
     for (int F = 0; F < kPageFieldCount; ++F) {
@@ -94,7 +105,34 @@ TPDFFontType FontTypeOf(int FaceIndex, bool Bold, bool Italic)
     return static_cast<TPDFFontType>(Base + Offset);
 }
 
-// The size list of the settings window: "3" to "26", then 28, 36, 48, 72.
+bool ParseWatermarkColour(std::string_view Text, uint32_t& Colour)
+{
+    static constexpr std::pair<std::string_view, uint32_t> kNames[] = {
+        {"grey", 0xD9D9D9}, {"gray", 0xD9D9D9}, {"red", 0xF4C7C3}, {"blue", 0xC6DAF7},
+        {"green", 0xC8E6C9}};
+    for (const auto& [Name, Value] : kNames)
+        if (EqualsIgnoringCase(Text, Name)) {
+            Colour = Value;
+            return true;
+        }
+    if (Text.starts_with('#'))
+        Text.remove_prefix(1);
+    if (Text.size() != 6)
+        return false;
+    uint32_t Value = 0;
+    for (const char C : Text) {
+        const int Digit = C >= '0' && C <= '9'   ? C - '0'
+                          : C >= 'a' && C <= 'f' ? C - 'a' + 10
+                          : C >= 'A' && C <= 'F' ? C - 'A' + 10
+                                                 : -1;
+        if (Digit < 0)
+            return false;
+        Value = Value << 4 | static_cast<uint32_t>(Digit);
+    }
+    Colour = Value;
+    return true;
+}
+
 
 TConvertSettings ReadConvertSettings(const std::string& SettingsFile)
 {

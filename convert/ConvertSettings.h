@@ -73,6 +73,16 @@ struct TConvertSettings {
     int Wrap = wmCharacter;          // "Wrap": a TWrapMode, checked when converting
     bool WrapMark = false;           // "WrapMark": a mark at the end of a line that goes on
 
+    // Printing, in section "PageSetup".
+    int NUp = 1;               // "NUp": logical pages per sheet, 1, 2, 4 or 8
+    int NUpOrder = 0;          // "NUpOrder": 0 across the rows, 1 down the columns
+    bool NUpBorder = false;    // "NUpBorder": a thin border round each page on a sheet
+    bool Booklet = false;      // "Booklet": 2-up sheets that fold into a booklet
+    std::string Watermark;     // "Watermark" (ANSI): drawn behind the text; empty: none
+    std::string WatermarkColour; // "WatermarkColour": #RRGGBB or a name; empty: light grey
+    int Duplex = dxDefault;    // "Duplex": a TPDFDuplex for the viewer preferences
+    int Copies = 1;            // "Copies": copies the printer makes
+
     // Section "Highlight": syntax highlighting of source files.
     std::string Highlight;  // "Language": empty or "off", "auto", or a language name
     int HighlightStyle = 0; // "Style": a THighlightStyle
@@ -81,6 +91,10 @@ struct TConvertSettings {
 // The font code of a face index (0 Gothic, 1 Mincho, 2 Courier, 3 Helvetica,
 // 4 Times) and the two style flags.
 TPDFFontType FontTypeOf(int FaceIndex, bool Bold, bool Italic);
+
+// A watermark colour: "#RRGGBB", "RRGGBB" or grey, red, blue, green (any
+// case) as 0xRRGGBB; false when Text is none of them.
+bool ParseWatermarkColour(std::string_view Text, uint32_t& Colour);
 
 // Reads the conversion's options from the settings file at SettingsFile
 // (a native path), in one reading; a missing file, or one that cannot be

@@ -9,6 +9,10 @@
 
 #include "pdf/PDF_Overlay.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 namespace {
 // The decorations are written in the body font at this size.
 constexpr int kDecorationSize = 8;
@@ -40,6 +44,15 @@ void DrawField(const TConversionState& State, TPDFPage& Page, TPDFCanvas& Canvas
     else if (Field == pfHeaderRight || Field == pfFooterRight)
         X = Width - TextWidth(MeasureFont, Text) - State.RightMargin - 5;
     State.Fallback->TextOut(Page, Canvas, X, Y, Text, State.FontEntry);
+}
+
+// The watermark's colour of the settings (light grey when none or wrong).
+TColor WatermarkColour(const TConvertSettings& S)
+{
+    uint32_t Rgb = 0xD9D9D9;
+    if (!S.WatermarkColour.empty() && !ParseWatermarkColour(S.WatermarkColour, Rgb))
+        Rgb = 0xD9D9D9;
+    return (Rgb >> 16 & 0xFF) | (Rgb & 0xFF00) | (Rgb & 0xFF) << 16; // as blue, green, red
 }
 
 // Today's header text, page number and date, where no template replaces them.
@@ -177,6 +190,7 @@ TPDFPage* NextPage(TConversionState& State, TPDFPage& OldPage)
     TPDFPage* Page = State.Document->Page().AddPageSize(OldPage.Width(), OldPage.Height());
     Page->Canvas().Font().Assign(&Font);
     Page->UseFont(State.FontEntry);
+    DrawWatermark(State, *Page);
     DecoratePage(State, *Page);
     ++State.PageNumber;
     ++State.PagesInFile;
@@ -199,4 +213,42 @@ std::string FormatDateTime()
     Two(Text + 11, Local.tm_hour);
     Two(Text + 14, Local.tm_min);
     return Text;
+}
+
+void DrawWatermark(TConversionState& State, TPDFPage& Page)
+{
+    const TConvertSettings& S = State.Settings;
+    if (S.Watermark.empty())
+        return;
+    const std::string Text = FontTextFromAnsi(S.Watermark, FontCharset(S.FontType), State.Fallback.get());
+    TMeasureFont Measure = State.MeasureFont;
+    AssignMeasureFont(S.FontType, Measure);
+    constexpr int kMeasureSize = 100;
+    Measure.Height = -kMeasureSize;
+    Measure.Fallback = State.Fallback.get();
+    const int Width100 = std::max(TextWidth(Measure, Text), 1);
+    // Along the diagonal from the lower left corner, over most of its length.
+    const double W = Page.Width(), H = Page.Height();
+    const double Diagonal = std::sqrt(W * W + H * H);
+    const int Size = std::clamp(static_cast<int>(0.7 * Diagonal * kMeasureSize / Width100), 8,
+                                static_cast<int>(std::min(W, H) / 3));
+    Measure.Height = -Size;
+    const int TextW = TextWidth(Measure, Text);
+    // Drawn upright about the middle of the page on a canvas of its own,
+    // then turned about the middle.
+    TPDFCanvas Upright(Page.Width(), Page.Height());
+    Upright.Font().Size = Size;
+    Upright.Font().Color = WatermarkColour(S);
+    State.Fallback->TextOut(Page, Upright, static_cast<int32_t>(W / 2 - TextW / 2.0),
+                            static_cast<int32_t>(H / 2 - Size * 0.6), Text, State.FontEntry);
+    const double Angle = std::atan2(H, W);
+    const double C = std::cos(Angle), Sn = std::sin(Angle);
+    const double Cx = W / 2, Cy = H / 2;
+    char Matrix[160];
+    std::snprintf(Matrix, sizeof Matrix, "q %.4f %.4f %.4f %.4f %.2f %.2f cm\n", C, Sn, -Sn, C,
+                  Cx - C * Cx + Sn * Cy, Cy - Sn * Cx - C * Cy);
+    TPDFCanvas& Canvas = Page.Canvas();
+    Canvas.AppendOperators(Matrix);
+    Canvas.AppendOperators(Upright.Content());
+    Canvas.AppendOperators("Q\n");
 }

@@ -26,6 +26,9 @@ struct TDeferredFields {
     std::vector<TFileRecord> Files;
 };
 
+// Draws the watermark of the settings, if any, on the fresh Page: large,
+// diagonal and light behind everything drawn after it.
+void DrawWatermark(TConversionState& State, TPDFPage& Page);
 // Draws frame, rule, header, page number and date on Page.
 void DecoratePage(TConversionState& State, TPDFPage& Page);
 // Notes which page counts the header and footer templates need.

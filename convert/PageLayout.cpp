@@ -111,5 +111,6 @@ TPDFPage* AddFreshPage(TConversionState& State)
     Page->Canvas().Font().Size = S.FontSize;
     if (First)
         SetUpTextArea(State, *Page);
+    DrawWatermark(State, *Page);
     return Page;
 }

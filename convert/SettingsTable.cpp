@@ -40,6 +40,11 @@ constexpr TSettingChoice kPageLayouts[] = {
 constexpr TSettingChoice kBindings[] = {{"left", 0}, {"right", 1}};
 constexpr TSettingChoice kWrapModes[] = {{"character", 0}, {"word", 1}, {"cut", 2}};
 constexpr TSettingChoice kHighlightStyles[] = {{"mono", hsMono}, {"colour", hsColour}};
+// Printing: logical pages per sheet and their order, the printer's duplex.
+constexpr TSettingChoice kNUps[] = {{"1", 1}, {"2", 2}, {"4", 4}, {"8", 8}};
+constexpr TSettingChoice kNUpOrders[] = {{"rows", 0}, {"columns", 1}};
+constexpr TSettingChoice kDuplexModes[] = {
+    {"default", dxDefault}, {"simplex", dxSimplex}, {"long", dxLongEdge}, {"short", dxShortEdge}};
 
 // An empty value stands for the default of a page setup length or size.
 bool IsLength(std::string_view Value)
@@ -77,6 +82,22 @@ TSettingRow HighlightRow()
                            "by its name or first lines) or one language for every file")};
     Row.Check = IsHighlightValue;
     Row.Values = TrNoop("off, auto or a language of source-highlight (c, cpp, python, sh ...)");
+    return Row;
+}
+
+// Empty for the default light grey.
+bool IsColourValue(std::string_view Value)
+{
+    uint32_t Colour;
+    return Value.empty() || ParseWatermarkColour(Value, Colour);
+}
+
+TSettingRow WatermarkColourRow()
+{
+    TSettingRow Row{"watermark-colour", kPageSetupSection, "WatermarkColour", skText, "", {}, 0, 63,
+                    -1, false, TrNoop("the watermark's colour")};
+    Row.Check = IsColourValue;
+    Row.Values = TrNoop("#RRGGBB, grey, red, blue or green (empty: light grey)");
     return Row;
 }
 
@@ -179,6 +200,21 @@ const TSettingRow kSettings[] = {
     Flag("choose-order", "TabSheet4", "CheckBox17", "1", TrNoop("let the user order the files first")),
     Flag("recursive", "TabSheet4", "CheckBox21", "0",
          TrNoop("dropped folders are taken with their subfolders")),
+    // Printing.
+    Choice("nup", kPageSetupSection, "NUp", "1", kNUps, 0, TrNoop("pages printed on one sheet")),
+    Choice("nup-order", kPageSetupSection, "NUpOrder", "0", kNUpOrders, 0,
+           TrNoop("the order of the pages on a sheet: across the rows or down the columns")),
+    Flag("nup-border", kPageSetupSection, "NUpBorder", "0",
+         TrNoop("a thin border round each page on a sheet")),
+    Flag("booklet", kPageSetupSection, "Booklet", "0",
+         TrNoop("a booklet: two pages a side, in the order that reads on when folded")),
+    Text("watermark", kPageSetupSection, "Watermark", 254,
+         TrNoop("a text drawn large and diagonal behind the text of every page")),
+    WatermarkColourRow(),
+    Choice("duplex", kPageSetupSection, "Duplex", "0", kDuplexModes, 0,
+           TrNoop("the printer's sides: one, both turned on the long edge, or on the short edge")),
+    {"copies", kPageSetupSection, "Copies", skNumber, "1", {}, 1, 999, -1, false,
+     TrNoop("copies the printer makes")},
 };
 
 int NumberOf(std::string_view Text)

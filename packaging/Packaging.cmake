@@ -122,7 +122,7 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
 # Fonts with TrueType outlines for the scripts and symbols that the Japanese
 # and Western faces lack, drawn as fallback characters.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-data, xdg-utils, fonts-noto-core, fonts-symbola")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "poppler-utils, ghostscript")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "poppler-utils, ghostscript, cups")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${QORVA_PKG_SRC}/postinst ${QORVA_PKG_SRC}/postrm ${QORVA_PKG_SRC}/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -19,12 +19,16 @@ _qorva_cli_values()
         columns) echo 1 2 3 4 ;;
         wrap) echo character word cut ;;
         highlight-style) echo mono colour ;;
+        nup) echo 1 2 4 8 ;;
+        nup-order) echo rows columns ;;
+        duplex) echo default simplex long short ;;
+        watermark-colour) echo grey red blue green ;;
         highlight)
             echo off auto
             sed -n 's/^\([a-z0-9_+-]*\) *=.*/\1/p' /usr/share/source-highlight/lang.map 2>/dev/null
             ;;
         # Texts, lengths and sizes: nothing to offer.
-        header-text | title | subject | author | keywords | custom-paper | margin-* | column-gap | header-* | footer-* | include | exclude) ;;
+        header-text | title | subject | author | keywords | custom-paper | margin-* | column-gap | header-* | footer-* | include | exclude | watermark | copies | pages) ;;
         *) echo on off ;;
     esac
 }

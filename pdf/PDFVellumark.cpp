@@ -100,8 +100,17 @@ TPDFVellumark::~TPDFVellumark()
     ReleaseAll();
 }
 
+void TPDFVellumark::SetImposition(const TPDFImpositionOptions& Options)
+{
+    Imposition_ = std::make_unique<TPDFImposition>(*Page_, ObjStream.get(), ObjTable.get(), Options);
+    Page_->SetImposition(Imposition_.get());
+}
+
 void TPDFVellumark::ReleaseAll()
 {
+    if (Page_)
+        Page_->SetImposition(nullptr);
+    Imposition_.reset();
     ViewerPreferences_.reset();
     Info_.reset();
     Font_.reset();
@@ -143,16 +152,26 @@ void TPDFVellumark::WriteDocument(TStream& Output, const TPDFProgressProc& Progr
     // Outline, pages and contents are appended to the object stream.
     ObjStream->SetPosition(ObjStream->Size());
     Font_->WriteEmbeddedFonts();
+    if (Imposition_)
+        Imposition_->Plan();
     const int32_t outlines = OutLine_->WriteOutlines();
     Annotation_->WriteAnnotations();
     const std::string parentRef = IntToStr(ObjTable->Count + 2) + " 0 R";
-    Page_->WritePages(parentRef, Progress);
+    if (Imposition_)
+        Imposition_->WriteSheets(parentRef, Annotation_.get(), Progress);
+    else
+        Page_->WritePages(parentRef, Progress);
     const int32_t N = ObjTable->Count;
     if (ObjStream->Size() > INT32_MAX)
         throw EInOutError(Tr("PDF ファイルが大きすぎます。"));
 
-    // The object stream, header included, starts the file.
+    // The object stream, header included, starts the file; the printer's
+    // preferences need PDF 1.7.
     ObjStream->SetPosition(0);
+    if (ViewerPreferences_->NeedsVersion17()) {
+        ObjStream->WriteText("%PDF-1.7\n");
+        ObjStream->SetPosition(0);
+    }
     Output.CopyFrom(*ObjStream, ObjStream->Size());
 
     WriteCatalog(Output, N, outlines);
@@ -185,7 +204,7 @@ void TPDFVellumark::WriteCatalog(TStream& Output, int32_t N, int32_t OutlineNumb
 
     const TPDFViewerPreferences& vp = *ViewerPreferences_;
     if (vp.HideToolbar || vp.HideMenubar || vp.HideWindowUI || vp.FitWindow || vp.CenterWindow
-        || vp.BindingRight) {
+        || vp.BindingRight || vp.NeedsVersion17()) {
         body += "/ViewerPreferences <<";
         if (vp.HideToolbar) body += " /HideToolbar true";
         if (vp.HideMenubar) body += " /HideMenubar true";
@@ -193,10 +212,18 @@ void TPDFVellumark::WriteCatalog(TStream& Output, int32_t N, int32_t OutlineNumb
         if (vp.FitWindow) body += " /FitWindow true";
         if (vp.CenterWindow) body += " /CenterWindow true";
         if (vp.BindingRight) body += " /Direction /R2L";
+        switch (vp.Duplex) {
+        case dxSimplex: body += " /Duplex /Simplex"; break;
+        case dxLongEdge: body += " /Duplex /DuplexFlipLongEdge"; break;
+        case dxShortEdge: body += " /Duplex /DuplexFlipShortEdge"; break;
+        default: break;
+        }
+        if (vp.NumCopies > 1) body += " /NumCopies " + IntToStr(vp.NumCopies);
         body += " >>\n";
     }
 
-    const std::string firstPage = IntToStr(Page_->GetPage(0)->ID() + 1);
+    const std::string firstPage =
+        Imposition_ ? IntToStr(Imposition_->SheetObject(0)) : IntToStr(Page_->GetPage(0)->ID() + 1);
     switch (OpenAction) {
     case oaRealShow: body += "/OpenAction [" + firstPage + " 0 R /XYZ null null 1 ]\n"; break;
     case oaFullShow: body += "/OpenAction [" + firstPage + " 0 R /Fit]\n"; break;
@@ -213,16 +240,17 @@ void TPDFVellumark::WritePagesTree(TStream& Output, int32_t N)
     // A long list of kids goes out piece by piece.
     WritePDFObject(Output, *ObjTable, [this](TStream& Out) {
         std::string body = "<<\n/Type /Pages\n/Kids [";
-        for (int32_t i = 0; i < Page_->Count(); ++i) {
+        const int32_t count = Imposition_ ? Imposition_->SheetCount() : Page_->Count();
+        for (int32_t i = 0; i < count; ++i) {
             body += ' ';
-            body += IntToStr(Page_->GetPage(i)->ID() + 1);
+            body += IntToStr(Imposition_ ? Imposition_->SheetObject(i) : Page_->GetPage(i)->ID() + 1);
             body += " 0 R";
             if (body.size() >= kWritePiece) {
                 Out.WriteText(body);
                 body.clear();
             }
         }
-        body += " ]\n/Count " + IntToStr(Page_->Count()) + "\n>>\n";
+        body += " ]\n/Count " + IntToStr(count) + "\n>>\n";
         Out.WriteText(body);
     });
 }

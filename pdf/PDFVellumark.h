@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pdf/PDF_Annotation.h"
+#include "pdf/PDF_Imposition.h"
 #include "pdf/PDF_OutLines.h"
 #include "platform/OutputFile.h"
 
@@ -11,6 +12,8 @@
 enum TPDFPageMode : uint8_t { pmDefault, pmUseOutlines, pmUseThumbs, pmFullScreen };
 enum TPDFPageLayout : uint8_t { plDefault, plSinglePage, plOneColumn, plTwoColumnLeft };
 enum TPDFOpenAction : uint8_t { oaDefault, oaRealShow, oaFullShow, oaFitShow };
+// How the printer is to print the sheets (a PDF 1.7 preference).
+enum TPDFDuplex : uint8_t { dxDefault, dxSimplex, dxLongEdge, dxShortEdge };
 
 // Document information: five short ANSI texts.
 class TPDFInfo : public TPersistent {
@@ -42,6 +45,10 @@ public:
     bool FitWindow = false;
     bool CenterWindow = false;
     bool BindingRight = false;
+    // For the print dialog; either one makes the file PDF 1.7.
+    TPDFDuplex Duplex = dxDefault;
+    int32_t NumCopies = 1;
+    bool NeedsVersion17() const { return Duplex != dxDefault || NumCopies > 1; }
 };
 
 class TPDFVellumark : public TPersistent {
@@ -73,6 +80,9 @@ public:
     TPDFPageManager& Page() { return *Page_; }
     TPDFOutLineManager& OutLine() { return *OutLine_; }
     TPDFAnnotationManager& Annotation() { return *Annotation_; }
+    // Places the pages on sheets when the document is saved (page ranges,
+    // N-up, booklet); without it every page is a sheet.
+    void SetImposition(const TPDFImpositionOptions& Options);
 
     TPDFPageLayout PageLayout = plOneColumn;
     TPDFPageMode PageMode = pmDefault;
@@ -94,4 +104,5 @@ private:
     std::unique_ptr<TPDFOutLineManager> OutLine_;
     std::unique_ptr<TPDFAnnotationManager> Annotation_;
     std::unique_ptr<TPDFViewerPreferences> ViewerPreferences_;
+    std::unique_ptr<TPDFImposition> Imposition_;
 };

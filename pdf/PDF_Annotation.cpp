@@ -1,5 +1,7 @@
 #include "pdf/PDF_Annotation.h"
 
+#include "pdf/PDF_Imposition.h"
+
 TPDFAnnotationManager::TPDFAnnotationManager(TStream* ObjStream_, TPDFObjMemManager* ObjTable_)
     : ObjStream(ObjStream_), ObjTable(ObjTable_)
 {
@@ -19,14 +21,10 @@ void TPDFAnnotationManager::WriteAnnotations()
     for (const TPDFLink& Link : Links_) {
         // The rectangle in the page's own coordinates: from the bottom-left.
         const int64_t Height = Link.Page->Height();
-        const int64_t Left = Link.Rect.X, Right = Left + Link.Rect.Width;
-        const int64_t Top = Height - Link.Rect.Y, Bottom = Top - Link.Rect.Height;
-        const std::string Target = IntToStr(Link.Target->ID() + 1) + " 0 R /XYZ null ";
-        const std::string Dest =
-            Link.ShowPos < 0
-                ? Target + "null null ]"
-                : Target + IntToStr(static_cast<int64_t>(Link.Target->Height()) - Link.ShowPos) +
-                      " null ]";
+        int64_t Left = Link.Rect.X, Right = Left + Link.Rect.Width;
+        int64_t Top = Height - Link.Rect.Y, Bottom = Top - Link.Rect.Height;
+        PlaceOnSheet(*Link.Page, Left, Bottom, Right, Top);
+        const std::string Dest = PDFDestination(*Link.Target, Link.ShowPos) + " ]";
         Numbers_[Link.Page->ID()].push_back(ObjTable->Count + 1);
         WritePDFObject(*ObjStream, *ObjTable,
                        "<<\n/Type /Annot\n/Subtype /Link\n/Rect [ " + IntToStr(Left) + " " +

@@ -85,6 +85,13 @@ public:
     // Moves the content out to Owner; the next drawing or reading of the
     // canvas takes it back first, so the canvas behaves as if it kept it.
     std::string HandOver(TPDFContentOwner& Owner);
+    // Appends operators as they are: another canvas's drawing wrapped in a
+    // transformation ("q ... cm ... Q"), which leaves the state as it was.
+    void AppendOperators(std::string_view Operators)
+    {
+        Restore();
+        Content_ += Operators;
+    }
     // Room for a content of Bytes, so that it does not grow step by step.
     void Reserve(size_t Bytes) { Content_.reserve(Bytes); }
     TPDFCanvasAttributes Attributes() const;

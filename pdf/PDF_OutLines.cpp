@@ -1,4 +1,6 @@
 #include "pdf/PDF_OutLines.h"
+
+#include "pdf/PDF_Imposition.h"
 #include "platform/Messages.h"
 
 #include <cstring>
@@ -279,12 +281,8 @@ void TPDFOutLineManager::WriteNode(TPDFNode* Node, int32_t ParentNumber, bool La
     // Target: a web link without a page, else a place on the page.
     if (!Node->Page())
         body += "/A << /S /URI /URI (" + EscapePDFString(Node->URL) + ") >>\n";
-    else if (Node->ShowPos < 0)
-        body += "/Dest [ " + IntToStr(Node->Page()->ID() + 1) + " 0 R /XYZ null null null ]\n";
     else
-        body += "/Dest [ " + IntToStr(Node->Page()->ID() + 1) + " 0 R /XYZ null "
-                + IntToStr(static_cast<int64_t>(Node->Page()->Height()) - Node->ShowPos)
-                + " null ]\n";
+        body += "/Dest [ " + PDFDestination(*Node->Page(), Node->ShowPos) + " ]\n";
 
     body += "/Title " + EncodeTextString(Node->Caption) + "\n";
     if (!Node->Children.Empty()) {

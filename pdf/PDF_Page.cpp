@@ -97,8 +97,14 @@ void TPDFPage::WritePage(std::string_view ParentRef)
     ObjStream->WriteText(IntToStr(ID_ + 1) + " 0 obj\n");
     ObjStream->WriteText(obj);
     ObjStream->WriteText("endobj\n");
+    WriteContent();
+}
 
+void TPDFPage::WriteContent()
+{
     // The content stream, compressed when the manager asks for it.
+    TStream* ObjStream = PageManager->ObjStream;
+    TPDFObjMemManager* ObjTable = PageManager->ObjTable;
     PrepareContent();
     TPDFContentSpool& spool = PageManager->Spool_;
     spool.Wait(Slot_);

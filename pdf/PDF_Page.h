@@ -11,6 +11,7 @@
 #include <vector>
 
 class TPDFAnnotationManager;
+class TPDFImposition;
 class TPDFPageManager;
 
 // A page is the one object the document keeps for every page until the save
@@ -48,6 +49,12 @@ public:
 private:
     friend class TPDFPageManager;
     friend class TPDFOverlay;
+    friend class TPDFImposition;
+    friend std::string PDFDestination(const TPDFPage& Page, int32_t ShowPos);
+    friend void PlaceOnSheet(const TPDFPage& Page, int64_t& Left, int64_t& Bottom, int64_t& Right,
+                             int64_t& Top);
+    // The content stream's object.
+    void WriteContent();
     void TakeBackContent(std::string& Content);
     // Hands the content over at the manager's current CompressType, taking
     // it back first when it was handed over at another level.
@@ -108,10 +115,15 @@ public:
 
     // The document's annotations, which each page names when it is written.
     void SetAnnotations(const TPDFAnnotationManager* Annotations) { Annotations_ = Annotations; }
+    // The sheets the pages go on when the document is saved; none: each
+    // page is a sheet of its own.
+    void SetImposition(const TPDFImposition* Imposition) { Imposition_ = Imposition; }
+    const TPDFImposition* Imposition() const { return Imposition_; }
 
 private:
     friend class TPDFPage;
     friend class TPDFOverlay;
+    friend class TPDFImposition;
     // The font resource list that is List with Resource added (or List with
     // none added when Resource is empty), held once for all pages.
     uint32_t FontResourceList(const std::vector<std::string>& List, std::string Resource = {});
@@ -161,6 +173,7 @@ private:
     TPDFContentSpool Spool_;
     size_t ContentSizeHint_ = 0; // of the page finished last
     const TPDFAnnotationManager* Annotations_ = nullptr;
+    const TPDFImposition* Imposition_ = nullptr;
 };
 
 inline TPDFCanvas& TPDFPage::Canvas()

@@ -14,6 +14,7 @@ PACKAGES=(
   python3-fonttools python3-pikepdf git ghostscript dpkg-dev lintian bash-completion
   gettext po4a libc-l10n qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools desktop-file-utils
   libpoppler-qt6-dev
+  libcups2-dev cups cups-filters
   dbus at-spi2-core python3-pyatspi
 )
 

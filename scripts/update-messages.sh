@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 pot=$(mktemp --suffix=.pot)
 trap 'rm -f "$pot"' EXIT
-find platform pdf highlight convert batch cli diag app -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
+find platform pdf highlight convert batch cli cups diag app -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
   xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr:1 --keyword=TrNoop:1 \
     --add-comments=TRANSLATORS --no-wrap --no-location --sort-output --package-name=qorva \
     -f - -o "$pot"

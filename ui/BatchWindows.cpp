@@ -1,4 +1,7 @@
 #include "ui/BatchWindows.h"
+#ifdef QORVA_WITH_CUPS
+#include "cups/CupsPrint.h"
+#endif
 
 #include "platform/Cancel.h"
 #include "platform/Messages.h"
@@ -151,17 +154,41 @@ void TBatchWindows::ReportOutcome(TBatchResult Result)
     if (ViewerFailed_ || ViewerOpened_)
         buttons = QMessageBox::Close;
     buttons |= QMessageBox::Apply; // the folder
+#ifdef QORVA_WITH_CUPS
+    buttons |= QMessageBox::Save; // print
+#endif
     const QMessageBox::StandardButton answer = ShowMessageBox(
         Owner_, text, Notes_.isEmpty() && !ViewerFailed_ ? QMessageBox::Information : QMessageBox::Warning,
         buttons,
         {{QMessageBox::Open, tr("PDF を開く(&O)")},
+         {QMessageBox::Save, tr("印刷(&P)")},
          {QMessageBox::Apply, tr("フォルダーを開く(&F)")},
          {QMessageBox::Close, tr("閉じる")}});
     if (answer == QMessageBox::Open)
         ::OpenInViewer(Written_.toStdString());
+#ifdef QORVA_WITH_CUPS
+    else if (answer == QMessageBox::Save)
+        PrintWritten();
+#endif
     else if (answer == QMessageBox::Apply)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(Written_).absolutePath()));
 }
+
+#ifdef QORVA_WITH_CUPS
+// Sends the PDF to the default printer and tells how that went.
+void TBatchWindows::PrintWritten()
+{
+    const auto tr = [](const char* Text) { return QCoreApplication::translate("TBatchWindows", Text); };
+    std::string Error;
+    const int Job = PrintPdfFile({}, Written_.toStdString(), QFileInfo(Written_).fileName().toStdString(),
+                                 {}, Error);
+    if (Job != 0)
+        ShowMessageBox(Owner_, tr("印刷ジョブ %1 としてプリンターに送りました。").arg(Job),
+                       QMessageBox::Information, QMessageBox::Ok);
+    else
+        ShowMessageBox(Owner_, QString::fromStdString(Error), QMessageBox::Warning, QMessageBox::Ok);
+}
+#endif
 
 void SetViewerOpener(std::function<void(const std::string& FileName)> Opener)
 {

@@ -44,6 +44,9 @@ protected:
     TSaveDialogEx& SaveDialog_;
 
 private:
+#ifdef QORVA_WITH_CUPS
+    void PrintWritten();
+#endif
     QStringList Notes_;    // skipped items, lost characters, warnings
     QString Written_;      // the PDF, once written
     bool ViewerOpened_ = false;

@@ -733,12 +733,21 @@ TEST_F(Cli, StandardInputAndOutputThroughAPipe)
     const auto Pages = PageTexts(Folder / "out.pdf", Folder.Path());
     EXPECT_EQ(Pages.at(0).at(0).Bytes, "stdin"); // the header
     EXPECT_EQ(BodyLines(Pages.at(0)), (std::vector<std::string>{"\x93\xFA\x96\x7B", "second"}));
+    // Only standard input, standard output a pipe: the PDF goes down it.
+    const TRunResult Piped = RunProgram(
+        "sh", {"-c", "cat in.txt | { \"$Q\" -s s.ini -; echo $? > rc; } | cat > piped.pdf"},
+        Folder.Path(), {"Q=" + CliPath()});
+    ASSERT_EQ(ReadFileBytes(Folder / "rc"), "0\n") << Piped.Err;
+    EXPECT_TRUE(ReadFileBytes(Folder / "piped.pdf").ends_with("%%EOF\n"));
+    ASSERT_TRUE(QpdfCheckPasses("piped.pdf", Folder.Path()));
+    EXPECT_EQ(BodyLines(PageTexts(Folder / "piped.pdf", Folder.Path()).at(0)),
+              (std::vector<std::string>{"\x93\xFA\x96\x7B", "second"}));
 
     struct {
         std::vector<std::string> Args;
         const char* Message;
     } const Refused[] = {
-        {{"-"}, "needs --output"},
+        {{"-", "a.txt"}, "needs --output"},
         {{"-o", "x.pdf", "-", "-"}, "only once"},
         {{"--open", "-o", "-", "a.txt"}, "--open"},
     };

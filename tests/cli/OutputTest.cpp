@@ -508,4 +508,23 @@ TEST(CliOutput, OverwriteQuestionOnATerminal)
     }
 }
 
+// Standard input with standard output on a terminal: no PDF is poured onto
+// the terminal, the refusal says how to name one.
+TEST(CliOutput, StandardInputOnATerminalNeedsAnOutput)
+{
+    TTestFolder Folder;
+    PrepareFolder(Folder);
+    int Master = -1;
+    const pid_t Child = StartOnTerminal({"-s", "s.ini", "-"}, Folder.Path(), Master);
+    ASSERT_GT(Child, 0);
+    const std::string Shown = ReadTerminalUntil(Master, Child, "\x04never shown");
+    if (!EndsWithin(Child, std::chrono::seconds(30)))
+        ADD_FAILURE() << "qorva-cli did not end";
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    close(Master);
+    EXPECT_EQ(WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, 2);
+    EXPECT_NE(Shown.find("needs --output"), std::string::npos) << Shown;
+}
+
 } // namespace

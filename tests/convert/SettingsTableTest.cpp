@@ -23,6 +23,8 @@ std::vector<std::string> ValuesOf(const TSettingRow& Row)
             return {"", "100x150mm", "8.5x11in"};
         if (Row.Name == "highlight")
             return {"", "off", "auto", "c", "python"};
+        if (Row.Name == "watermark-colour")
+            return {"", "#F4C7C3", "grey", "red"};
         if (Row.Check) // a length
             return {"", "15", "12.5mm", "0.5in", "36pt"};
         return {"", "Some text", std::string(size_t(Row.Max), 'x')};

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 
-(cd "$src" && find platform pdf highlight convert batch cli diag -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
+(cd "$src" && find platform pdf highlight convert batch cli cups diag -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
   xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Tr:1 --keyword=TrNoop:1 \
     --no-location -f - -o "$work/qorva.pot")
 for po in "$src"/po/*.po; do

@@ -365,7 +365,13 @@ private slots:
         QCOMPARE(Messages.size(), 1);
         QCOMPARE(Messages[0].Icon, QMessageBox::Information);
         QVERIFY(Messages[0].Text.contains(Path(QStringLiteral("in/one.pdf"))));
+#ifdef QORVA_WITH_CUPS
+        // ... and to print it.
+        QCOMPARE(Messages[0].Buttons,
+                 QMessageBox::Open | QMessageBox::Save | QMessageBox::Apply | QMessageBox::Close);
+#else
         QCOMPARE(Messages[0].Buttons, QMessageBox::Open | QMessageBox::Apply | QMessageBox::Close);
+#endif
         QVERIFY(IsPdf(Path(QStringLiteral("in/one.pdf"))));
     }
 

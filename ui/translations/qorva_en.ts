@@ -40,6 +40,14 @@
             <numerusform>%1: %n characters not in the font, printed as &quot;?&quot;.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>印刷(&amp;P)</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>印刷ジョブ %1 としてプリンターに送りました。</source>
+        <translation>Sent to the printer as job %1.</translation>
+    </message>
 </context>
 <context>
     <name>TOpenDialogEx</name>

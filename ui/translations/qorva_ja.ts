@@ -39,6 +39,14 @@
             <numerusform>%1: フォントにない %n 文字を「?」で印字しました。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>印刷(&amp;P)</source>
+        <translation>印刷(&amp;P)</translation>
+    </message>
+    <message>
+        <source>印刷ジョブ %1 としてプリンターに送りました。</source>
+        <translation>印刷ジョブ %1 としてプリンターに送りました。</translation>
+    </message>
 </context>
 <context>
     <name>TOpenDialogEx</name>
