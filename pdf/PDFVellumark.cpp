@@ -104,12 +104,15 @@ void TPDFVellumark::SetImposition(const TPDFImpositionOptions& Options)
 {
     Imposition_ = std::make_unique<TPDFImposition>(*Page_, ObjStream.get(), ObjTable.get(), Options);
     Page_->SetImposition(Imposition_.get());
+    OutLine_->SetImposition(Imposition_.get());
 }
 
 void TPDFVellumark::ReleaseAll()
 {
     if (Page_)
         Page_->SetImposition(nullptr);
+    if (OutLine_)
+        OutLine_->SetImposition(nullptr);
     Imposition_.reset();
     ViewerPreferences_.reset();
     Info_.reset();

@@ -278,10 +278,16 @@ std::string PDFDestination(const TPDFPage& Page, int32_t ShowPos)
                (ShowPos < 0 ? std::string("null")
                             : IntToStr(static_cast<int64_t>(Page.Height()) - ShowPos)) +
                " null";
-    const TPDFImposition::TPlacement& P = Imposition->PlacementOf(Page);
-    // A page left out: the top of the page that stands for it.
-    const int64_t Top = P.Kept && ShowPos >= 0 ? static_cast<int64_t>(Page.Height()) - ShowPos
-                                               : Page.Height();
+    return Imposition->DestinationOf(Page.ID(), static_cast<int64_t>(Page.Height()) - ShowPos,
+                                     ShowPos >= 0);
+}
+
+std::string TPDFImposition::DestinationOf(int32_t PageId, int64_t Top, bool HasTop) const
+{
+    const int32_t Index = Index_.at(PageId);
+    const TPlacement& P = Placements_[static_cast<size_t>(Index)];
+    if (!(P.Kept && HasTop))
+        Top = Pages_.GetPage(Index)->Height();
     return IntToStr(P.Object) + " 0 R /XYZ null " + IntToStr(std::lround(P.Y + P.Scale * Top)) +
            " null";
 }

@@ -49,6 +49,11 @@ public:
         bool Kept = true;
     };
     const TPlacement& PlacementOf(const TPDFPage& Page) const;
+    // "N 0 R /XYZ null TOP null" on the sheet for a place Top (PDF
+    // coordinates; HasTop false: the reader's position kept) on the page
+    // whose object ID is PageId. A page left out leads to the top of the
+    // page that stands for it.
+    std::string DestinationOf(int32_t PageId, int64_t Top, bool HasTop) const;
 
 private:
     struct TSlot {

@@ -260,10 +260,16 @@ void TPDFOutLineManager::WritePageItem(const TPDFPageItemStore::TItem& Item, int
 {
     // As WriteNode writes a node with a page and no children.
     const int32_t k = ObjTable->Count + 1;
-    std::string body = "<<\n/Parent " + IntToStr(ParentNumber) + " 0 R\n/Dest [ "
-                       + IntToStr(Item.PageNumber) + " 0 R /XYZ null ";
-    body += Item.Top == TPDFPageItemStore::kNoTop ? std::string("null") : IntToStr(Item.Top);
-    body += " null ]\n/Title " + EncodeTextString(Item.Caption) + "\n";
+    std::string body = "<<\n/Parent " + IntToStr(ParentNumber) + " 0 R\n/Dest [ ";
+    if (Imposition_) {
+        body += Imposition_->DestinationOf(Item.PageNumber - 1, Item.Top,
+                                           Item.Top != TPDFPageItemStore::kNoTop);
+    } else {
+        body += IntToStr(Item.PageNumber) + " 0 R /XYZ null ";
+        body += Item.Top == TPDFPageItemStore::kNoTop ? std::string("null") : IntToStr(Item.Top);
+        body += " null";
+    }
+    body += " ]\n/Title " + EncodeTextString(Item.Caption) + "\n";
     if (!Last)
         body += "/Next " + IntToStr(k + 1) + " 0 R\n";
     if (Prev != 0)

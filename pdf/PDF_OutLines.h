@@ -119,6 +119,8 @@ public:
     uint32_t NodeCount() const;
     // Writes the outline; the outline dictionary's number, or -1 when empty.
     int32_t WriteOutlines();
+    // The sheets the pages go on; page items then lead to the sheet.
+    void SetImposition(const TPDFImposition* Imposition) { Imposition_ = Imposition; }
 
 private:
     // Writes the items of List, numbered from the next free number on, each
@@ -132,4 +134,5 @@ private:
     TPDFObjMemManager* ObjTable;
     TPDFPageItemStore PageItems_;
     TPDFNodeList Roots;
+    const TPDFImposition* Imposition_ = nullptr;
 };
