@@ -730,6 +730,70 @@ TEST_F(Cli, EmbeddedFontsGiveBackTheTextExactly)
     }
 }
 
+// The subset of an embedded face holds thousands of distinct glyphs: a page
+// of Chinese (3,755 characters) and every character of the BMP convert,
+// and the Chinese comes back exactly.
+TEST_F(Cli, EmbeddedFontsTakeThousandsOfDistinctCharacters)
+{
+    const auto Utf8 = [](char32_t C) {
+        std::string S;
+        if (C < 0x80) {
+            S += static_cast<char>(C);
+        } else if (C < 0x800) {
+            S += static_cast<char>(0xC0 | C >> 6);
+            S += static_cast<char>(0x80 | (C & 0x3F));
+        } else {
+            S += static_cast<char>(0xE0 | C >> 12);
+            S += static_cast<char>(0x80 | (C >> 6 & 0x3F));
+            S += static_cast<char>(0x80 | (C & 0x3F));
+        }
+        return S;
+    };
+    // Lines of 40 characters from First to Last, without controls,
+    // surrogates and private use.
+    const auto Characters = [&](char32_t First, char32_t Last) {
+        std::string Text;
+        int Column = 0;
+        for (char32_t C = First; C <= Last; ++C) {
+            if (C < 0x20 || (C >= 0x7F && C < 0xA0) || (C >= 0xD800 && C < 0xF900)
+                || (C >= 0xFDD0 && C <= 0xFDEF) || C >= 0xFFFE)
+                continue;
+            Text += Utf8(C);
+            if (++Column % 40 == 0)
+                Text += '\n';
+        }
+        return Text + '\n';
+    };
+    struct {
+        const char* Name;
+        std::string Text;
+        std::vector<const char*> Faces;
+        bool ComesBack; // pdftotext gives every line back
+    } const Cases[] = {
+        {"3,755 Chinese characters", Characters(0x4E00, 0x4E00 + 3754), {"helvetica", "gothic"}, true},
+        {"every character of the BMP", Characters(0x20, 0xFFFD), {"gothic", "times"}, false},
+    };
+    for (const auto& Case : Cases) {
+        Folder.Write("in.txt", Case.Text);
+        for (const char* Face : Case.Faces) {
+            SCOPED_TRACE(std::string(Case.Name) + ", " + Face);
+            const TRunResult R = RunCli({"-f", "-q", "-s", Settings(""), "--font", Face,
+                                         "--embed-fonts", "-o", "out.pdf", "in.txt"},
+                                        Folder.Path());
+            ASSERT_EQ(R.Exit, 0) << R.Err;
+            EXPECT_TRUE(QpdfCheckPasses("out.pdf", Folder.Path()));
+            if (!Case.ComesBack)
+                continue;
+            const std::string Back =
+                RunProgram("pdftotext", {"-enc", "UTF-8", "out.pdf", "-"}, Folder.Path()).Out;
+            for (size_t Start = 0, End; (End = Case.Text.find('\n', Start)) != std::string::npos;
+                 Start = End + 1)
+                ASSERT_NE(Back.find(Case.Text.substr(Start, End - Start + 1)), std::string::npos)
+                    << Case.Text.substr(Start, End - Start);
+        }
+    }
+}
+
 // With --embed-fonts, what the embedded face's glyphs lack is drawn all the
 // same: a CP932 character the IPA fonts have no glyph for from a fallback
 // font, and bold and italic, which they have no forms of, by the canvas.
