@@ -1,7 +1,6 @@
 #include "batch/Batch.h"
 
 #include "batch/ShellLink.h"
-#include "platform/FolderList.h"
 #include "platform/PathNames.h"
 #include "platform/AsciiCase.h"
 #include "platform/Cancel.h"
@@ -101,12 +100,10 @@ void ExpandFolder(const std::string& Path, const TCollectOptions& Collect, TStri
     const bool Recursive = Collect.Recursive.value_or(false);
     std::string Error;
     if (Collect.Git) {
-        if (!CollectGitFiles(Path, Filter, Files, Error))
+        if (!CollectGitFiles(Path, Filter, Files, Error, Report))
             Report(Path, Error, true);
-    } else if (Recursive || Filter.Hidden || !Filter.Include.empty() || !Filter.Exclude.empty()) {
-        CollectFolderTree(Path, Filter, Recursive, Files, Report);
     } else {
-        CollectFolderFiles(Path, Files);
+        CollectFolderTree(Path, Filter, Recursive, Files, Report);
     }
     const auto Binary = std::remove_if(Files.begin() + static_cast<ptrdiff_t>(Before), Files.end(),
                                        [&](const std::string& File) {

@@ -112,6 +112,10 @@ const TCliOption kOptions[] = {
     {"git", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.Git = true; return kGoOn; }, nullptr, nullptr,
      TrNoop("take the files that git tracks below each folder (git ls-files), with subfolders")},
+    {"follow-links", 0, nullptr, nullptr,
+     [](TOptions& O, const char*) { O.FollowLinks = true; return kGoOn; }, nullptr, nullptr,
+     TrNoop("also take what a symbolic link inside a folder leads to outside that folder (else "
+     "such a link is skipped with a message)")},
     {"binary", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.Binary = true; return kGoOn; }, nullptr, nullptr,
      TrNoop("convert a file named on the command line even when it looks binary (a zero byte or many "

@@ -39,6 +39,7 @@ struct TOptions {
     bool Hidden = false;
     bool Git = false;
     bool Binary = false;
+    bool FollowLinks = false;
     std::vector<std::string> Include, Exclude;
     std::vector<TCommandSetting> CommandSettings;
     std::vector<std::string> Paths;

@@ -355,6 +355,7 @@ int Run(int argc, char** argv)
     Batch.Collect.Filter.Hidden = Options.Hidden;
     Batch.Collect.Filter.Include = Options.Include;
     Batch.Collect.Filter.Exclude = Options.Exclude;
+    Batch.Collect.Filter.FollowLinks = Options.FollowLinks;
     return RunConversion(Options, Batch);
 }
 
