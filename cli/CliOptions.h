@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ProfileFile;
@@ -45,8 +46,13 @@ struct TOptions {
     std::vector<std::string> Paths;
 };
 
-// "qorva-cli: Message" on standard error.
+// "qorva-cli: Message" on standard error, the name before each line of it,
+// control characters shown escaped.
 void PrintError(const std::string& Message);
+
+// Text as it may go to a terminal: control characters (C0, DEL, C1) and
+// bytes that are no UTF-8 become \xNN; everything else stays as it is.
+std::string EscapeControls(std::string_view Text);
 
 // Parses the command line; returns kGoOn to go on, else the exit code (after
 // --help, --version or a usage error, which it has reported).

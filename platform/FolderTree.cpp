@@ -1,5 +1,6 @@
 #include "platform/FolderTree.h"
 
+#include "platform/Cancel.h"
 #include "platform/Collation.h"
 #include "platform/FileSystem.h"
 #include "platform/Messages.h"
@@ -210,7 +211,21 @@ bool CollectGitFiles(const std::string& Folder, const TFolderFilter& Filter,
         return false;
     }
     if (Git.ExitStatus != 0) {
-        Error = Tr("not inside a git work tree (git ls-files failed), skipped");
+        // Ended by a signal (Ctrl-C reaches git too): the run is cancelled,
+        // there is nothing to tell about the folder.
+        if (Git.Signalled || SignalReceived()) {
+            Error.clear();
+            return false;
+        }
+        // git's own reason where it gave one ("fatal: detected dubious
+        // ownership in repository at ..."), its first line.
+        std::string_view Reason = Git.Errors;
+        Reason = Reason.substr(0, Reason.find('\n'));
+        if (Reason.starts_with("fatal: "))
+            Reason.remove_prefix(7);
+        Error = Reason.empty() || Reason.starts_with("not a git repository")
+                    ? Tr("not inside a git work tree (git ls-files failed), skipped")
+                    : Tr("git ls-files failed: %1, skipped", std::string(Reason));
         return false;
     }
     std::string Base = Folder;

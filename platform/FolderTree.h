@@ -53,7 +53,9 @@ void CollectFolderTree(const std::string& Folder, const TFolderFilter& Filter, b
 // of its own, without a shell, and is kept from starting any program that
 // the repository's configuration names. False, with the reason in Error
 // (a skip reason, as the batch tells it), when git cannot be started or
-// fails (Folder is not in a work tree).
+// fails (Folder is not in a work tree; git's own reason where it is another
+// one, such as a repository of another user); with Error empty when git was
+// ended by a signal or a signal arrived (the run is being cancelled).
 bool CollectGitFiles(const std::string& Folder, const TFolderFilter& Filter,
                      std::vector<std::string>& Files, std::string& Error,
                      const TSkipReport& Skipped = {});

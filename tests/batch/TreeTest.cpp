@@ -212,4 +212,25 @@ TEST_F(Tree, GitListsTrackedFiles)
                   "outside: not inside a git work tree (git ls-files failed), skipped"});
 }
 
+// git's own reason is told where it is not the missing work tree: a
+// repository that belongs to another user is refused by git, and said so.
+TEST_F(Tree, GitTellsWhyItRefusesARepository)
+{
+    if (geteuid() != 0 || RunProcess({"git", "--version"}).ExitStatus != 0)
+        GTEST_SKIP() << "needs git and root";
+    const std::string Theirs = Folder / "outside";
+    ASSERT_EQ(RunProcess({"git", "-C", Theirs, "init", "-q"}).ExitStatus, 0);
+    ASSERT_EQ(lchown(Theirs.c_str(), 65534, 65534), 0);
+    for (const auto& Entry : fs::recursive_directory_iterator(Theirs))
+        ASSERT_EQ(lchown(Entry.path().c_str(), 65534, 65534), 0);
+    if (RunProcess({"git", "-C", Theirs, "ls-files"}).ExitStatus == 0)
+        GTEST_SKIP() << "git here trusts every repository (safe.directory)";
+    Options.Collect.Git = true;
+    EXPECT_EQ(List({"outside"}), TStringList{});
+    ASSERT_EQ(FrontEnd.Events.size(), 1u);
+    EXPECT_TRUE(FrontEnd.Events[0].starts_with(
+        "outside: git ls-files failed: detected dubious ownership in repository at "))
+        << FrontEnd.Events[0];
+}
+
 } // namespace

@@ -255,8 +255,9 @@ TEST_F(Cli, DocumentOptionsReachTheCatalogAndInformation)
 {
     Folder.Write("a.txt", "a");
     struct {
-        const char* Ini;
+        std::string Ini;
         std::vector<std::string> Present;
+        std::vector<std::string> Raw = {}; // in the file's own bytes
     } const Cases[] = {
         {"", {"/PageMode /UseOutlines", "/PageLayout /OneColumn",
               "/Creator (PDF Vellumark - Text Edition v1.00)"}},
@@ -267,6 +268,9 @@ TEST_F(Cli, DocumentOptionsReachTheCatalogAndInformation)
           "/HideMenubar true", "/HideWindowUI true", "/FitWindow true", "/CenterWindow true",
           "/Direction /R2L", "/Title (My Title)", "/Subject (Sub)", "/Author (Me)",
           "/Keywords (kw)"}},
+        // Control characters are never written raw (a CR would come back as
+        // a line end, an escape sequence reach whoever prints the title).
+        {std::string("[GroupBox8]\nEdit2=A\x1B]0;x\x07\rB\x01\n"), {}, {"/Title (A\\033]0;x\\007\\015B\\001)"}},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Ini);
@@ -274,6 +278,9 @@ TEST_F(Cli, DocumentOptionsReachTheCatalogAndInformation)
         const std::string Qdf = QdfOf(Folder / "a.pdf", Folder.Path());
         for (const std::string& Entry : Case.Present)
             EXPECT_NE(Qdf.find(Entry), std::string::npos) << Entry;
+        const std::string Raw = ReadFileBytes(Folder / "a.pdf");
+        for (const std::string& Entry : Case.Raw)
+            EXPECT_NE(Raw.find(Entry), std::string::npos) << Entry;
     }
 }
 
@@ -328,7 +335,7 @@ TEST_F(Cli, OutputThatCannotBeWritten)
             close(Fd);
         chmod(Output.c_str(), 0644);
         EXPECT_EQ(R.Exit, 1);
-        EXPECT_NE(R.Err.find("a.pdf\nThis file is in use. Save under another name."), std::string::npos)
+        EXPECT_NE(R.Err.find("a.pdf\nqorva-cli: This file is in use. Save under another name."), std::string::npos)
             << R.Err;
         EXPECT_EQ(ReadFileBytes(Output), "old output");
         EXPECT_FALSE(TempFileLeft(Folder.Path()));

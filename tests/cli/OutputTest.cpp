@@ -139,7 +139,7 @@ TEST(CliOutput, Cases)
          {"-o", "out.pdf", "a.txt"}, "", 1, {}, "Not a regular file, so it is not overwritten.",
          [](const TTestFolder& F) { EXPECT_TRUE(fs::is_fifo(F / "out.pdf")); }},
         {"a device is not written without --force", Nothing, {"-o", "/dev/full", "a.txt"}, "", 1, {},
-         "/dev/full\nNot a regular file, so it is not overwritten."},
+         "/dev/full\nqorva-cli: Not a regular file, so it is not overwritten."},
         {"the output is the input", Nothing, {"-f", "-o", "a.txt", "a.txt"}, "", 1,
          {{"a.txt", "text\n"}}, "The output file is the same as the input file: a.txt"},
         {"the output is the input through a hard link",
@@ -150,6 +150,32 @@ TEST(CliOutput, Cases)
          [](const TTestFolder& F) { return symlink("a.txt", (F / "sym.pdf").c_str()) == 0; },
          {"-f", "-o", "sym.pdf", "a.txt"}, "", 1, {{"a.txt", "text\n"}},
          "The output file is the same as the input file: a.txt"},
+        {"a file collected from a folder is the output through a hard link",
+         [](const TTestFolder& F) {
+             fs::create_directories(F / "t/sub");
+             F.Write("t/sub/b.txt", "b\n");
+             return link((F / "t/sub/b.txt").c_str(), (F / "out.pdf").c_str()) == 0;
+         },
+         {"-f", "-r", "-o", "out.pdf", "t"}, "", 1, {{"t/sub/b.txt", "b\n"}},
+         "The output file is the same as the input file: t/sub/b.txt"},
+        {"a file collected from a folder is the output through a symbolic link",
+         [](const TTestFolder& F) {
+             fs::create_directories(F / "t/sub");
+             F.Write("t/sub/b.txt", "b\n");
+             return symlink("t/sub/b.txt", (F / "out.pdf").c_str()) == 0;
+         },
+         {"-f", "-r", "-o", "out.pdf", "./t//sub/.."}, "", 1, {{"t/sub/b.txt", "b\n"}},
+         "The output file is the same as the input file: ./t//sub/../sub/b.txt"},
+        {"a file that git lists is the output",
+         [](const TTestFolder& F) {
+             fs::create_directories(F / "t");
+             F.Write("t/b.txt", "b\n");
+             return RunProgram("git", {"-C", "t", "init", "-q"}, F.Path()).Exit == 0
+                    && RunProgram("git", {"-C", "t", "add", "b.txt"}, F.Path()).Exit == 0
+                    && link((F / "t/b.txt").c_str(), (F / "out.pdf").c_str()) == 0;
+         },
+         {"-f", "--git", "-o", "out.pdf", "t"}, "", 1, {{"t/b.txt", "b\n"}},
+         "The output file is the same as the input file: t/b.txt"},
         {"an output inside the converted folder is not read back",
          [](const TTestFolder& F) {
              fs::create_directory(F / "in");
@@ -178,6 +204,19 @@ TEST(CliOutput, Cases)
          }},
         {"/dev/null is written as a stream", Nothing, {"-o", "/dev/null", "a.txt"}, "", 0, {}, "",
          [](const TTestFolder&) { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
+        {"the PDF's name that cannot be written to standard output fails the run", Nothing, {},
+         R"("$Q" -f -s s.ini -o out.pdf a.txt > /dev/full)", 1, {{"out.pdf", kPdf}},
+         "qorva-cli: out.pdf: the name of the PDF cannot be written to standard output: No space "
+         "left on device"},
+        {"a file name's terminal escapes are shown, never sent to the terminal",
+         [](const TTestFolder& F) {
+             fs::create_directory(F / "in");
+             F.Write("in/a.txt", "a\n");
+             F.Write("in/\x1B]0;PWNED\a\x9B.txt", std::string("\0\0\0", 3));
+             return true;
+         },
+         {"-f", "-o", "out.pdf", "in"}, "", 0, {{"out.pdf", kPdf}},
+         "qorva-cli: in/\\x1B]0;PWNED\\x07\\x9B.txt: looks binary"},
         {"a form feed that ends a file adds no page",
          [](const TTestFolder& F) {
              F.Write("ff1.txt", "one\f");
@@ -217,7 +256,7 @@ TEST(CliOutput, MessagesNameTheRealCause)
              return OpenFolder(F) && chmod((F / "ro.pdf").c_str(), 0444) == 0;
          },
          {}, AsNobodyShell(R"("$Q" -f -s s.ini -o ro.pdf a.txt)"), 1, {{"ro.pdf", "kept"}},
-         "ro.pdf\nThis file is read-only and cannot be overwritten."},
+         "ro.pdf\nqorva-cli: This file is read-only and cannot be overwritten."},
         {"a path longer than the system takes", [](const TTestFolder&) { return true; },
          {"-f", "-o", "out.pdf", LongPath + "a.txt"}, "", 2, {},
          "the path or a name in it is too long"},

@@ -227,6 +227,41 @@ TEST_F(CliRobustness, InterruptWhileStandardInputIsSilent)
     EXPECT_EQ(EntryNames(Folder.Path()), std::vector<std::string>{"s.ini"});
 }
 
+// Ctrl-C while git lists a repository cancels the run (130), whether the
+// signal reaches git too (as from a terminal) or qorva-cli alone; it is no
+// "not inside a git work tree".
+TEST_F(CliRobustness, InterruptWhileGitListsTheFiles)
+{
+    // A git that tells its process id and then takes its time.
+    fs::create_directories(Folder / "bin");
+    fs::create_directories(Folder / "repo");
+    Folder.Write("bin/git", "#!/bin/sh\necho $$ > git-pid.new && mv git-pid.new git-pid\nexec sleep 60\n");
+    chmod((Folder / "bin/git").c_str(), 0755);
+    Folder.Write("repo/a.txt", "a\n");
+    for (const bool ToGitToo : {true, false}) {
+        SCOPED_TRACE(ToGitToo ? "signal to both" : "signal to qorva-cli alone");
+        unlink((Folder / "git-pid").c_str());
+        const pid_t Child =
+            StartProgram(CliPath(), {"-f", "-s", "s.ini", "--git", "-o", "out.pdf", "repo"},
+                         Folder.Path(), {"PATH=" + (Folder / "bin") + ":/usr/bin:/bin"});
+        std::string GitPid;
+        for (int Wait = 0; Wait < 3000 && GitPid.empty(); ++Wait) {
+            GitPid = ReadFileBytes(Folder / "git-pid");
+            if (GitPid.empty())
+                usleep(10000);
+        }
+        ASSERT_FALSE(GitPid.empty()) << "git was not started";
+        if (ToGitToo)
+            kill(std::stoi(GitPid), SIGINT);
+        kill(Child, SIGINT);
+        const TRunResult R = WaitProgram(Child, Folder.Path());
+        EXPECT_EQ(R.Exit, 130) << R.Err;
+        EXPECT_EQ(R.Err.find("git work tree"), std::string::npos) << R.Err;
+        EXPECT_FALSE(fs::exists(Folder / "out.pdf"));
+        kill(std::stoi(GitPid), SIGKILL);
+    }
+}
+
 TEST_F(CliRobustness, MissingOutputFolderFailsBeforeAnyInputIsRead)
 {
     // Reading the input would fail on its lock with a message naming it: the
@@ -334,7 +369,7 @@ TEST_F(CliRobustness, BadSettingNamesKeyAndFile)
     Folder.Write("bad.ini", "[GroupBox1]\nComboBox1=12\n");
     const TRunResult R = RunCli({"-f", "-s", "bad.ini", "a.txt"}, Folder.Path());
     EXPECT_EQ(R.Exit, 1);
-    EXPECT_NE(R.Err.find("bad.ini\n[GroupBox1] ComboBox1: invalid value."), std::string::npos) << R.Err;
+    EXPECT_NE(R.Err.find("bad.ini\nqorva-cli: [GroupBox1] ComboBox1: invalid value."), std::string::npos) << R.Err;
     EXPECT_FALSE(fs::exists(Folder / "a.pdf"));
 }
 
@@ -351,7 +386,7 @@ TEST_F(CliRobustness, FailedCloseOfTheFinishedOutputIsAWarning)
          "ASAN_OPTIONS=" + std::string(Asan ? Asan : "") + ":verify_asan_link_order=0"});
     EXPECT_EQ(R.Exit, 0) << R.Err;
     EXPECT_EQ(R.Out, "out.pdf\n");
-    EXPECT_NE(R.Err.find("qorva-cli: warning: out.pdf\nCannot close the file: Input/output error"),
+    EXPECT_NE(R.Err.find("qorva-cli: warning: out.pdf\nqorva-cli: Cannot close the file: Input/output error"),
               std::string::npos)
         << R.Err;
     EXPECT_TRUE(IsWholePdf(Folder / "out.pdf"));
@@ -385,8 +420,8 @@ TEST_F(CliRobustness, OutOfMemoryIsToldInWords)
         // Named unless memory ran out before the conversion began.
         // (Before its catalogue is loaded the program can only say it in
         // the message's own words.)
-        EXPECT_TRUE(R.Err == "qorva-cli: out.pdf\nOut of memory.\n"
-                    || R.Err == "qorva-cli: a.txt\nOut of memory.\n"
+        EXPECT_TRUE(R.Err == "qorva-cli: out.pdf\nqorva-cli: Out of memory.\n"
+                    || R.Err == "qorva-cli: a.txt\nqorva-cli: Out of memory.\n"
                     || R.Err == "qorva-cli: Out of memory.\n"
                     || R.Err == "qorva-cli: メモリが不足しています。\n")
             << R.Err;
