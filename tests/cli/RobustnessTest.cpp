@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -190,6 +191,47 @@ TEST_F(CliRobustness, InterruptInsideOneLongLine)
     EXPECT_LT(Took, std::chrono::seconds(3));
     EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
     EXPECT_EQ(EntryNames(Folder.Path()), (std::vector<std::string>{"long.txt", "out.pdf", "s.ini"}));
+}
+
+// Highlighting takes bounded time on the lines whose rules search the rest
+// of the line after each short token (time that grew with the square of the
+// line's length: minutes for a page of them): a megabyte of such lines, long
+// or short, takes some seconds of processor time.
+TEST_F(CliRobustness, WorstLinesToHighlightTakeBoundedTime)
+{
+    struct {
+        const char* Name;
+        size_t Length; // of each line
+        const char* Token;
+    } const Cases[] = {
+        {"w.erl", 4095, "a,"},
+        {"w.vim", 4095, "a "},
+        {"w.rs", 300, "a,"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        {
+            std::ofstream Out(Folder / Case.Name, std::ios::binary);
+            for (size_t Bytes = 0, I = 0; Bytes < (1u << 20); ++I) {
+                // Each line differs, so that none is styled from an earlier one.
+                std::string Line = std::to_string(I) + Case.Token;
+                while (Line.size() < Case.Length)
+                    Line += Case.Token;
+                Line.resize(Case.Length);
+                Out << Line << '\n';
+                Bytes += Line.size() + 1;
+            }
+        }
+        rusage Before{}, After{};
+        getrusage(RUSAGE_CHILDREN, &Before);
+        const TRunResult R =
+            RunCli({"-f", "-q", "-s", "s.ini", "--highlight", "-o", "out.pdf", Case.Name}, Folder.Path());
+        getrusage(RUSAGE_CHILDREN, &After);
+        EXPECT_EQ(R.Exit, 0) << R.Err;
+        const double Seconds = static_cast<double>(After.ru_utime.tv_sec - Before.ru_utime.tv_sec)
+                               + static_cast<double>(After.ru_utime.tv_usec - Before.ru_utime.tv_usec) / 1e6;
+        EXPECT_LT(Seconds, 10.0);
+    }
 }
 
 TEST_F(CliRobustness, InterruptWhileStandardInputIsSilent)
