@@ -54,7 +54,7 @@ protected:
         for (const char* Name : {"root/sub/deep", "root/.git", "root/Sub2", "outside"})
             fs::create_directories(Folder / Name);
         for (const char* Name :
-             {"root/b.txt", "root/A.txt", "root/.hidden", "root/.git/config", "root/sub/c.c",
+             {"root/b.txt", "root/A.txt", "root/.hidden", "root/.git/config", "root/sub/.env", "root/sub/c.c",
               "root/sub/d.txt", "root/sub/deep/e.c", "root/Sub2/f.c", "outside/o.txt"})
             Folder.Write(Name, "text\n");
         Folder.Write("root/image.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
@@ -110,7 +110,7 @@ TEST_F(Tree, CollectedListForEachOptionSet)
              C.Filter.Hidden = true;
          },
          {"root/.hidden", "root/A.txt", "root/b.txt", "root/wide.txt", "root/.git/config",
-          "root/sub/c.c", "root/sub/d.txt", "root/sub/deep/e.c", "root/Sub2/f.c",
+          "root/sub/.env", "root/sub/c.c", "root/sub/d.txt", "root/sub/deep/e.c", "root/Sub2/f.c",
           "root/Sub2/near.txt"}},
         {"include two name patterns",
          [](TCollectOptions& C) {
@@ -125,6 +125,13 @@ TEST_F(Tree, CollectedListForEachOptionSet)
          },
          {"root/A.txt", "root/b.txt", "root/wide.txt", "root/sub/c.c", "root/Sub2/f.c",
           "root/Sub2/near.txt"}},
+        {"a pattern's * does not cross a /",
+         [](TCollectOptions& C) {
+             C.Recursive = true;
+             C.Filter.Exclude = {"sub/*.c"};
+         },
+         {"root/A.txt", "root/b.txt", "root/wide.txt", "root/sub/d.txt", "root/sub/deep/e.c",
+          "root/Sub2/f.c", "root/Sub2/near.txt"}},
         {"patterns without recursion",
          [](TCollectOptions& C) { C.Filter.Include = {"?.txt"}; },
          {"root/A.txt", "root/b.txt"}},
@@ -201,6 +208,11 @@ TEST_F(Tree, GitListsTrackedFiles)
                                         "(left out) root/image.png: " + std::string(kBinary)}));
     Options.Collect.Filter.FollowLinks = true;
     EXPECT_EQ(List({"root/Sub2"}), (TStringList{"root/Sub2/far.txt", "root/Sub2/near.txt"}));
+    // A tracked file deleted from the work tree is not there to take; the
+    // others are.
+    fs::remove(Folder / "root/sub/deep/e.c");
+    EXPECT_EQ(List({"root/sub"}), TStringList{"root/sub/c.c"});
+    EXPECT_EQ(FrontEnd.Events, std::vector<std::string>{});
     // Inside the repository but outside the named folder.
     Options.Collect.Filter.FollowLinks = false;
     EXPECT_EQ(List({"root/Sub2"}), TStringList{});
