@@ -305,15 +305,22 @@ TEST(CliOutput, NameTakenDuringTheRun)
     // Nobody allowed replacing: the file saved under the name meanwhile
     // stays, and the run fails (two runs that derive one name, a.txt and
     // a.md, meet the same way).
+    // The text comes through a pipe that stays open until the name is
+    // taken: the run cannot end before, however loaded the machine.
     TTestFolder Folder;
     PrepareFolder(Folder);
-    WriteLines(Folder / "big.txt", 300000);
-    const TOutputCase Case = {"", {}, {"-q", "-o", "out.pdf", "big.txt"}, "", 1,
+    const TOutputCase Case = {"", {}, {"-q", "-o", "out.pdf", "-"}, "", 1,
                               {{"out.pdf", "saved meanwhile"}},
                               "A file of the same name was created during the conversion"};
-    const pid_t Child = StartCase(Case, Folder);
+    int Pipe[2];
+    ASSERT_EQ(pipe2(Pipe, O_CLOEXEC), 0);
+    const pid_t Child = StartProgram(CliPath(), {"-s", "s.ini", "-q", "-o", "out.pdf", "-"},
+                                     Folder.Path(), {"LC_ALL=C"}, Pipe[0]);
+    close(Pipe[0]);
+    ASSERT_EQ(write(Pipe[1], "text\n", 5), 5);
     ASSERT_TRUE(WaitForUnnamedFile(Child));
     Folder.Write("out.pdf", "saved meanwhile");
+    close(Pipe[1]);
     ExpectOutcome(Case, Folder, WaitProgram(Child, Folder.Path()));
 }
 
