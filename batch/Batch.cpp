@@ -1,7 +1,6 @@
 #include "batch/Batch.h"
 
 #include "batch/ShellLink.h"
-#include "platform/FolderList.h"
 #include "platform/PathNames.h"
 #include "platform/AsciiCase.h"
 #include "platform/Cancel.h"
@@ -101,12 +100,10 @@ void ExpandFolder(const std::string& Path, const TCollectOptions& Collect, TStri
     const bool Recursive = Collect.Recursive.value_or(false);
     std::string Error;
     if (Collect.Git) {
-        if (!CollectGitFiles(Path, Filter, Files, Error))
+        if (!CollectGitFiles(Path, Filter, Files, Error, Report) && !Error.empty())
             Report(Path, Error, true);
-    } else if (Recursive || Filter.Hidden || !Filter.Include.empty() || !Filter.Exclude.empty()) {
-        CollectFolderTree(Path, Filter, Recursive, Files, Report);
     } else {
-        CollectFolderFiles(Path, Files);
+        CollectFolderTree(Path, Filter, Recursive, Files, Report);
     }
     const auto Binary = std::remove_if(Files.begin() + static_cast<ptrdiff_t>(Before), Files.end(),
                                        [&](const std::string& File) {
@@ -161,10 +158,11 @@ bool ChooseOutputName(const TBatchOptions& Options, const TBatchFlags& Flags,
     return true;
 }
 
-// The output must not be one of the inputs: a named input is refused, and
-// a file that a folder brought in is left out (the output of an earlier run
-// inside the folder being converted). Compared by device and inode, so that
-// hard and symbolic links count too.
+// The output must not be one of the inputs: an input that is the output
+// file is refused, whether named or brought in by a folder, under any name
+// (hard and symbolic links, other spellings), compared by device and inode.
+// Only the output's own entry, collected from a folder, is left out: the
+// output of an earlier run inside the folder being converted.
 void KeepOutputOutOfInputs(const std::string& OutputName, const struct stat& Out,
                            const TStringList& Named, TStringList& Files)
 {
@@ -173,13 +171,27 @@ void KeepOutputOutOfInputs(const std::string& OutputName, const struct stat& Out
         return Path != kStandardStream && ::stat(Path.c_str(), &St) == 0
                && St.st_dev == Out.st_dev && St.st_ino == Out.st_ino;
     };
+    const auto Refuse = [&OutputName](const std::string& Path) {
+        throw EFCreateError(Tr("%1\n出力ファイルが入力ファイルと同じです: %2", OutputName, Path));
+    };
     for (const std::string& Path : Named) {
         std::string Reason;
         const std::string Input = ResolveArgument(Path, Reason);
         if (Reason.empty() && FileExists(Input) && IsOutput(Input))
-            throw EFCreateError(Tr("%1\n出力ファイルが入力ファイルと同じです: %2", OutputName, Path));
+            Refuse(Path);
     }
-    std::erase_if(Files, IsOutput);
+    // The output's own entry: no link, and the file has no other name.
+    struct stat OutEntry {};
+    const bool OwnEntry = ::lstat(OutputName.c_str(), &OutEntry) == 0 && S_ISREG(OutEntry.st_mode)
+                          && OutEntry.st_nlink == 1;
+    std::erase_if(Files, [&](const std::string& Path) {
+        if (!IsOutput(Path))
+            return false;
+        struct stat Entry {};
+        if (!OwnEntry || ::lstat(Path.c_str(), &Entry) != 0 || S_ISLNK(Entry.st_mode))
+            Refuse(Path);
+        return true;
+    });
 }
 
 // Whether an existing output may be replaced (Replace), with the overwrite
@@ -228,6 +240,9 @@ TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
         };
         Read.Warning = [&FrontEnd](const std::string& Message) { FrontEnd.Warning(Message); };
         Read.Incomplete = [&FrontEnd](const std::string& Name) { FrontEnd.Incomplete(Name); };
+        Read.Vanished = [&FrontEnd](const std::string& Path, const std::string& Reason) {
+            FrontEnd.Skipped(Path, Reason);
+        };
         Read.ReplaceOutput = Replace;
         const std::unique_ptr<TProgressView> Progress = FrontEnd.CreateProgressView();
         Written = ConvertFiles(Files, OutputName, Settings, Read);
@@ -254,6 +269,10 @@ TBatchResult RunSteps(const TStringList& Paths, const TBatchOptions& Options,
     Collect.Recursive = Collect.Git || Collect.Recursive.value_or(ReadRecursiveSetting(Settings));
     CollectBatchFiles(Paths, Files, BaseFolder, &FrontEnd, Options.StandardStreams, Collect, &Roots);
     FrontEnd.Collected();
+    // A signal during the collection (git runs in its own process) ends the
+    // run as one during the conversion does.
+    if (SignalReceived())
+        return TBatchResult::brCancelled;
     if (Files.empty())
         return TBatchResult::brNothingToConvert;
     if (*Collect.Recursive)

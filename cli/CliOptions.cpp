@@ -115,6 +115,10 @@ const TCliOption kOptions[] = {
     {"git", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.Git = true; return kGoOn; }, nullptr, nullptr,
      TrNoop("take the files that git tracks below each folder (git ls-files), with subfolders")},
+    {"follow-links", 0, nullptr, nullptr,
+     [](TOptions& O, const char*) { O.FollowLinks = true; return kGoOn; }, nullptr, nullptr,
+     TrNoop("also take what a symbolic link inside a folder leads to outside that folder (else "
+     "such a link is skipped with a message)")},
     {"binary", 0, nullptr, nullptr,
      [](TOptions& O, const char*) { O.Binary = true; return kGoOn; }, nullptr, nullptr,
      TrNoop("convert a file named on the command line even when it looks binary (a zero byte or many "
@@ -762,9 +766,71 @@ int CheckJobs(TOptions& Options)
 
 } // namespace
 
+std::string EscapeControls(std::string_view Text)
+{
+    static const char Digits[] = "0123456789ABCDEF";
+    std::string Out;
+    Out.reserve(Text.size());
+    const auto Escape = [&](unsigned char B) {
+        Out += "\\x";
+        Out += Digits[B >> 4];
+        Out += Digits[B & 15];
+    };
+    const auto* P = reinterpret_cast<const unsigned char*>(Text.data());
+    const auto* End = P + Text.size();
+    while (P < End) {
+        const unsigned char B = *P;
+        if (B < 0x20 || B == 0x7F) {
+            Escape(B);
+            ++P;
+            continue;
+        }
+        if (B < 0x80) {
+            Out += static_cast<char>(B);
+            ++P;
+            continue;
+        }
+        // A whole UTF-8 sequence is kept, but for the C1 controls (U+0080 to
+        // U+009F, which some terminals obey); a byte that starts none is
+        // escaped alone.
+        const int Length = B >= 0xC2 && B <= 0xDF ? 2 : B >= 0xE0 && B <= 0xEF ? 3
+                           : B >= 0xF0 && B <= 0xF4 ? 4 : 0;
+        bool Valid = Length > 0 && End - P >= Length;
+        for (int I = 1; Valid && I < Length; ++I)
+            Valid = (P[I] & 0xC0) == 0x80;
+        if (Valid && Length == 3)
+            Valid = !(B == 0xE0 && P[1] < 0xA0) && !(B == 0xED && P[1] >= 0xA0);
+        if (Valid && Length == 4)
+            Valid = !(B == 0xF0 && P[1] < 0x90) && !(B == 0xF4 && P[1] >= 0x90);
+        if (!Valid || (B == 0xC2 && P[1] < 0xA0)) {
+            for (int I = 0; I < (Valid ? Length : 1); ++I)
+                Escape(P[I]);
+            P += Valid ? Length : 1;
+            continue;
+        }
+        Out.append(reinterpret_cast<const char*>(P), static_cast<size_t>(Length));
+        P += Length;
+    }
+    return Out;
+}
+
 void PrintError(const std::string& Message)
 {
-    std::fprintf(stderr, "%s: %s\n", kProgram, Message.c_str());
+    // Each line carries the program's name; a file name's control
+    // characters are shown, never sent to the terminal.
+    std::string Out;
+    size_t Start = 0;
+    for (;;) {
+        const size_t End = Message.find('\n', Start);
+        Out += kProgram;
+        Out += ": ";
+        Out += EscapeControls(std::string_view(Message).substr(Start, End - Start));
+        Out += '\n';
+        if (End == std::string::npos)
+            break;
+        Start = End + 1;
+    }
+    std::fputs(Out.c_str(), stderr);
 }
 
 int ParseArguments(int argc, char** argv, TOptions& Options)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct TOptions {
     bool Hidden = false;
     bool Git = false;
     bool Binary = false;
+    bool FollowLinks = false;
     std::vector<std::string> Include, Exclude;
     std::vector<TCommandSetting> CommandSettings;
     std::vector<std::string> Paths;
@@ -55,8 +57,13 @@ struct TOptions {
     std::vector<std::pair<int32_t, int32_t>> PageRanges;
 };
 
-// "qorva-cli: Message" on standard error.
+// "qorva-cli: Message" on standard error, the name before each line of it,
+// control characters shown escaped.
 void PrintError(const std::string& Message);
+
+// Text as it may go to a terminal: control characters (C0, DEL, C1) and
+// bytes that are no UTF-8 become \xNN; everything else stays as it is.
+std::string EscapeControls(std::string_view Text);
 
 // Parses the command line; returns kGoOn to go on, else the exit code (after
 // --help, --version or a usage error, which it has reported).

@@ -177,6 +177,10 @@ public:
 
     void Skipped(const std::string& Path, const std::string& Reason) override
     {
+        // A file left out during the conversion: the progress line gives
+        // way, and is drawn again below at its next change.
+        if (Converting_ && !Options_.Quiet && isatty(STDERR_FILENO))
+            std::fputs("\r\033[2K", stderr);
         PrintError(Path + ": " + Reason);
         SkippedAny = true;
     }
@@ -196,7 +200,8 @@ public:
             PrintError(Tr("%1: the file exists; use --force to replace it", OutputName));
             return false;
         }
-        std::fprintf(stderr, "%s\n%s [y/N] ", OutputName.c_str(), Tr(kOverwriteQuestion).c_str());
+        std::fprintf(stderr, "%s\n%s [y/N] ", EscapeControls(OutputName).c_str(),
+                     Tr(kOverwriteQuestion).c_str());
         std::fflush(stderr);
         // A signal ends the wait, also one that came just before it.
         pollfd Terminal{STDIN_FILENO, POLLIN, 0};
@@ -212,6 +217,7 @@ public:
     bool ConversionStarts(const std::string&) override
     {
         ConversionJobs = Options_.JobCount;
+        Converting_ = true;
         return true;
     }
     std::unique_ptr<TProgressView> CreateProgressView() override
@@ -259,12 +265,19 @@ public:
         if (OutputName == kStandardStream || TOutputFile::IsStreamName(OutputName) ||
             Options_.TemporaryOutput)
             return; // a stream, or a file only printed: not one that a script could use
-        std::printf("%s\n", OutputName.c_str());
-        std::fflush(stdout);
+        // A script that reads the name must not get part of it, or nothing,
+        // and take that for success.
+        errno = 0;
+        if (std::printf("%s\n", OutputName.c_str()) < 0 || std::fflush(stdout) != 0) {
+            PrintError(Tr("%1: the name of the PDF cannot be written to standard output: %2",
+                          OutputName, SystemErrorText(errno ? errno : EIO)));
+            NameNotWritten = true;
+        }
     }
     void OpenInViewer(const std::string& OutputName) override { ::OpenInViewer(OutputName); }
 
     bool SkippedAny = false;      // a named path was not converted
+    bool NameNotWritten = false;  // the PDF's name did not reach standard output
     std::string IncompleteOutput; // a stream that got part of the PDF
 
 private:
@@ -282,6 +295,7 @@ private:
 
     const TOptions& Options_;
     std::vector<std::string> Losses_; // what files printed as "?", told at the end
+    bool Converting_ = false;
 };
 
 
@@ -379,6 +393,8 @@ int RunConversion(const TOptions& Options, TBatchOptions& Batch)
     TTerminalFrontEnd Terminal(Options);
     switch (RunBatch(Options.Paths, Batch, Terminal)) {
     case TBatchResult::brConverted:
+        if (Terminal.NameNotWritten)
+            return ecFailure;
         return Terminal.SkippedAny ? ecSkipped : ecSuccess;
     case TBatchResult::brNothingToConvert:
         PrintError(Tr("no file to convert"));
@@ -446,6 +462,7 @@ int Run(int argc, char** argv)
     Batch.Collect.Filter.Hidden = Options.Hidden;
     Batch.Collect.Filter.Include = Options.Include;
     Batch.Collect.Filter.Exclude = Options.Exclude;
+    Batch.Collect.Filter.FollowLinks = Options.FollowLinks;
     Batch.Read.PageRanges = Options.PageRanges;
     TakeLineRanges(Options.Paths, Batch.Read.LineRanges);
     if (!Options.Print)

@@ -20,8 +20,10 @@
 #include "platform/TempFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <new>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -176,11 +178,9 @@ void StartHighlighting(const TConversionState& State, TFileText& Text, const std
 // the width of line numbers and the progress of a single file need, comes
 // from a first reading (the one that detects the encoding). In a single-file conversion, progress is shown and
 // cancel tested every 1000 lines; false when cancelled.
-bool PlaceFileText(TConversionState& State, const std::string& Path, const TReadOptions& Read,
-                   TFileText& Text, bool SingleFile)
+bool PlaceFileText(TConversionState& State, const std::string& Path, TFileReader& Reader,
+                   const TReadOptions& Read, TFileText& Text, bool SingleFile)
 {
-    const std::unique_ptr<TFileReader> File = OpenTextFile(Path, TextPieceSize);
-    TFileReader& Reader = *File;
     int64_t Count = 0;
     TTextDecoding Decoding = DetectFileEncoding(
         Reader, Read.Encoding, FontCharset(State.Settings.FontType),
@@ -244,9 +244,26 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, const TRead
     return !Cancelled;
 }
 
+// Opens the file Path for reading; null when it is gone (told to Vanished),
+// an exception for any other reason it cannot be read.
+std::unique_ptr<TFileReader> OpenOrVanished(const std::string& Path, const TReadOptions& Read)
+{
+    try {
+        return OpenTextFile(Path, TextPieceSize);
+    } catch (const EFOpenError&) {
+        struct stat St {};
+        if (Path == kStandardStream || ::stat(Path.c_str(), &St) == 0 || errno != ENOENT)
+            throw;
+        if (Read.Vanished)
+            Read.Vanished(Path, Tr("the file is gone since the folder was read, skipped"));
+        return nullptr;
+    }
+}
+
 // Converts every file in order; false when cancelled. Progress is shown and
-// cancel tested before each file.
-bool ConvertEveryFile(TConversionState& State, const TStringList& Files, const TReadOptions& Read)
+// cancel tested before each file. Placed receives the files converted.
+bool ConvertEveryFile(TConversionState& State, const TStringList& Files, const TReadOptions& Read,
+                      TStringList& Placed)
 {
     const size_t FileCount = Files.size();
     TFileText Text;
@@ -257,9 +274,13 @@ bool ConvertEveryFile(TConversionState& State, const TStringList& Files, const T
             return false;
         if (FileCount > 1)
             UpdateProgress(0, 100, MulDiv(static_cast<int64_t>(I), 100, FileCount - 1));
-        const bool Placed = TellingOutOfMemory(InputDisplayName(Files[I]), [&] {
+        const std::unique_ptr<TFileReader> Reader = OpenOrVanished(Files[I], Read);
+        if (!Reader)
+            continue;
+        Placed.push_back(Files[I]);
+        const bool Done = TellingOutOfMemory(InputDisplayName(Files[I]), [&] {
             BeginFile(State, Outline, Files[I]);
-            if (!PlaceFileText(State, Files[I], Read, Text, FileCount == 1))
+            if (!PlaceFileText(State, Files[I], *Reader, Read, Text, FileCount == 1))
                 return false;
             // Fields that wait for the file's page count are drawn now.
             EndFileFields(State);
@@ -268,7 +289,7 @@ bool ConvertEveryFile(TConversionState& State, const TStringList& Files, const T
             State.PagesInFile = 0;
             return true;
         });
-        if (!Placed)
+        if (!Done)
             return false;
     }
     return true;
@@ -335,9 +356,10 @@ bool ConvertFiles(const TStringList& Files, std::string OutputName, const Profil
         if (State.Settings.MakeContents)
             TellingOutOfMemory(OutputShown,
                                [&] { ContentsPages = ReserveContentsPages(State, Files); });
-        Converted = ConvertEveryFile(State, Files, Read);
+        TStringList Placed;
+        Converted = ConvertEveryFile(State, Files, Read, Placed);
         if (Converted && State.Settings.MakeContents)
-            TellingOutOfMemory(OutputShown, [&] { WriteContents(State, ContentsPages, Files); });
+            TellingOutOfMemory(OutputShown, [&] { WriteContents(State, ContentsPages, Placed); });
         if (Converted) {
             TellingOutOfMemory(OutputShown, [&] { EndDocumentFields(State); });
             Progress.SetCaption(Tr(kCaptionJoining));

@@ -55,6 +55,9 @@ struct TReadOptions {
     // gone out to a stream (standard output): its reader has an incomplete
     // PDF. Name is the output as shown.
     std::function<void(const std::string& Name)> Incomplete;
+    // Told of a file that is gone when its turn comes (deleted or renamed
+    // since the list was made): it is left out, the others are converted.
+    std::function<void(const std::string& Path, const std::string& Reason)> Vanished;
     // The folders the files were collected from, each ending in "/". A file
     // below one of them has the path below it as its relative path (the
     // longest such folder counts); any other file its path as given.

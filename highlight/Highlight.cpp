@@ -227,6 +227,7 @@ private:
             Runs_ = &Runs;
             Offset_ = 0;
             ForgetMatches(Masked_);
+            StartLineBudget(Masked_.size());
             if (!HighlightMasked())
                 Runs.clear();
             Runs_ = nullptr;

@@ -3,6 +3,8 @@
 #include "highlight/HighlightSearch.h"
 #include "highlight/HighlightStart.h"
 
+#include "platform/Cancel.h"
+
 #include <srchilite/highlightrule.h>
 #include <srchilite/highlighttoken.h>
 #include <srchilite/matchingparameters.h>
@@ -13,6 +15,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <set>
@@ -29,6 +32,31 @@ thread_local uint64_t CurrentLine = 1;
 // The bytes of the line being highlighted on this thread, when known.
 thread_local TFastSearch::TByteSet LineBytes{};
 thread_local bool LineBytesKnown = false;
+
+// The processor time of this thread, in nanoseconds.
+int64_t ThreadTime()
+{
+    timespec Now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+    return int64_t(Now.tv_sec) * 1000000000 + Now.tv_nsec;
+}
+
+// The line being highlighted on this thread: its searches so far, when it
+// began and the processor time it may take.
+thread_local unsigned LineSearches = 0;
+thread_local int64_t LineBegan = 0;
+thread_local int64_t LineBudget = 0;
+
+// Counts a search of the line; every few searches, a cancel request ends
+// the line (EAbort) and so does the end of its budget (TLineBudgetSpent).
+void Spend()
+{
+    if (++LineSearches % 8 != 0 || LineBudget == 0)
+        return;
+    CheckCancel();
+    if (ThreadTime() - LineBegan > LineBudget)
+        throw TLineBudgetSpent();
+}
 
 // The bytes that source-highlight counts as spaces when it tells whether
 // the text before a match is blank, asked of the library once.
@@ -106,10 +134,14 @@ bool HoldsNoMatch(const srchilite::HighlightToken& Token)
 class TRememberingRule : public srchilite::HighlightRule {
 public:
     // Rule wrapped as rule Index of State; a copy (clone) has no place.
+    // Without Remember, the rule searches as it would unwrapped, and only
+    // its work is counted (a rule that looks behind its start, or whose
+    // expression is completed from an earlier match).
     TRememberingRule(srchilite::HighlightRulePtr Rule, const srchilite::HighlightState* State = nullptr,
-                     int Index = -1)
+                     int Index = -1, bool Remember = true)
         : Rule_(std::move(Rule)), LooksAtStart_(LooksAtStart(Rule_->toString())),
-          Fast_(TFastSearch::For(Rule_->toString())), State_(State), Index_(Index)
+          Fast_(Remember ? TFastSearch::For(Rule_->toString()) : nullptr), State_(State),
+          Index_(Remember ? Index : -1), Remember_(Remember)
     {
         for (const std::string& Element : Rule_->getElemList())
             addElem(Element);
@@ -126,10 +158,13 @@ public:
     bool tryToMatch(TIterator Start, TIterator End, srchilite::HighlightToken& Token,
                     const srchilite::MatchingParameters& Params) override
     {
-        if (!HoldsNoMatch(Token))
+        if (!Remember_ || !HoldsNoMatch(Token)) {
+            Spend();
             return Rule_->tryToMatch(Start, End, Token, Params);
+        }
         TRound* Round = JoinRound(Start, End, Params);
         if (!Remembers(Start, End, Params)) {
+            Spend();
             Line_ = CurrentLine;
             From_ = Start;
             End_ = End;
@@ -150,7 +185,8 @@ public:
     }
     srchilite::HighlightRule* clone() override
     {
-        return new TRememberingRule(srchilite::HighlightRulePtr(Rule_->clone()));
+        return new TRememberingRule(srchilite::HighlightRulePtr(Rule_->clone()), nullptr, -1,
+                                    Remember_);
     }
 
 private:
@@ -322,6 +358,7 @@ private:
     std::unique_ptr<TFastSearch> Fast_;
     const srchilite::HighlightState* State_;
     int Index_;
+    bool Remember_;
     // Matches still to compare before the rule makes its own tokens: 0 it
     // does, -1 it never does (more than one element, parts, or a token
     // that differed).
@@ -365,8 +402,7 @@ TWrappedRules& WrappedRules()
 
 bool CanRemember(const srchilite::HighlightRule& Rule)
 {
-    return !Rule.getNeedsReferenceReplacement() && !LooksBehind(Rule.toString())
-           && !dynamic_cast<const TRememberingRule*>(&Rule);
+    return !Rule.getNeedsReferenceReplacement() && !LooksBehind(Rule.toString());
 }
 
 // Rule, or a copy of it whose expression skips the inside of words where
@@ -389,11 +425,15 @@ void Wrap(const srchilite::HighlightStatePtr& State, std::set<const srchilite::H
     for (srchilite::RuleList::size_type I = 0; I < Rules.size(); ++I) {
         const srchilite::HighlightRulePtr Rule = Rules[I];
         Wrap(Rule->getNextState(), Seen);
-        if (CanRemember(*Rule)) {
-            WrappedRules().Add(State, I, Rule);
-            State->replaceRule(I, srchilite::HighlightRulePtr(new TRememberingRule(
-                                     Cheaper(Rule), State.get(), static_cast<int>(I))));
-        }
+        if (dynamic_cast<const TRememberingRule*>(Rule.get()))
+            continue;
+        WrappedRules().Add(State, I, Rule);
+        // Every rule counts its work against the line's budget; those that
+        // can also remember their searches.
+        const bool Remember = CanRemember(*Rule);
+        State->replaceRule(I, srchilite::HighlightRulePtr(new TRememberingRule(
+                                 Remember ? Cheaper(Rule) : Rule, State.get(),
+                                 static_cast<int>(I), Remember)));
     }
 }
 
@@ -411,6 +451,8 @@ void ForgetMatches()
 {
     ++CurrentLine;
     LineBytesKnown = false;
+    LineSearches = 0;
+    LineBudget = 0;
 }
 
 void ForgetMatches(std::string_view Line)
@@ -418,4 +460,12 @@ void ForgetMatches(std::string_view Line)
     ++CurrentLine;
     LineBytes = TFastSearch::BytesOf(Line);
     LineBytesKnown = true;
+    LineSearches = 0;
+    LineBudget = 0;
+}
+
+void StartLineBudget(size_t Length)
+{
+    LineBegan = ThreadTime();
+    LineBudget = LineTimeBudget(Length);
 }

@@ -9,11 +9,15 @@
 
 #include <srchilite/highlightstate.h>
 
+#include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 // Wraps the rules of every state reachable from Main (once; rules that are
-// already wrapped are left as they are) and returns those states.
+// already wrapped are left as they are) and returns those states. A rule
+// that looks behind its start or is completed from an earlier match is
+// wrapped only to count its searches against the line's budget.
 std::vector<const srchilite::HighlightState*> RememberMatches(
     const srchilite::HighlightStatePtr& Main);
 
@@ -23,3 +27,23 @@ std::vector<const srchilite::HighlightState*> RememberMatches(
 // whose matches all begin with bytes the line lacks does not search it.
 void ForgetMatches();
 void ForgetMatches(std::string_view Line);
+
+// The processor time (ns) that highlighting one line of Length bytes may
+// take: some rules search the rest of the line again after each token,
+// which on a long line of short tokens grows with the square of its length
+// (seconds for 4 KiB of Erlang). An ordinary line takes about 0.1 us a
+// byte, well below this; a line past it is printed plain and the next line
+// starts in the state this one started in. So a megabyte of the worst
+// lines takes some seconds, whatever their length. StartLineBudget (after
+// ForgetMatches, which ends the last line's) starts a line's budget; while
+// the line is highlighted, a cancel request ends it too (EAbort).
+constexpr int64_t LineTimeBudget(size_t Length)
+{
+    return 100000 + 3000 * static_cast<int64_t>(Length);
+}
+
+void StartLineBudget(size_t Length);
+
+struct TLineBudgetSpent : std::runtime_error {
+    TLineBudgetSpent() : std::runtime_error("the line's highlighting budget is spent") {}
+};

@@ -359,19 +359,36 @@ std::string TPDFEmbeddedFont::FontProgram() const
         throw Exception(Tr("cannot read the font %1", Path_));
     hb_face_t* Face = hb_face_create(Blob, static_cast<unsigned>(Index_));
     hb_blob_destroy(Blob);
-    hb_subset_input_t* Input = hb_subset_input_create_or_fail();
-    if (!Input) {
-        hb_face_destroy(Face);
-        throw EOutOfMemory(Tr(kOutOfMemoryText));
+    // The layout tables choose glyphs for a shaper; a PDF names its glyphs
+    // itself. Kept, they make the subsetter fail from about a thousand
+    // glyphs on (a page of Chinese), and their closure would pull in glyphs
+    // the text does not use. The character map is not needed either (the
+    // CIDToGIDMap leads to the glyphs) but kept where it can be: where its
+    // subset does not fit its format (thousands of scattered characters) the
+    // font goes without one.
+    hb_face_t* Subset = nullptr;
+    for (const bool WithCharacterMap : {true, false}) {
+        hb_subset_input_t* Input = hb_subset_input_create_or_fail();
+        if (!Input) {
+            hb_face_destroy(Face);
+            throw EOutOfMemory(Tr(kOutOfMemoryText));
+        }
+        hb_set_t* Glyphs = hb_subset_input_glyph_set(Input);
+        hb_set_add(Glyphs, 0);
+        for (const auto& [G, C] : Used_)
+            hb_set_add(Glyphs, G);
+        // The glyph numbers stay what they were: they are the CIDs of the text.
+        hb_subset_input_set_flags(Input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+        hb_set_t* Dropped = hb_subset_input_set(Input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+        for (const char* Tag : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH"})
+            hb_set_add(Dropped, HB_TAG(Tag[0], Tag[1], Tag[2], Tag[3]));
+        if (!WithCharacterMap)
+            hb_set_add(Dropped, HB_TAG('c', 'm', 'a', 'p'));
+        Subset = hb_subset_or_fail(Face, Input);
+        hb_subset_input_destroy(Input);
+        if (Subset)
+            break;
     }
-    hb_set_t* Glyphs = hb_subset_input_glyph_set(Input);
-    hb_set_add(Glyphs, 0);
-    for (const auto& [G, C] : Used_)
-        hb_set_add(Glyphs, G);
-    // The glyph numbers stay what they were: they are the CIDs of the text.
-    hb_subset_input_set_flags(Input, HB_SUBSET_FLAGS_RETAIN_GIDS);
-    hb_face_t* Subset = hb_subset_or_fail(Face, Input);
-    hb_subset_input_destroy(Input);
     hb_face_destroy(Face);
     if (!Subset)
         throw Exception(Tr(kNoSubset, Path_));

@@ -269,8 +269,23 @@ void AppendHexBytes(std::string& Out, std::string_view Bytes)
 std::string EncodeTextString(std::string_view S)
 {
     // Text with an escaped character (any script) is written as UTF-16 too.
-    if (IsSingleByteText(S) && S.find(static_cast<char>(kAnsiEscape)) == std::string_view::npos)
-        return "(" + EscapePDFString(S) + ")";
+    if (IsSingleByteText(S) && S.find(static_cast<char>(kAnsiEscape)) == std::string_view::npos) {
+        // A control character goes in as an octal escape: raw, a reader
+        // would take a CR for a line end, and the file would carry it as is.
+        std::string Out = "(";
+        for (const char C : EscapePDFString(S)) {
+            const auto B = static_cast<unsigned char>(C);
+            if (B >= 0x20 && B != 0x7F) {
+                Out += C;
+                continue;
+            }
+            Out += '\\';
+            Out += static_cast<char>('0' + (B >> 6));
+            Out += static_cast<char>('0' + (B >> 3 & 7));
+            Out += static_cast<char>('0' + (B & 7));
+        }
+        return Out + ")";
+    }
     return "<" + ToUnicodeHex(S) + ">";
 }
 

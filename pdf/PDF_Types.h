@@ -106,6 +106,9 @@ void SwapWideBytes(char16_t* P, int Count);
 std::string ToUnicodeHex(std::string_view S);
 // Appends every byte of Bytes as two upper-case hexadecimal digits.
 void AppendHexBytes(std::string& Out, std::string_view Bytes);
+// A text string of the document (information, outline): a literal string,
+// control characters as octal escapes; UTF-16 in hexadecimal where the
+// text holds a double-byte or an escaped character.
 std::string EncodeTextString(std::string_view S);
 // Appends the zlib (RFC 1950) form of the whole of Source to Dest: deflated
 // by libdeflate at its level 1 (fastest), 6 (default) or 12 (max), under

@@ -1,5 +1,6 @@
 #include "platform/FolderTree.h"
 
+#include "platform/Cancel.h"
 #include "platform/Collation.h"
 #include "platform/FileSystem.h"
 #include "platform/Messages.h"
@@ -44,6 +45,28 @@ bool MatchesAny(const std::vector<std::string>& Patterns, std::string_view Relat
 
 using TFolderId = std::pair<dev_t, ino_t>;
 
+constexpr const char* kLinkOutside =
+    TrNoop("a link to %1, outside the folder, skipped");
+
+// Whether the real path Path is the folder Root (a real path too) or lies
+// below it.
+bool IsInside(const std::string& Path, const std::string& Root)
+{
+    if (Root == "/")
+        return !Path.empty();
+    return Path == Root || (Path.starts_with(Root) && Path[Root.size()] == '/');
+}
+
+// Whether Path (a link, or a path with links in it) leads outside the
+// walked folder Root, which a walk takes only when told to: a tree from
+// elsewhere must not bring in the user's own files. Target receives where
+// it leads.
+bool LeadsOutside(const std::string& Path, const std::string& Root, std::string& Target)
+{
+    Target = RealPath(Path);
+    return Target.empty() || !IsInside(Target, Root);
+}
+
 // One walk over a tree: what it takes and the folders it has entered.
 struct TWalk {
     const TFolderFilter& Filter;
@@ -51,6 +74,7 @@ struct TWalk {
     std::vector<std::string>& Files;
     const TSkipReport& Skipped;
     std::set<TFolderId> Entered;
+    std::string Root; // the walked folder's real path
 };
 
 // The entries of one folder that the walk takes, each list in collation
@@ -59,6 +83,7 @@ struct TFolderEntries {
     std::vector<std::string> Files;
     std::vector<std::string> Folders;
     std::map<std::string, std::pair<TFolderId, bool>> FolderIds; // id, reached through a link
+    std::map<std::string, std::string> OutsideLinks;              // name, where it leads
 };
 
 TFolderEntries ReadEntries(const TWalk& Walk, const std::string& Base, const std::string& Relative)
@@ -88,9 +113,17 @@ TFolderEntries ReadEntries(const TWalk& Walk, const std::string& Base, const std
             Regular = S_ISREG(St.st_mode);
             Folder = S_ISDIR(St.st_mode);
         }
-        if (Regular && Walk.Filter.TakesFile(Path)) {
+        const bool Taken = Regular ? Walk.Filter.TakesFile(Path)
+                                   : Folder && Walk.Recursive && Walk.Filter.TakesFolder(Path);
+        std::string Target;
+        if (Taken && Entry->d_type != DT_DIR && Entry->d_type != DT_REG && !Walk.Filter.FollowLinks
+            && LeadsOutside(Base + Name, Walk.Root, Target)) {
+            Entries.OutsideLinks.emplace(Name, Target);
+            continue;
+        }
+        if (Regular && Taken) {
             Entries.Files.push_back(Name);
-        } else if (Folder && Walk.Recursive && Walk.Filter.TakesFolder(Path)) {
+        } else if (Folder && Taken) {
             Entries.Folders.push_back(Name);
             Entries.FolderIds[Name] = {{St.st_dev, St.st_ino}, Entry->d_type == DT_LNK};
         }
@@ -106,6 +139,9 @@ TFolderEntries ReadEntries(const TWalk& Walk, const std::string& Base, const std
 void WalkFolder(TWalk& Walk, const std::string& Base, const std::string& Relative)
 {
     const TFolderEntries Entries = ReadEntries(Walk, Base, Relative);
+    if (Walk.Skipped)
+        for (const auto& [Name, Target] : Entries.OutsideLinks)
+            Walk.Skipped(Base + Name, Tr(kLinkOutside, Target), false);
     for (const std::string& Name : Entries.Files)
         Walk.Files.push_back(Base + Name);
     for (const std::string& Name : Entries.Folders) {
@@ -153,7 +189,7 @@ void CollectFolderTree(const std::string& Folder, const TFolderFilter& Filter, b
     std::string Base = Folder;
     if (!Base.empty() && Base.back() != '/')
         Base += '/';
-    TWalk Walk{Filter, Recursive, Files, Skipped, {}};
+    TWalk Walk{Filter, Recursive, Files, Skipped, {}, RealPath(Base.empty() ? "." : Base)};
     struct stat St { };
     if (::stat(Base.empty() ? "." : Base.c_str(), &St) != 0 || !S_ISDIR(St.st_mode))
         return;
@@ -162,7 +198,8 @@ void CollectFolderTree(const std::string& Folder, const TFolderFilter& Filter, b
 }
 
 bool CollectGitFiles(const std::string& Folder, const TFolderFilter& Filter,
-                     std::vector<std::string>& Files, std::string& Error)
+                     std::vector<std::string>& Files, std::string& Error,
+                     const TSkipReport& Skipped)
 {
     // A repository's own configuration could name a file-system monitor
     // program that git would start: a folder from elsewhere must not run
@@ -174,19 +211,44 @@ bool CollectGitFiles(const std::string& Folder, const TFolderFilter& Filter,
         return false;
     }
     if (Git.ExitStatus != 0) {
-        Error = Tr("not inside a git work tree (git ls-files failed), skipped");
+        // Ended by a signal (Ctrl-C reaches git too): the run is cancelled,
+        // there is nothing to tell about the folder.
+        if (Git.Signalled || SignalReceived()) {
+            Error.clear();
+            return false;
+        }
+        // git's own reason where it gave one ("fatal: detected dubious
+        // ownership in repository at ..."), its first line.
+        std::string_view Reason = Git.Errors;
+        Reason = Reason.substr(0, Reason.find('\n'));
+        if (Reason.starts_with("fatal: "))
+            Reason.remove_prefix(7);
+        Error = Reason.empty() || Reason.starts_with("not a git repository")
+                    ? Tr("not inside a git work tree (git ls-files failed), skipped")
+                    : Tr("git ls-files failed: %1, skipped", std::string(Reason));
         return false;
     }
     std::string Base = Folder;
     if (Base.back() != '/')
         Base += '/';
+    const std::string Root = RealPath(Folder);
     std::string_view Rest = Git.Output;
     while (!Rest.empty()) {
         const size_t End = std::min(Rest.find('\0'), Rest.size());
         const std::string_view Path = Rest.substr(0, End);
         Rest.remove_prefix(std::min(End + 1, Rest.size()));
-        if (!Path.empty() && Filter.TakesPath(Path) && FileExists(Base + std::string(Path)))
-            Files.push_back(Base + std::string(Path));
+        const std::string File = Base + std::string(Path);
+        if (Path.empty() || !Filter.TakesPath(Path) || !FileExists(File))
+            continue;
+        // git lists a tracked link as a file: where it leads is looked at
+        // as for a walk.
+        std::string Target;
+        if (!Filter.FollowLinks && LeadsOutside(File, Root, Target)) {
+            if (Skipped)
+                Skipped(File, Tr(kLinkOutside, Target), false);
+            continue;
+        }
+        Files.push_back(File);
     }
     return true;
 }

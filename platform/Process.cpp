@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,8 +34,9 @@ private:
     int Fd_;
 };
 
-// Starts the program with its standard output on WriteEnd; 0 or errno.
-int Spawn(const std::vector<std::string>& Argv, int WriteEnd, pid_t& Child)
+// Starts the program with its standard output on WriteEnd and its standard
+// error on ErrorFile (or /dev/null when it is -1); 0 or errno.
+int Spawn(const std::vector<std::string>& Argv, int WriteEnd, int ErrorFile, pid_t& Child)
 {
     std::vector<char*> Args;
     for (const std::string& Arg : Argv)
@@ -43,7 +46,10 @@ int Spawn(const std::vector<std::string>& Argv, int WriteEnd, pid_t& Child)
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&Actions, WriteEnd, STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (ErrorFile >= 0)
+        posix_spawn_file_actions_adddup2(&Actions, ErrorFile, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const int Error = posix_spawnp(&Child, Args[0], &Actions, nullptr, Args.data(), environ);
     posix_spawn_file_actions_destroy(&Actions);
     return Error;
@@ -60,27 +66,41 @@ TProcessOutput RunProcess(const std::vector<std::string>& Argv)
         return Result;
     }
     TDescriptor ReadEnd(Ends[0]), WriteEnd(Ends[1]);
+    // A file, not a pipe: the program never waits for its errors to be read.
+    TDescriptor ErrorFile(::memfd_create("stderr", MFD_CLOEXEC));
     pid_t Child = 0;
-    Result.StartError = Spawn(Argv, WriteEnd.Get(), Child);
+    Result.StartError = Spawn(Argv, WriteEnd.Get(), ErrorFile.Get(), Child);
     WriteEnd.Close(); // the end of the output is seen once the child's copy goes
     if (Result.StartError != 0)
         return Result;
     char Buffer[1 << 14];
     for (;;) {
+        // A cancel does not wait for the program, also one that came before
+        // the wait began: it is looked at between short waits.
+        if (CancelRequested.load()) {
+            ::kill(Child, SIGTERM);
+            break;
+        }
+        pollfd Ready{ReadEnd.Get(), POLLIN, 0};
+        if (::poll(&Ready, 1, 100) <= 0)
+            continue;
         const ssize_t N = ::read(ReadEnd.Get(), Buffer, sizeof Buffer);
         if (N > 0)
             Result.Output.append(Buffer, static_cast<size_t>(N));
         else if (N == 0 || errno != EINTR)
             break;
-        else if (CancelRequested.load()) {
-            ::kill(Child, SIGTERM); // a cancel does not wait for the program
-            break;
-        }
     }
     ReadEnd.Close();
     int Status = 0;
     while (::waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
     }
     Result.ExitStatus = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    Result.Signalled = WIFSIGNALED(Status);
+    if (ErrorFile.Get() >= 0) {
+        char Errors[4096];
+        const ssize_t N = ::pread(ErrorFile.Get(), Errors, sizeof Errors, 0);
+        if (N > 0)
+            Result.Errors.assign(Errors, static_cast<size_t>(N));
+    }
     return Result;
 }

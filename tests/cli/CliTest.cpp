@@ -255,8 +255,9 @@ TEST_F(Cli, DocumentOptionsReachTheCatalogAndInformation)
 {
     Folder.Write("a.txt", "a");
     struct {
-        const char* Ini;
+        std::string Ini;
         std::vector<std::string> Present;
+        std::vector<std::string> Raw = {}; // in the file's own bytes
     } const Cases[] = {
         {"", {"/PageMode /UseOutlines", "/PageLayout /OneColumn",
               "/Creator (PDF Vellumark - Text Edition v1.00)"}},
@@ -267,6 +268,9 @@ TEST_F(Cli, DocumentOptionsReachTheCatalogAndInformation)
           "/HideMenubar true", "/HideWindowUI true", "/FitWindow true", "/CenterWindow true",
           "/Direction /R2L", "/Title (My Title)", "/Subject (Sub)", "/Author (Me)",
           "/Keywords (kw)"}},
+        // Control characters are never written raw (a CR would come back as
+        // a line end, an escape sequence reach whoever prints the title).
+        {std::string("[GroupBox8]\nEdit2=A\x1B]0;x\x07\rB\x01\n"), {}, {"/Title (A\\033]0;x\\007\\015B\\001)"}},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Ini);
@@ -274,6 +278,9 @@ TEST_F(Cli, DocumentOptionsReachTheCatalogAndInformation)
         const std::string Qdf = QdfOf(Folder / "a.pdf", Folder.Path());
         for (const std::string& Entry : Case.Present)
             EXPECT_NE(Qdf.find(Entry), std::string::npos) << Entry;
+        const std::string Raw = ReadFileBytes(Folder / "a.pdf");
+        for (const std::string& Entry : Case.Raw)
+            EXPECT_NE(Raw.find(Entry), std::string::npos) << Entry;
     }
 }
 
@@ -328,7 +335,7 @@ TEST_F(Cli, OutputThatCannotBeWritten)
             close(Fd);
         chmod(Output.c_str(), 0644);
         EXPECT_EQ(R.Exit, 1);
-        EXPECT_NE(R.Err.find("a.pdf\nThis file is in use. Save under another name."), std::string::npos)
+        EXPECT_NE(R.Err.find("a.pdf\nqorva-cli: This file is in use. Save under another name."), std::string::npos)
             << R.Err;
         EXPECT_EQ(ReadFileBytes(Output), "old output");
         EXPECT_FALSE(TempFileLeft(Folder.Path()));
@@ -805,6 +812,70 @@ TEST_F(Cli, EmbeddedFontsGiveBackTheTextExactly)
                        Folder.Path())
                 .Out;
         EXPECT_NE(Back.find(Text), std::string::npos) << Back;
+    }
+}
+
+// The subset of an embedded face holds thousands of distinct glyphs: a page
+// of Chinese (3,755 characters) and every character of the BMP convert,
+// and the Chinese comes back exactly.
+TEST_F(Cli, EmbeddedFontsTakeThousandsOfDistinctCharacters)
+{
+    const auto Utf8 = [](char32_t C) {
+        std::string S;
+        if (C < 0x80) {
+            S += static_cast<char>(C);
+        } else if (C < 0x800) {
+            S += static_cast<char>(0xC0 | C >> 6);
+            S += static_cast<char>(0x80 | (C & 0x3F));
+        } else {
+            S += static_cast<char>(0xE0 | C >> 12);
+            S += static_cast<char>(0x80 | (C >> 6 & 0x3F));
+            S += static_cast<char>(0x80 | (C & 0x3F));
+        }
+        return S;
+    };
+    // Lines of 40 characters from First to Last, without controls,
+    // surrogates and private use.
+    const auto Characters = [&](char32_t First, char32_t Last) {
+        std::string Text;
+        int Column = 0;
+        for (char32_t C = First; C <= Last; ++C) {
+            if (C < 0x20 || (C >= 0x7F && C < 0xA0) || (C >= 0xD800 && C < 0xF900)
+                || (C >= 0xFDD0 && C <= 0xFDEF) || C >= 0xFFFE)
+                continue;
+            Text += Utf8(C);
+            if (++Column % 40 == 0)
+                Text += '\n';
+        }
+        return Text + '\n';
+    };
+    struct {
+        const char* Name;
+        std::string Text;
+        std::vector<const char*> Faces;
+        bool ComesBack; // pdftotext gives every line back
+    } const Cases[] = {
+        {"3,755 Chinese characters", Characters(0x4E00, 0x4E00 + 3754), {"helvetica", "gothic"}, true},
+        {"every character of the BMP", Characters(0x20, 0xFFFD), {"gothic", "times"}, false},
+    };
+    for (const auto& Case : Cases) {
+        Folder.Write("in.txt", Case.Text);
+        for (const char* Face : Case.Faces) {
+            SCOPED_TRACE(std::string(Case.Name) + ", " + Face);
+            const TRunResult R = RunCli({"-f", "-q", "-s", Settings(""), "--font", Face,
+                                         "--embed-fonts", "-o", "out.pdf", "in.txt"},
+                                        Folder.Path());
+            ASSERT_EQ(R.Exit, 0) << R.Err;
+            EXPECT_TRUE(QpdfCheckPasses("out.pdf", Folder.Path()));
+            if (!Case.ComesBack)
+                continue;
+            const std::string Back =
+                RunProgram("pdftotext", {"-enc", "UTF-8", "out.pdf", "-"}, Folder.Path()).Out;
+            for (size_t Start = 0, End; (End = Case.Text.find('\n', Start)) != std::string::npos;
+                 Start = End + 1)
+                ASSERT_NE(Back.find(Case.Text.substr(Start, End - Start + 1)), std::string::npos)
+                    << Case.Text.substr(Start, End - Start);
+        }
     }
 }
 

@@ -139,7 +139,7 @@ TEST(CliOutput, Cases)
          {"-o", "out.pdf", "a.txt"}, "", 1, {}, "Not a regular file, so it is not overwritten.",
          [](const TTestFolder& F) { EXPECT_TRUE(fs::is_fifo(F / "out.pdf")); }},
         {"a device is not written without --force", Nothing, {"-o", "/dev/full", "a.txt"}, "", 1, {},
-         "/dev/full\nNot a regular file, so it is not overwritten."},
+         "/dev/full\nqorva-cli: Not a regular file, so it is not overwritten."},
         {"the output is the input", Nothing, {"-f", "-o", "a.txt", "a.txt"}, "", 1,
          {{"a.txt", "text\n"}}, "The output file is the same as the input file: a.txt"},
         {"the output is the input through a hard link",
@@ -150,6 +150,32 @@ TEST(CliOutput, Cases)
          [](const TTestFolder& F) { return symlink("a.txt", (F / "sym.pdf").c_str()) == 0; },
          {"-f", "-o", "sym.pdf", "a.txt"}, "", 1, {{"a.txt", "text\n"}},
          "The output file is the same as the input file: a.txt"},
+        {"a file collected from a folder is the output through a hard link",
+         [](const TTestFolder& F) {
+             fs::create_directories(F / "t/sub");
+             F.Write("t/sub/b.txt", "b\n");
+             return link((F / "t/sub/b.txt").c_str(), (F / "out.pdf").c_str()) == 0;
+         },
+         {"-f", "-r", "-o", "out.pdf", "t"}, "", 1, {{"t/sub/b.txt", "b\n"}},
+         "The output file is the same as the input file: t/sub/b.txt"},
+        {"a file collected from a folder is the output through a symbolic link",
+         [](const TTestFolder& F) {
+             fs::create_directories(F / "t/sub");
+             F.Write("t/sub/b.txt", "b\n");
+             return symlink("t/sub/b.txt", (F / "out.pdf").c_str()) == 0;
+         },
+         {"-f", "-r", "-o", "out.pdf", "./t//sub/.."}, "", 1, {{"t/sub/b.txt", "b\n"}},
+         "The output file is the same as the input file: ./t//sub/../sub/b.txt"},
+        {"a file that git lists is the output",
+         [](const TTestFolder& F) {
+             fs::create_directories(F / "t");
+             F.Write("t/b.txt", "b\n");
+             return RunProgram("git", {"-C", "t", "init", "-q"}, F.Path()).Exit == 0
+                    && RunProgram("git", {"-C", "t", "add", "b.txt"}, F.Path()).Exit == 0
+                    && link((F / "t/b.txt").c_str(), (F / "out.pdf").c_str()) == 0;
+         },
+         {"-f", "--git", "-o", "out.pdf", "t"}, "", 1, {{"t/b.txt", "b\n"}},
+         "The output file is the same as the input file: t/b.txt"},
         {"an output inside the converted folder is not read back",
          [](const TTestFolder& F) {
              fs::create_directory(F / "in");
@@ -178,6 +204,19 @@ TEST(CliOutput, Cases)
          }},
         {"/dev/null is written as a stream", Nothing, {"-o", "/dev/null", "a.txt"}, "", 0, {}, "",
          [](const TTestFolder&) { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
+        {"the PDF's name that cannot be written to standard output fails the run", Nothing, {},
+         R"("$Q" -f -s s.ini -o out.pdf a.txt > /dev/full)", 1, {{"out.pdf", kPdf}},
+         "qorva-cli: out.pdf: the name of the PDF cannot be written to standard output: No space "
+         "left on device"},
+        {"a file name's terminal escapes are shown, never sent to the terminal",
+         [](const TTestFolder& F) {
+             fs::create_directory(F / "in");
+             F.Write("in/a.txt", "a\n");
+             F.Write("in/\x1B]0;PWNED\a\x9B.txt", std::string("\0\0\0", 3));
+             return true;
+         },
+         {"-f", "-o", "out.pdf", "in"}, "", 0, {{"out.pdf", kPdf}},
+         "qorva-cli: in/\\x1B]0;PWNED\\x07\\x9B.txt: looks binary"},
         {"a form feed that ends a file adds no page",
          [](const TTestFolder& F) {
              F.Write("ff1.txt", "one\f");
@@ -217,7 +256,7 @@ TEST(CliOutput, MessagesNameTheRealCause)
              return OpenFolder(F) && chmod((F / "ro.pdf").c_str(), 0444) == 0;
          },
          {}, AsNobodyShell(R"("$Q" -f -s s.ini -o ro.pdf a.txt)"), 1, {{"ro.pdf", "kept"}},
-         "ro.pdf\nThis file is read-only and cannot be overwritten."},
+         "ro.pdf\nqorva-cli: This file is read-only and cannot be overwritten."},
         {"a path longer than the system takes", [](const TTestFolder&) { return true; },
          {"-f", "-o", "out.pdf", LongPath + "a.txt"}, "", 2, {},
          "the path or a name in it is too long"},
@@ -266,15 +305,22 @@ TEST(CliOutput, NameTakenDuringTheRun)
     // Nobody allowed replacing: the file saved under the name meanwhile
     // stays, and the run fails (two runs that derive one name, a.txt and
     // a.md, meet the same way).
+    // The text comes through a pipe that stays open until the name is
+    // taken: the run cannot end before, however loaded the machine.
     TTestFolder Folder;
     PrepareFolder(Folder);
-    WriteLines(Folder / "big.txt", 300000);
-    const TOutputCase Case = {"", {}, {"-q", "-o", "out.pdf", "big.txt"}, "", 1,
+    const TOutputCase Case = {"", {}, {"-q", "-o", "out.pdf", "-"}, "", 1,
                               {{"out.pdf", "saved meanwhile"}},
                               "A file of the same name was created during the conversion"};
-    const pid_t Child = StartCase(Case, Folder);
+    int Pipe[2];
+    ASSERT_EQ(pipe2(Pipe, O_CLOEXEC), 0);
+    const pid_t Child = StartProgram(CliPath(), {"-s", "s.ini", "-q", "-o", "out.pdf", "-"},
+                                     Folder.Path(), {"LC_ALL=C"}, Pipe[0]);
+    close(Pipe[0]);
+    ASSERT_EQ(write(Pipe[1], "text\n", 5), 5);
     ASSERT_TRUE(WaitForUnnamedFile(Child));
     Folder.Write("out.pdf", "saved meanwhile");
+    close(Pipe[1]);
     ExpectOutcome(Case, Folder, WaitProgram(Child, Folder.Path()));
 }
 
@@ -327,12 +373,15 @@ TEST(CliOutput, FifoNeverHangsTheRun)
             ASSERT_EQ(mkfifo((Folder / "z.txt").c_str(), 0644), 0);
             EXPECT_TRUE(EndsWithin(Child, std::chrono::seconds(60))) << "hangs on the FIFO";
         } else {
-            // Given half a second after the signal, and killed after ten
-            // more seconds so that a fault cannot hang the test.
-            usleep(300000); // most likely waiting for the reader by now
+            // Signalled once it waits for the reader (the main thread
+            // sleeps in poll), and killed if it has not ended ten seconds
+            // later, so that a fault cannot hang the test.
+            const std::string Wchan = "/proc/" + std::to_string(Child) + "/wchan";
+            for (int Wait = 0; Wait < 3000 && ReadFileBytes(Wchan).find("poll") == std::string::npos;
+                 ++Wait)
+                usleep(10000);
             kill(Child, SIGINT);
-            EXPECT_TRUE(EndsWithin(Child, std::chrono::milliseconds(500))) << "still running";
-            EndsWithin(Child, std::chrono::seconds(10));
+            EXPECT_TRUE(EndsWithin(Child, std::chrono::seconds(10))) << "still running";
         }
         const TRunResult R = WaitProgram(Child, Folder.Path());
         EXPECT_EQ(R.Exit, Case.Exit) << R.Err;

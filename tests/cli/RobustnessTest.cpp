@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -192,6 +193,47 @@ TEST_F(CliRobustness, InterruptInsideOneLongLine)
     EXPECT_EQ(EntryNames(Folder.Path()), (std::vector<std::string>{"long.txt", "out.pdf", "s.ini"}));
 }
 
+// Highlighting takes bounded time on the lines whose rules search the rest
+// of the line after each short token (time that grew with the square of the
+// line's length: minutes for a page of them): a megabyte of such lines, long
+// or short, takes some seconds of processor time.
+TEST_F(CliRobustness, WorstLinesToHighlightTakeBoundedTime)
+{
+    struct {
+        const char* Name;
+        size_t Length; // of each line
+        const char* Token;
+    } const Cases[] = {
+        {"w.erl", 4095, "a,"},
+        {"w.vim", 4095, "a "},
+        {"w.rs", 300, "a,"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        {
+            std::ofstream Out(Folder / Case.Name, std::ios::binary);
+            for (size_t Bytes = 0, I = 0; Bytes < (1u << 20); ++I) {
+                // Each line differs, so that none is styled from an earlier one.
+                std::string Line = std::to_string(I) + Case.Token;
+                while (Line.size() < Case.Length)
+                    Line += Case.Token;
+                Line.resize(Case.Length);
+                Out << Line << '\n';
+                Bytes += Line.size() + 1;
+            }
+        }
+        rusage Before{}, After{};
+        getrusage(RUSAGE_CHILDREN, &Before);
+        const TRunResult R =
+            RunCli({"-f", "-q", "-s", "s.ini", "--highlight", "-o", "out.pdf", Case.Name}, Folder.Path());
+        getrusage(RUSAGE_CHILDREN, &After);
+        EXPECT_EQ(R.Exit, 0) << R.Err;
+        const double Seconds = static_cast<double>(After.ru_utime.tv_sec - Before.ru_utime.tv_sec)
+                               + static_cast<double>(After.ru_utime.tv_usec - Before.ru_utime.tv_usec) / 1e6;
+        EXPECT_LT(Seconds, 10.0);
+    }
+}
+
 TEST_F(CliRobustness, InterruptWhileStandardInputIsSilent)
 {
     // A pipe that gives a line and then nothing: qorva-cli waits in the copy
@@ -225,6 +267,41 @@ TEST_F(CliRobustness, InterruptWhileStandardInputIsSilent)
     close(Pipe[1]);
     EXPECT_EQ(R.Exit, 130) << R.Err;
     EXPECT_EQ(EntryNames(Folder.Path()), std::vector<std::string>{"s.ini"});
+}
+
+// Ctrl-C while git lists a repository cancels the run (130), whether the
+// signal reaches git too (as from a terminal) or qorva-cli alone; it is no
+// "not inside a git work tree".
+TEST_F(CliRobustness, InterruptWhileGitListsTheFiles)
+{
+    // A git that tells its process id and then takes its time.
+    fs::create_directories(Folder / "bin");
+    fs::create_directories(Folder / "repo");
+    Folder.Write("bin/git", "#!/bin/sh\necho $$ > git-pid.new && mv git-pid.new git-pid\nexec sleep 60\n");
+    chmod((Folder / "bin/git").c_str(), 0755);
+    Folder.Write("repo/a.txt", "a\n");
+    for (const bool ToGitToo : {true, false}) {
+        SCOPED_TRACE(ToGitToo ? "signal to both" : "signal to qorva-cli alone");
+        unlink((Folder / "git-pid").c_str());
+        const pid_t Child =
+            StartProgram(CliPath(), {"-f", "-s", "s.ini", "--git", "-o", "out.pdf", "repo"},
+                         Folder.Path(), {"PATH=" + (Folder / "bin") + ":/usr/bin:/bin"});
+        std::string GitPid;
+        for (int Wait = 0; Wait < 3000 && GitPid.empty(); ++Wait) {
+            GitPid = ReadFileBytes(Folder / "git-pid");
+            if (GitPid.empty())
+                usleep(10000);
+        }
+        ASSERT_FALSE(GitPid.empty()) << "git was not started";
+        if (ToGitToo)
+            kill(std::stoi(GitPid), SIGINT);
+        kill(Child, SIGINT);
+        const TRunResult R = WaitProgram(Child, Folder.Path());
+        EXPECT_EQ(R.Exit, 130) << R.Err;
+        EXPECT_EQ(R.Err.find("git work tree"), std::string::npos) << R.Err;
+        EXPECT_FALSE(fs::exists(Folder / "out.pdf"));
+        kill(std::stoi(GitPid), SIGKILL);
+    }
 }
 
 TEST_F(CliRobustness, MissingOutputFolderFailsBeforeAnyInputIsRead)
@@ -334,7 +411,7 @@ TEST_F(CliRobustness, BadSettingNamesKeyAndFile)
     Folder.Write("bad.ini", "[GroupBox1]\nComboBox1=12\n");
     const TRunResult R = RunCli({"-f", "-s", "bad.ini", "a.txt"}, Folder.Path());
     EXPECT_EQ(R.Exit, 1);
-    EXPECT_NE(R.Err.find("bad.ini\n[GroupBox1] ComboBox1: invalid value."), std::string::npos) << R.Err;
+    EXPECT_NE(R.Err.find("bad.ini\nqorva-cli: [GroupBox1] ComboBox1: invalid value."), std::string::npos) << R.Err;
     EXPECT_FALSE(fs::exists(Folder / "a.pdf"));
 }
 
@@ -351,7 +428,7 @@ TEST_F(CliRobustness, FailedCloseOfTheFinishedOutputIsAWarning)
          "ASAN_OPTIONS=" + std::string(Asan ? Asan : "") + ":verify_asan_link_order=0"});
     EXPECT_EQ(R.Exit, 0) << R.Err;
     EXPECT_EQ(R.Out, "out.pdf\n");
-    EXPECT_NE(R.Err.find("qorva-cli: warning: out.pdf\nCannot close the file: Input/output error"),
+    EXPECT_NE(R.Err.find("qorva-cli: warning: out.pdf\nqorva-cli: Cannot close the file: Input/output error"),
               std::string::npos)
         << R.Err;
     EXPECT_TRUE(IsWholePdf(Folder / "out.pdf"));
@@ -385,8 +462,8 @@ TEST_F(CliRobustness, OutOfMemoryIsToldInWords)
         // Named unless memory ran out before the conversion began.
         // (Before its catalogue is loaded the program can only say it in
         // the message's own words.)
-        EXPECT_TRUE(R.Err == "qorva-cli: out.pdf\nOut of memory.\n"
-                    || R.Err == "qorva-cli: a.txt\nOut of memory.\n"
+        EXPECT_TRUE(R.Err == "qorva-cli: out.pdf\nqorva-cli: Out of memory.\n"
+                    || R.Err == "qorva-cli: a.txt\nqorva-cli: Out of memory.\n"
                     || R.Err == "qorva-cli: Out of memory.\n"
                     || R.Err == "qorva-cli: メモリが不足しています。\n")
             << R.Err;

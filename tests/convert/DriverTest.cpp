@@ -149,15 +149,17 @@ TEST_F(Driver, FailuresLeaveNothingBehind)
         std::string Settings;
         bool MissingInput;
     } const Cases[] = {
-        {"input that cannot be opened", "", true},
+        {"input that cannot be opened (a folder in the file's place)", "", true},
         {"paper size that pages reject", "[GroupBox1]\nComboBox1=12\n", false},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         const std::string CaseSettings = Folder.Write("case.ini", Case.Settings);
         TStringList Files = {Folder.Write("a.txt", "a")};
-        if (Case.MissingInput)
-            Files.push_back(Folder / "missing.txt");
+        if (Case.MissingInput) {
+            std::filesystem::create_directories(Folder / "folder.txt");
+            Files.push_back(Folder / "folder.txt");
+        }
         const std::string Output = Folder.Write("out.pdf", "old output");
         View.Events.clear();
         EXPECT_THROW(ConvertFiles(Files, Output, CaseSettings), Exception);
@@ -166,6 +168,28 @@ TEST_F(Driver, FailuresLeaveNothingBehind)
         ASSERT_GE(View.Events.size(), 2u);
         EXPECT_EQ(View.Events[View.Events.size() - 2], "hide");
     }
+}
+
+// A file that is gone when its turn comes (deleted since the folder was
+// listed) is told and left out; the others make the PDF, and the contents
+// page lists those.
+TEST_F(Driver, VanishedInputIsSkippedWithAMessage)
+{
+    Folder.Write("case.ini", "[GroupBox3]\nCheckBox1=0\nCheckBox22=1\n");
+    const TStringList Files = {Folder.Write("a.txt", "a"), Folder / "gone.txt",
+                               Folder.Write("b.txt", "b")};
+    std::vector<std::string> Told;
+    TReadOptions Read;
+    Read.Vanished = [&](const std::string& Path, const std::string& Reason) {
+        Told.push_back(Path + ": " + Reason);
+    };
+    ASSERT_TRUE(ConvertFiles(Files, Folder / "out.pdf", Folder / "case.ini", Read));
+    EXPECT_EQ(Told, std::vector<std::string>{Folder / "gone.txt"
+                                             + ": the file is gone since the folder was read, skipped"});
+    const std::string Pdf = ReadFileBytes(Folder / "out.pdf");
+    EXPECT_TRUE(Pdf.ends_with("%%EOF\n"));
+    EXPECT_EQ(Pdf.find("gone.txt"), std::string::npos);
+    EXPECT_FALSE(TempFileLeft());
 }
 
 TEST_F(Driver, OutputHeldByAnotherProcess)

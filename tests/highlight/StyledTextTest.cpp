@@ -63,6 +63,7 @@ TEST(AnsiStyler, SequencesAndOverstrikes)
         {"default colour", "\x1B[31mr\x1B[39mx", "rx", {{0, Colour(Red)}, {1, Plain()}}},
         {"italic on and off", "\x1B[3mi\x1B[23mx", "ix", {{0, Italic()}, {1, Plain()}}},
         {"underline on and off", "\x1B[4mu\x1B[24mx", "ux", {{0, Underline()}, {1, Plain()}}},
+        {"underline off by 4:0", "\x1B[4mu\x1B[4:0mx", "ux", {{0, Underline()}, {1, Plain()}}},
         {"bold off by 22", "\x1B[1mb\x1B[22mx", "bx", {{0, Bold()}, {1, Plain()}}},
         {"cursor movement dropped", "a\x1B[2Kb\x1B[10;5Hc", "abc", {{0, Plain()}}},
         {"private mode dropped", "a\x1B[?25lb", "ab", {{0, Plain()}}},

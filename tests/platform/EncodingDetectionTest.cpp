@@ -123,6 +123,8 @@ TEST(TextEncoding, ShiftJisGuard)
         {"\x1B$B$3$s$K$A$O\x1B(B\n", seIso2022Jp}, // こんにちは
         {"\x1B[31mred\x1B[0m plain\n", seCp932},      // terminal colours are ASCII
         {"plain ASCII\n", seCp932},
+        // Two kanji whose bytes read as Western as well: a tie goes to Shift-JIS.
+        {"\x8A\xBF\xE8\xA4", seCp932}, // 漢隍, not "Š¿è¤"
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Bytes);

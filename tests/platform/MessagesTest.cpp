@@ -60,6 +60,8 @@ TEST_F(MessagesTest, LanguageFollowsTheLocaleVariablesAsGettextDoes)
         {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "ja_JP.UTF-8"}}, TUiLanguage::ulJapanese},
         {{{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "C"}}, TUiLanguage::ulEnglish},
         {{{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "fr_FR.UTF-8"}}, TUiLanguage::ulEnglish},
+        // LC_ALL stands above LC_MESSAGES.
+        {{{"LC_MESSAGES", "ja_JP.UTF-8"}, {"LC_ALL", "en_US.UTF-8"}}, TUiLanguage::ulEnglish},
         {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja:en"}}, TUiLanguage::ulJapanese},
         {{{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "en_GB:ja"}}, TUiLanguage::ulEnglish},
         // gettext ignores LANGUAGE under the C locale.
