@@ -95,8 +95,8 @@ void SetUpImposition(TConversionState& State, const TReadOptions& Read)
 {
     const TConvertSettings& S = State.Settings;
     if (S.NUp != 1 && S.NUp != 2 && S.NUp != 4 && S.NUp != 8)
-        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection +
-                                "] NUp: 1, 2, 4 または 8 です。");
+        throw EInvalidOperation(
+            Tr("%1\n[%2] NUp: 1, 2, 4 または 8 です。", State.SettingsFile, kPageSetupSection));
     if (S.NUp == 1 && !S.Booklet && Read.PageRanges.empty())
         return;
     TPDFImpositionOptions Options;
