@@ -44,7 +44,11 @@ std::string SettingsPathFor(const std::string& Folder)
 {
     if (!Folder.empty()) {
         std::string beside = Folder + (Folder.back() == '/' ? "" : "/") + kFileName;
-        if (AnyFileExists(beside) || ::access(Folder.c_str(), W_OK) == 0)
+        // A portable copy: only a file already there is used. The program's
+        // folder is never chosen for a new file, writable or not, so that one
+        // user (root, say) cannot leave settings there that every other user
+        // would then read instead of their own.
+        if (AnyFileExists(beside))
             return beside;
     }
     // XDG: a relative XDG_CONFIG_HOME is invalid and is ignored.
