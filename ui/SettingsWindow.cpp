@@ -7,6 +7,7 @@
 #include "ui/PagePreview.h"
 #include "ui/SettingsWindowControls.h"
 #include "ui/WindowPlacement.h"
+#include "platform/Messages.h"
 #include "platform/ProfileFile.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <cerrno>
 #include <initializer_list>
 
 using namespace SettingsWindowShared;
@@ -165,12 +167,16 @@ void TfrmMain::BindHandlers()
         CheckBox1Click();
         SchedulePreview();
     });
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int) { CustomPaperChange(); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int) {
+        CustomPaperChange();
+        CheckFields();
+    });
     for (QLineEdit* Field : {CustomPaper, MarginTop, MarginBottom, MarginInside, MarginOutside,
                              ColumnGap, HeaderLeft, HeaderCenter, HeaderRight, FooterLeft,
                              FooterCenter, FooterRight, Edit2})
         connect(Field, &QLineEdit::textChanged, this, [this](const QString&) {
             CheckBox1Click();
+            CheckFields();
             SchedulePreview();
         });
     connect(Columns, &QSpinBox::valueChanged, this, [this](int) {
@@ -217,6 +223,7 @@ void TfrmMain::FormCreate()
     CheckBox3Click();
     CheckBox6Click();
     CustomPaperChange();
+    CheckFields();
     Button3->setEnabled(false);
     setAcceptDrops(true);
 
@@ -232,9 +239,20 @@ void TfrmMain::FormShow()
 
 void TfrmMain::FormClose()
 {
+    // Closing (Cancel, Escape, the title bar's button) writes nothing: the
+    // window's place is kept with the settings, on Apply and OK.
+}
+
+bool TfrmMain::SavePlacement(QString* Failure)
+{
     ProfileFile Profile(SettingsFile_);
-    Profile.WriteString(SectionOfWindow, "Left", std::to_string(x()));
-    Profile.WriteString(SectionOfWindow, "Top", std::to_string(y()));
+    errno = 0;
+    if (Profile.WriteString(SectionOfWindow, "Left", std::to_string(x())) &&
+        Profile.WriteString(SectionOfWindow, "Top", std::to_string(y())))
+        return true;
+    if (Failure)
+        *Failure = QString::fromStdString(SystemErrorText(errno ? errno : EIO));
+    return false;
 }
 
 void TfrmMain::showEvent(QShowEvent* Event)

@@ -164,6 +164,7 @@ public:
     QComboBox* Language; // editable: off, auto or a language name
     QLabel* LabelStyle;
     QComboBox* Style;
+    QLabel* FieldProblemLabel; // why a field of this page cannot be used
     QLabel* Label16; // the preview's caption on this page
     TImage* Image5;  // the preview on this page
     // TabSheet2
@@ -218,6 +219,14 @@ public:
     void SpeedButton3Click();
     void SpeedButton5Click();
 
+    // Marks every checked field (custom size, margins, gap, templates)
+    // whose value cannot be used with its reason; the first such field, or
+    // nullptr.
+    QLineEdit* CheckFields();
+    // Why a checked field's value cannot be used, in the interface's
+    // language; empty when it can.
+    QString FieldProblem(const QLineEdit* Field) const;
+
     // What the readme and web-page buttons open.
     static QUrl ReadmeUrl();
     static QUrl WebPageUrl();
@@ -247,6 +256,9 @@ private:
     void SetKeyboardOrder();
     void NameForScreenReaders();
     bool SaveSettingsTo(ProfileFile& Profile, QWidget* Container, QString* Failure);
+    std::vector<QLineEdit*> CheckedFields() const;
+    // True (and the field shown, the reason told) when a field cannot be used.
+    bool RefuseFieldProblems();
     void SchedulePreview();
     void ShowPreview();
     void CustomPaperChange();
@@ -255,6 +267,8 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
+    // Stores the window's place (with the settings: Apply and OK).
+    bool SavePlacement(QString* Failure);
     void FillPaperList(bool Portrait);
     void DrawPaperItem(QPainter& Painter, const QRect& Rect, int Index);
     void DrawFontItem(QPainter& Painter, const QRect& Rect, int Index);

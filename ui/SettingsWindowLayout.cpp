@@ -183,6 +183,7 @@ void TfrmMain::LayOut()
     auto* SetupColumn = new QVBoxLayout;
     for (QGroupBox* Box : {PaperSetup, MarginSetup, ColumnSetup, WrapSetup, FieldSetup, HighlightSetup})
         SetupColumn->addWidget(Box);
+    SetupColumn->addWidget(FieldProblemLabel);
     SetupColumn->addStretch(1);
     auto* SetupPreview = new QVBoxLayout;
     SetupPreview->addWidget(Label16);

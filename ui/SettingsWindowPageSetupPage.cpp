@@ -109,6 +109,13 @@ void TfrmMain::CreatePageSetupPage()
     Style->setProperty("Values", QStringList{QStringLiteral("0"), QStringLiteral("1")});
     NewLabel(LabelStyle, tr("スタイル(&Y) :"), Style);
 
+    // Not a setting: not among the page's keyed controls.
+    FieldProblemLabel = new QLabel(TabSheet5);
+    FieldProblemLabel->setObjectName(QStringLiteral("FieldProblemLabel"));
+    FieldProblemLabel->setWordWrap(true);
+    FieldProblemLabel->setStyleSheet(QStringLiteral("QLabel { color: #d0312d; font-weight: bold; }"));
+    FieldProblemLabel->hide();
+
     Label16 = NewLabel(Add<QLabel>(TabSheet5, "Label16"), tr("プレビュー"), nullptr);
     Image5 = Add<TImage>(TabSheet5, "Image5");
     Image5->setAlignment(Qt::AlignCenter);

@@ -6,6 +6,7 @@
 #include "ui/SettingsWindow.h"
 #include "ui/SettingsWindowControls.h"
 #include "ui/OrderDialog.h"
+#include "platform/Messages.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -509,17 +510,20 @@ private slots:
         QCOMPARE(w->Edit1->palette().color(QPalette::Base), w->palette().color(QPalette::Base));
     }
 
-    void cancelWritesOnlyThePosition()
+    // Cancel, Escape and closing the window write nothing: no file is made,
+    // an existing one stays byte for byte; the place is kept on OK.
+    void cancelWritesNothing()
     {
         {
             auto w = NewWindow();
             w->CheckBox7->click();
             QVERIFY(w->Button3->isEnabled());
+            w->move(120, 130);
             w->Button2Click();
         }
-        QVERIFY2((ReadEntries(Ini) == std::vector<TEntry>{{"frmMain", "Left", "50"},
-                                                          {"frmMain", "Top", "50"}}),
-                 qPrintable(Describe(ReadEntries(Ini))));
+        QVERIFY(!QFile::exists(Ini));
+        QVERIFY(QDir(Dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) ==
+                QStringList());
 
         const QByteArray before = "; kept\n[GroupBox3]\nCheckBox7=0\n[Other]\nKey=value\n"
                                   "[frmMain]\nLeft=50\nTop=50\n";
@@ -530,7 +534,14 @@ private slots:
             w->move(120, 130);
             w->close();
         }
-        QCOMPARE(ReadFile(Ini), QByteArray(before).replace("Left=50\nTop=50", "Left=120\nTop=130"));
+        QCOMPARE(ReadFile(Ini), before);
+        {
+            auto w = NewWindow();
+            w->move(120, 130);
+            w->Button1Click();
+        }
+        QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Left"), QStringLiteral("120"));
+        QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Top"), QStringLiteral("130"));
     }
 
     // A stored position is kept while the window fits on the screen there;
@@ -556,7 +567,7 @@ private slots:
         const QRect area = w->screen()->availableGeometry();
         QVERIFY2(area.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2").arg(w->x()).arg(w->y())));
         const QPoint opened = w->pos();
-        w->close();
+        w->Button1Click();
         QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Left"), QString::number(opened.x()));
         QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Top"), QString::number(opened.y()));
     }
@@ -884,6 +895,67 @@ private slots:
             QVERIFY2(QSet<QString>(mnemonics.begin(), mnemonics.end()).size() == mnemonics.size(),
                      qPrintable(w->PageControl1->tabText(page) + ": " + mnemonics.join(' ')));
         }
+    }
+
+    // A margin that is no length is marked at its field as it is typed, with
+    // the reason in the interface's language naming the field; OK and Apply
+    // refuse it and nothing is saved. The same for the custom size (only
+    // while the paper is custom) and a template's unknown variable.
+    void badFieldIsRefusedInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("Language");
+        QTest::addColumn<QString>("Says");
+        QTest::newRow("Japanese") << "ja" << QStringLiteral("ページ設定 › 余白 › 上");
+        QTest::newRow("English") << "en" << QStringLiteral("Page setup › Margins › Top");
+    }
+
+    void badFieldIsRefusedInTheInterfaceLanguage()
+    {
+        QFETCH(QString, Language);
+        QFETCH(QString, Says);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/qorva_") + Language));
+        QCoreApplication::installTranslator(&translator);
+        SetUiLanguage(Language == "en" ? TUiLanguage::ulEnglish : TUiLanguage::ulJapanese, QORVA_CATALOGUES);
+        const auto restore = qScopeGuard([&] {
+            QCoreApplication::removeTranslator(&translator);
+            ClearUiLanguage();
+        });
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(!w->FieldProblemLabel->isVisibleTo(w.get()));
+        w->PageControl1->setCurrentWidget(w->TabSheet5);
+        QTest::keyClicks(w->MarginTop, "-5");
+        QVERIFY2(w->MarginTop->toolTip().contains(Says), qPrintable(w->MarginTop->toolTip()));
+        QVERIFY(w->FieldProblemLabel->isVisibleTo(w.get()));
+        QCOMPARE(w->FieldProblemLabel->text(), w->MarginTop->toolTip());
+        w->PageControl1->setCurrentWidget(w->TabSheet1);
+        w->Button1->click();
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Warning);
+        QVERIFY2(Questions[0].Text.contains(Says), qPrintable(Questions[0].Text));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet5); // the field is shown
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->MarginTop));
+        QVERIFY(!w->Button3Click());
+        QVERIFY(!QFile::exists(Ini));
+
+        // Put right, the mark goes and OK saves.
+        w->MarginTop->setText("15");
+        QVERIFY(!w->FieldProblemLabel->isVisibleTo(w.get()));
+        QVERIFY(w->MarginTop->toolTip() != w->FieldProblemLabel->text());
+        w->CustomPaper->setText("abc"); // waits unused while the paper is A4
+        QVERIFY(w->FieldProblem(w->CustomPaper).isEmpty());
+        w->ComboBox1->setCurrentIndex(10);
+        QVERIFY(!w->FieldProblem(w->CustomPaper).isEmpty());
+        w->CustomPaper->setText("100x150mm");
+        w->FooterCenter->setText("{pgae} / {pages}");
+        QVERIFY(w->FieldProblem(w->FooterCenter).contains("{pgae}"));
+        w->FooterCenter->setText("{page} / {pages} {{x}}");
+        QVERIFY(!w->CheckFields());
+        QVERIFY(w->Button3Click());
+        QCOMPARE(Value(ReadEntries(Ini), "PageSetup", "MarginTop"), QStringLiteral("15"));
     }
 
     // Every control that holds a setting tells a screen reader what it does.

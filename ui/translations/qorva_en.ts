@@ -562,6 +562,18 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
         <translation>{file} {path} {folder} {page} {pages} {docpage}
 {docpages} {header} {title} {date} {date:%Y-%m-%d}</translation>
     </message>
+    <message>
+        <source>%1: %2 は変数ではありません。使える変数: {file} {path} {relpath} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:書式}。波かっこそのものは {{ と }} です。</source>
+        <translation>%1: %2 is not a variable. The variables: {file} {path} {relpath} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:FORMAT}. Braces themselves are {{ and }}.</translation>
+    </message>
+    <message>
+        <source>この値は使えません。直すまで設定は保存されません。
+
+%1</source>
+        <translation>This value cannot be used. The settings are not saved until it is put right.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>

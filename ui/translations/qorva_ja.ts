@@ -561,6 +561,18 @@
         <translation>{file} {path} {folder} {page} {pages} {docpage}
 {docpages} {header} {title} {date} {date:%Y-%m-%d}</translation>
     </message>
+    <message>
+        <source>%1: %2 は変数ではありません。使える変数: {file} {path} {relpath} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:書式}。波かっこそのものは {{ と }} です。</source>
+        <translation>%1: %2 は変数ではありません。使える変数: {file} {path} {relpath} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:書式}。波かっこそのものは {{ と }} です。</translation>
+    </message>
+    <message>
+        <source>この値は使えません。直すまで設定は保存されません。
+
+%1</source>
+        <translation>この値は使えません。直すまで設定は保存されません。
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
