@@ -64,3 +64,11 @@ std::string DefaultSettingsPath()
 {
     return SettingsPathFor(ProgramFolder());
 }
+
+std::string StateFolder()
+{
+    // As XDG_CONFIG_HOME: a relative XDG_STATE_HOME is ignored.
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/qorva";
+    return HomeFolder() + "/.local/state/qorva";
+}

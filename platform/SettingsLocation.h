@@ -15,3 +15,7 @@ std::string SettingsPathFor(const std::string& Folder);
 
 // SettingsPathFor(ProgramFolder()).
 std::string DefaultSettingsPath();
+
+// The folder of what the programs remember that is no setting (the last
+// outputs, the window's size): $XDG_STATE_HOME/qorva, ~/.local/state/qorva.
+std::string StateFolder();

@@ -102,6 +102,7 @@ void TfrmMain::CreateControls()
     CreateEnvironmentPage();
     CreatePageSetupPage();
     CreateButtons();
+    CreateConverter();
     PageControl1->setCurrentWidget(TabSheet1);
     UpdateGlyphs();
     LayOut();

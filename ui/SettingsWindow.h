@@ -18,6 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class ProfileFile;
 class QPushButton;
 class QRadioButton;
@@ -59,10 +60,32 @@ public:
     // container is its page control.
     std::vector<QWidget*> Controls(QWidget* Container) const;
 
-    // Converts dropped files and folders (native paths, in drop order) with
-    // the stored settings. Exceptions of the conversion pass through, after
-    // the window has been enabled again.
-    void DropFiles(const std::vector<std::string>& Paths);
+    // Converts files and folders (native paths, in list order) with the
+    // stored settings, asking what those ask for; true when the PDF was
+    // written. Exceptions of the conversion pass through, after the window
+    // has been enabled again.
+    bool DropFiles(const std::vector<std::string>& Paths);
+
+    // The converter: the files to convert (a drop adds to them), the
+    // buttons that add to them and convert them, the last PDFs written.
+    QGroupBox* ConvertBox;
+    QListWidget* FileList;
+    QLabel* DropHint;
+    QPushButton* AddFilesButton;
+    QPushButton* AddFolderButton;
+    QPushButton* RemoveButton;
+    QPushButton* ConvertButton;
+    QComboBox* RecentOutputs;
+    QPushButton* OpenRecentButton;
+    // Full paths, in list order.
+    QStringList FilesToConvert() const;
+    void AddFilesToConvert(const QStringList& Paths);
+    void AddFilesClick();
+    void AddFolderClick();
+    void ConvertClick();
+    // Puts a PDF written at the top of the last outputs (kept between runs).
+    void RememberOutput(const QString& Name);
+    static QString RecentOutputsFile();
 
     // The window's own save dialog, kept so that it offers the previous choice.
     TSaveDialogEx* SaveDialog() const { return SaveDialog_; }
@@ -252,6 +275,9 @@ private:
     void CreateDetailPage();
     void CreateEnvironmentPage();
     void CreateButtons();
+    void CreateConverter();
+    void UpdateConverter();
+    void LoadRecentOutputs();
     void LayOut();
     void SetKeyboardOrder();
     void NameForScreenReaders();

@@ -59,6 +59,11 @@ public:
     }
     // The settings window's own progress window is used.
     std::unique_ptr<TProgressView> CreateProgressView() override { return nullptr; }
+    void Converted(const std::string& OutputName) override
+    {
+        TBatchWindows::Converted(OutputName);
+        Window_->RememberOutput(QFile::decodeName(OutputName.c_str()));
+    }
     void ReportError(const std::exception& Error) override
     {
         ShowMessageBox(Window_, QString::fromUtf8(Error.what()), QMessageBox::Critical,
@@ -89,10 +94,16 @@ void TfrmMain::dropEvent(QDropEvent* Event)
     if (Paths.empty())
         return;
     Event->acceptProposedAction();
-    DropFiles(Paths);
+    // Dropped items join the files to convert; "Convert…" converts them.
+    QStringList Names;
+    for (const std::string& Path : Paths)
+        Names << QFile::decodeName(Path.c_str());
+    AddFilesToConvert(Names);
+    raise();
+    activateWindow();
 }
 
-void TfrmMain::DropFiles(const std::vector<std::string>& Paths)
+bool TfrmMain::DropFiles(const std::vector<std::string>& Paths)
 {
     // The conversion reads the stored settings: changes not applied yet are
     // applied first, or knowingly left out.
@@ -102,12 +113,14 @@ void TfrmMain::DropFiles(const std::vector<std::string>& Paths)
                      "「いいえ」を選ぶと、保存されている設定で変換します。"),
             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (Answer == QMessageBox::Cancel || (Answer == QMessageBox::Yes && !Button3Click()))
-            return;
+            return false;
     }
     // Whatever happens, the window is usable again afterwards.
     const TEnableAgain EnableAgain{this};
     TDropWindows Windows(this, *SaveDialog_);
     TBatchOptions Options;
     Options.SettingsFile = SettingsFile_;
-    Windows.ReportOutcome(RunBatchOnWorker(Paths, Options, Windows));
+    const TBatchResult Result = RunBatchOnWorker(Paths, Options, Windows);
+    Windows.ReportOutcome(Result);
+    return Result == TBatchResult::brConverted;
 }

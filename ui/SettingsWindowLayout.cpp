@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -248,6 +249,7 @@ void TfrmMain::LayOut()
     for (QPushButton* Button : {Button1, Button2, Button3})
         Buttons->addWidget(Button);
     auto* WindowColumn = new QVBoxLayout(this);
+    WindowColumn->addWidget(ConvertBox);
     WindowColumn->addWidget(Scroll_, 1);
     WindowColumn->addLayout(Buttons);
 }
@@ -256,7 +258,8 @@ void TfrmMain::SetKeyboardOrder()
 {
     // Reading order on each page, then the buttons.
     const std::vector<QWidget*> Order = {
-        PageControl1,
+        FileList, AddFilesButton, AddFolderButton, RemoveButton, ConvertButton, RecentOutputs,
+        OpenRecentButton, PageControl1,
         ComboBox1, RadioButton1, RadioButton2, FntNameConbo, FntBold, FntItalic, FntSizeConbo,
         EmbedFonts,
         CheckBox2, CheckBox22, CheckBox1, CheckBox6, CheckBox7, CheckBox5, CheckBox4, CheckBox8, TabRadio1,

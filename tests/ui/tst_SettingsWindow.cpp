@@ -18,8 +18,10 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -167,6 +169,8 @@ void Drop(TfrmMain& Window, const QStringList& Paths)
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&Window, &drop);
+    // The drop fills the list of files to convert; Convert converts them.
+    Window.ConvertButton->click();
 }
 
 struct TQuestion {
@@ -200,6 +204,7 @@ private slots:
         Dir = std::make_unique<QTemporaryDir>();
         QVERIFY(Dir->isValid());
         Ini = Dir->filePath("qorva.ini");
+        qputenv("XDG_STATE_HOME", Dir->filePath("state").toUtf8());
         Questions.clear();
         Opened.clear();
         Answer = QMessageBox::No;
@@ -895,6 +900,50 @@ private slots:
             QVERIFY2(QSet<QString>(mnemonics.begin(), mnemonics.end()).size() == mnemonics.size(),
                      qPrintable(w->PageControl1->tabText(page) + ": " + mnemonics.join(' ')));
         }
+    }
+
+    // The window converts by itself: two files added through "Add files…"
+    // (one of them twice), Convert, one PDF with both; the PDF is then among
+    // the last outputs, kept for the next window.
+    void addFilesAndConvert()
+    {
+        WriteFile(Dir->filePath("one.txt"), "first file\n");
+        WriteFile(Dir->filePath("two.txt"), "second file\n");
+        WriteFile(Ini, "[TabSheet4]\nCheckBox17=0\nCheckBox20=0\nCheckBox15=1\n");
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(w->DropHint->isVisibleTo(w.get()));
+        QVERIFY(!w->OpenRecentButton->isEnabled());
+        QStringList answers = {"one.txt", "two.txt\" \"one.txt", "both.pdf"};
+        SetDialogResponder([&](QDialog* Dialog) {
+            auto* dialog = qobject_cast<QFileDialog*>(Dialog);
+            dialog->setDirectory(Dir->path());
+            dialog->selectFile(answers.takeFirst().prepend('"').append('"'));
+            if (dialog->acceptMode() == QFileDialog::AcceptSave)
+                dialog->selectFile(Dir->filePath("both.pdf"));
+            return int(QDialog::Accepted);
+        });
+        w->AddFilesButton->click();
+        w->AddFilesButton->click();
+        QCOMPARE(w->FilesToConvert(), (QStringList{Dir->filePath("one.txt"), Dir->filePath("two.txt")}));
+        w->ConvertButton->click();
+        QVERIFY(answers.isEmpty()); // the save dialog asked for the output
+        const QByteArray pdf = ReadFile(Dir->filePath("both.pdf"));
+        QVERIFY(pdf.startsWith("%PDF-1.3"));
+        QProcess text;
+        text.start("pdftotext", {Dir->filePath("both.pdf"), "-"});
+        QVERIFY(text.waitForFinished());
+        const QByteArray words = text.readAllStandardOutput();
+        QVERIFY2(words.contains("first file") && words.contains("second file"), words.constData());
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Information);
+        QCOMPARE(w->FileList->count(), 0);
+        QCOMPARE(w->RecentOutputs->count(), 1);
+        QCOMPARE(w->RecentOutputs->itemData(0).toString(), Dir->filePath("both.pdf"));
+        auto again = NewWindow();
+        QCOMPARE(again->RecentOutputs->itemData(0).toString(), Dir->filePath("both.pdf"));
+        again->OpenRecentButton->click();
+        QCOMPARE(Opened, std::vector<std::string>{Dir->filePath("both.pdf").toStdString()});
     }
 
     // A margin that is no length is marked at its field as it is typed, with

@@ -574,6 +574,64 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
 
 %1</translation>
     </message>
+    <message>
+        <source>変換するファイル</source>
+        <translation>Files to convert</translation>
+    </message>
+    <message>
+        <source>テキストファイルやフォルダーをこのウィンドウにドロップするか、「ファイルを追加」で選んで、「変換」を押します。</source>
+        <translation>Drop text files or folders on this window, or choose them with &quot;Add files&quot;, then press &quot;Convert&quot;.</translation>
+    </message>
+    <message>
+        <source>ファイルを追加(&amp;L)...</source>
+        <translation>Add fi&amp;les...</translation>
+    </message>
+    <message>
+        <source>フォルダーを追加(&amp;R)...</source>
+        <translation>Add folde&amp;r...</translation>
+    </message>
+    <message>
+        <source>最近の PDF(&amp;Z) :</source>
+        <translation>Recent PDFs (&amp;Z):</translation>
+    </message>
+    <message>
+        <source>開く(&amp;J)</source>
+        <translation>Open (&amp;J)</translation>
+    </message>
+    <message>
+        <source>最近の PDF を開く</source>
+        <translation>Open the recent PDF</translation>
+    </message>
+    <message>
+        <source>PDF を表示するプログラムを起動できません。
+%1</source>
+        <translation>No program to show the PDF could be started.
+%1</translation>
+    </message>
+    <message>
+        <source>変換するファイルを追加</source>
+        <translation>Add files to convert</translation>
+    </message>
+    <message>
+        <source>テキストファイル (*.txt *.text *.log *.md *.csv *.c *.h *.cpp *.hpp *.py *.sh)</source>
+        <translation>Text files (*.txt *.text *.log *.md *.csv *.c *.h *.cpp *.hpp *.py *.sh)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>変換するフォルダーを追加</source>
+        <translation>Add a folder to convert</translation>
+    </message>
+    <message>
+        <source>一覧から外す(&amp;M)</source>
+        <translation>Re&amp;move from the list</translation>
+    </message>
+    <message>
+        <source>変換(&amp;V)...</source>
+        <translation>Con&amp;vert...</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>

@@ -573,6 +573,64 @@
 
 %1</translation>
     </message>
+    <message>
+        <source>変換するファイル</source>
+        <translation>変換するファイル</translation>
+    </message>
+    <message>
+        <source>テキストファイルやフォルダーをこのウィンドウにドロップするか、「ファイルを追加」で選んで、「変換」を押します。</source>
+        <translation>テキストファイルやフォルダーをこのウィンドウにドロップするか、「ファイルを追加」で選んで、「変換」を押します。</translation>
+    </message>
+    <message>
+        <source>ファイルを追加(&amp;L)...</source>
+        <translation>ファイルを追加(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>フォルダーを追加(&amp;R)...</source>
+        <translation>フォルダーを追加(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>最近の PDF(&amp;Z) :</source>
+        <translation>最近の PDF(&amp;Z) :</translation>
+    </message>
+    <message>
+        <source>開く(&amp;J)</source>
+        <translation>開く(&amp;J)</translation>
+    </message>
+    <message>
+        <source>最近の PDF を開く</source>
+        <translation>最近の PDF を開く</translation>
+    </message>
+    <message>
+        <source>PDF を表示するプログラムを起動できません。
+%1</source>
+        <translation>PDF を表示するプログラムを起動できません。
+%1</translation>
+    </message>
+    <message>
+        <source>変換するファイルを追加</source>
+        <translation>変換するファイルを追加</translation>
+    </message>
+    <message>
+        <source>テキストファイル (*.txt *.text *.log *.md *.csv *.c *.h *.cpp *.hpp *.py *.sh)</source>
+        <translation>テキストファイル (*.txt *.text *.log *.md *.csv *.c *.h *.cpp *.hpp *.py *.sh)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>変換するフォルダーを追加</source>
+        <translation>変換するフォルダーを追加</translation>
+    </message>
+    <message>
+        <source>一覧から外す(&amp;M)</source>
+        <translation>一覧から外す(&amp;M)</translation>
+    </message>
+    <message>
+        <source>変換(&amp;V)...</source>
+        <translation>変換(&amp;V)...</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
