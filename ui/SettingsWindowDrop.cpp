@@ -5,6 +5,7 @@
 #include "ui/DialogEx.h"
 #include "ui/MessageBoxes.h"
 #include "ui/WindowThread.h"
+#include "platform/Exceptions.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -52,10 +53,10 @@ public:
         Window_->setEnabled(false);
         return TBatchWindows::MayReplace(OutputName);
     }
-    bool ConversionStarts(const std::string&) override
+    bool ConversionStarts(const std::string& OutputName) override
     {
         Window_->setEnabled(false);
-        return true;
+        return TBatchWindows::ConversionStarts(OutputName);
     }
     // The settings window's own progress window is used.
     std::unique_ptr<TProgressView> CreateProgressView() override { return nullptr; }
@@ -66,8 +67,11 @@ public:
     }
     void ReportError(const std::exception& Error) override
     {
-        ShowMessageBox(Window_, QString::fromUtf8(Error.what()), QMessageBox::Critical,
-                       QMessageBox::Ok);
+        if (dynamic_cast<const EFCreateError*>(&Error))
+            OfferAnotherOutput(QString::fromUtf8(Error.what()));
+        else
+            ShowMessageBox(Window_, QString::fromUtf8(Error.what()), QMessageBox::Critical,
+                           QMessageBox::Ok);
     }
 
 private:
@@ -120,7 +124,7 @@ bool TfrmMain::DropFiles(const std::vector<std::string>& Paths)
     TDropWindows Windows(this, *SaveDialog_);
     TBatchOptions Options;
     Options.SettingsFile = SettingsFile_;
-    const TBatchResult Result = RunBatchOnWorker(Paths, Options, Windows);
+    const TBatchResult Result = Windows.Run(Paths, Options);
     Windows.ReportOutcome(Result);
     return Result == TBatchResult::brConverted;
 }

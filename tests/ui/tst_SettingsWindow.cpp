@@ -191,6 +191,7 @@ private:
     std::vector<TQuestion> Questions;
     QMessageBox::StandardButton Answer = QMessageBox::No;
     std::vector<std::string> Opened;
+    bool ViewerFound = true;
     QString OldCurrent;
 
     std::unique_ptr<TfrmMain> NewWindow()
@@ -213,7 +214,11 @@ private slots:
             Questions.push_back({Owner, Text, Icon, Owner && Owner->isEnabled()});
             return Answer;
         });
-        SetViewerOpener([this](const std::string& Name) { Opened.push_back(Name); });
+        SetViewerOpener([this](const std::string& Name) {
+            Opened.push_back(Name);
+            return ViewerFound;
+        });
+        ViewerFound = true;
         // The conversion's temporary file goes to the current folder.
         OldCurrent = QDir::currentPath();
         QDir::setCurrent(Dir->path());
@@ -944,6 +949,59 @@ private slots:
         QCOMPARE(again->RecentOutputs->itemData(0).toString(), Dir->filePath("both.pdf"));
         again->OpenRecentButton->click();
         QCOMPARE(Opened, std::vector<std::string>{Dir->filePath("both.pdf").toStdString()});
+    }
+
+    // Honest endings: no viewer is told in the outcome box; an output that
+    // cannot be written offers the save dialog again, and "Save as…" in the
+    // overwrite question does too; the run is then made with the new name.
+    void noViewerIsTold()
+    {
+        WriteFile(Dir->filePath("a.txt"), "line\n");
+        WriteFile(Ini, "[TabSheet4]\nCheckBox17=0\nCheckBox20=1\nCheckBox15=0\n");
+        ViewerFound = false;
+        auto w = NewWindow();
+        Drop(*w, {Dir->filePath("a.txt")});
+        QCOMPARE(Opened.size(), size_t(1));
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Warning);
+        QVERIFY2(Questions[0].Text.contains(QStringLiteral("PDF を表示するプログラムが見つかりません。")),
+                 qPrintable(Questions[0].Text));
+    }
+
+    void unwritableOutputOffersTheSaveDialogAgain()
+    {
+        WriteFile(Dir->filePath("a.txt"), "line\n");
+        QDir(Dir->path()).mkdir("a.pdf"); // the output name is taken by a folder
+        WriteFile(Ini, "[TabSheet4]\nCheckBox17=0\nCheckBox20=0\nCheckBox15=0\n");
+        auto w = NewWindow();
+        Answer = QMessageBox::Save;
+        QStringList offered;
+        SetDialogResponder([&](QDialog* Dialog) {
+            auto* dialog = qobject_cast<QFileDialog*>(Dialog);
+            offered << dialog->selectedFiles().value(0);
+            dialog->selectFile(Dir->filePath("elsewhere.pdf"));
+            return int(QDialog::Accepted);
+        });
+        Drop(*w, {Dir->filePath("a.txt")});
+        QCOMPARE(offered, QStringList{Dir->filePath("a.pdf")});
+        QVERIFY(ReadFile(Dir->filePath("elsewhere.pdf")).startsWith("%PDF-1.3"));
+        QCOMPARE(Questions.size(), size_t(2));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Critical);
+        QCOMPARE(Questions[1].Icon, QMessageBox::Information); // written
+        QCOMPARE(w->RecentOutputs->itemData(0).toString(), Dir->filePath("elsewhere.pdf"));
+
+        // "Save as…" instead of replacing an existing PDF.
+        Questions.clear();
+        WriteFile(Dir->filePath("b.txt"), "line\n");
+        WriteFile(Dir->filePath("b.pdf"), "old");
+        SetDialogResponder([&](QDialog* Dialog) {
+            qobject_cast<QFileDialog*>(Dialog)->selectFile(Dir->filePath("new.pdf"));
+            return int(QDialog::Accepted);
+        });
+        Drop(*w, {Dir->filePath("b.txt")});
+        QCOMPARE(ReadFile(Dir->filePath("b.pdf")), QByteArray("old"));
+        QVERIFY(ReadFile(Dir->filePath("new.pdf")).startsWith("%PDF-1.3"));
+        QCOMPARE(Questions.size(), size_t(2)); // replace?, written
     }
 
     // A margin that is no length is marked at its field as it is typed, with

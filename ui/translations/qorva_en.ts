@@ -40,6 +40,14 @@
             <numerusform>%1: %n characters not in the font, printed as &quot;?&quot;.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>別の名前で保存(&amp;S)...</source>
+        <translation>&amp;Save as...</translation>
+    </message>
+    <message>
+        <source>別の名前か別の場所に保存しますか？</source>
+        <translation>Save it under another name or in another place?</translation>
+    </message>
 </context>
 <context>
     <name>TOpenDialogEx</name>

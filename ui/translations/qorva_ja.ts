@@ -39,6 +39,14 @@
             <numerusform>%1: フォントにない %n 文字を「?」で印字しました。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>別の名前で保存(&amp;S)...</source>
+        <translation>別の名前で保存(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>別の名前か別の場所に保存しますか？</source>
+        <translation>別の名前か別の場所に保存しますか？</translation>
+    </message>
 </context>
 <context>
     <name>TOpenDialogEx</name>
