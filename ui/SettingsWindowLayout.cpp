@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -304,6 +305,11 @@ void TfrmMain::NameForScreenReaders()
     };
     for (const auto& [Control, Name] : Names)
         Control->setAccessibleName(Name);
+    // The tab bar by what it holds, each page by its tab.
+    PageControl1->setAccessibleName(tr("設定のページ"));
+    PageControl1->tabBar()->setAccessibleName(tr("設定のページ"));
+    for (int Page = 0; Page < PageControl1->count(); ++Page)
+        PageControl1->widget(Page)->setAccessibleName(PageControl1->tabText(Page).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))));
     for (QWidget* Control : findChildren<QWidget*>()) {
         if (Control->accessibleName().isEmpty()) {
             QString Name;
@@ -338,10 +344,14 @@ bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event)
         auto* Radio = qobject_cast<QRadioButton*>(Watched);
         if (Radio && !Radio->isChecked() &&
             (Reason == Qt::TabFocusReason || Reason == Qt::BacktabFocusReason)) {
+            // Straight to the checked one: moving on from here would skip the
+            // whole set, as Qt passes over the buttons of the set the focus
+            // is in.
             const auto Siblings = Radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
-            if (std::any_of(Siblings.begin(), Siblings.end(),
-                            [](QRadioButton* Sibling) { return Sibling->isChecked(); }))
-                focusNextPrevChild(Reason == Qt::TabFocusReason);
+            const auto Checked = std::find_if(Siblings.begin(), Siblings.end(),
+                                              [](QRadioButton* Sibling) { return Sibling->isChecked(); });
+            if (Checked != Siblings.end())
+                (*Checked)->setFocus(Reason);
         }
         return QWidget::eventFilter(Watched, Event);
     }

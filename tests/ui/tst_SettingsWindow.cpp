@@ -879,9 +879,22 @@ private slots:
                     expected.push_back(control);
             for (QWidget* button : {static_cast<QWidget*>(w->Button1), static_cast<QWidget*>(w->Button2)})
                 expected.push_back(button);
+            // Each set of radio buttons once, at its checked one; also on a
+            // second round, when the focus has been in the set before.
+            for (QRadioButton* radio : shown->findChildren<QRadioButton*>())
+                if (radio->isChecked() && radio->isVisibleTo(shown))
+                    expected.push_back(radio);
             for (QWidget* control : expected)
                 QVERIFY2(std::find(visited.begin(), visited.end(), control) != visited.end(),
                          qPrintable(w->PageControl1->tabText(page) + ": " + control->objectName()));
+            std::vector<QWidget*> again;
+            for (size_t step = 0; step < visited.size() + 1; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                again.push_back(QApplication::focusWidget());
+            }
+            for (QWidget* control : expected)
+                QVERIFY2(std::find(again.begin(), again.end(), control) != again.end(),
+                         qPrintable("second round: " + w->PageControl1->tabText(page) + ": " + control->objectName()));
             for (QWidget* control : visited) {
                 auto* radio = qobject_cast<QRadioButton*>(control);
                 QVERIFY2(!radio || radio->isChecked(), qPrintable(control->objectName()));

@@ -640,6 +640,10 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
         <source>変換(&amp;V)...</source>
         <translation>Con&amp;vert...</translation>
     </message>
+    <message>
+        <source>設定のページ</source>
+        <translation>Settings pages</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>

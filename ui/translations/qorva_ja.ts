@@ -639,6 +639,10 @@
         <source>変換(&amp;V)...</source>
         <translation>変換(&amp;V)...</translation>
     </message>
+    <message>
+        <source>設定のページ</source>
+        <translation>設定のページ</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
