@@ -39,7 +39,8 @@ TfrmMain::TfrmMain(const std::string& SettingsFile, QWidget* Parent)
       SettingsFile_(SettingsFile)
 {
     setObjectName(QString::fromLatin1(SectionOfWindow));
-    setWindowTitle(QStringLiteral("PDF Vellumark - Text Edition v1.00"));
+    // The version is the build's (the project's in CMake), as --version says.
+    setWindowTitle(QStringLiteral("PDF Vellumark - Text Edition " QORVA_VERSION));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(FormFont());
 

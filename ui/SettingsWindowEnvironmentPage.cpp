@@ -49,7 +49,7 @@ void TfrmMain::CreateEnvironmentPage()
     SpeedButton3->setIconSize(QSize(24, 24));
     SpeedButton3->setToolTip(tr("作者のホームページへ"));
     Label15 = NewLabel(Add<QLabel>(TabSheet4, "Label15"),
-                       QStringLiteral("PDF Vellumark - Text Edition v1.00"), nullptr);
+                       QStringLiteral("PDF Vellumark - Text Edition " QORVA_VERSION), nullptr);
     Label8 = NewLabel(Add<QLabel>(TabSheet4, "Label8"),
                       tr("テキストファイルをPDF文書に変換するフリーソフトウェアです。"), nullptr);
     Label8->setWordWrap(true);

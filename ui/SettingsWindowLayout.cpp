@@ -375,8 +375,14 @@ bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event)
 void TfrmMain::keyPressEvent(QKeyEvent* Event)
 {
     // Escape cancels as the button does; Enter presses the default button.
-    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    // Ctrl+Q ends the program as Cancel does; F1 opens the readme.
+    if ((Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) ||
+        (Event->key() == Qt::Key_Q && Event->modifiers() == Qt::ControlModifier)) {
         Button2->click();
+        return;
+    }
+    if (Event->key() == Qt::Key_F1 && Event->modifiers() == Qt::NoModifier) {
+        SpeedButton5Click();
         return;
     }
     if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&

@@ -240,7 +240,7 @@ private slots:
         // Laid out by Qt: as large as the captions need, and resizable.
         QVERIFY(w->width() >= 546);
         QVERIFY(w->minimumSize() != w->maximumSize());
-        QCOMPARE(w->windowTitle(), QStringLiteral("PDF Vellumark - Text Edition v1.00"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("PDF Vellumark - Text Edition " QORVA_VERSION));
         QCOMPARE(w->ComboBox1->currentIndex(), 1);
         QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("A4 ( 210x297ミリ )"));
         QVERIFY(w->RadioButton1->isChecked());
@@ -1120,6 +1120,15 @@ private slots:
             QTest::keyClick(w->CheckBox7, Qt::Key_Escape);
             QVERIFY(!w->isVisible());
             QCOMPARE(Value(ReadEntries(Ini), "GroupBox3", "CheckBox7"), QStringLiteral("<absent>"));
+        }
+        {
+            auto w = NewWindow();
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            w->CheckBox7->click();
+            QTest::keyClick(w->CheckBox7, Qt::Key_Q, Qt::ControlModifier); // as Cancel
+            QVERIFY(!w->isVisible());
+            QVERIFY(!QFile::exists(Ini));
         }
         auto w = NewWindow();
         w->show();
