@@ -185,7 +185,6 @@ void TfrmMain::LayOut()
     auto* SetupColumn = new QVBoxLayout;
     for (QGroupBox* Box : {PaperSetup, MarginSetup, ColumnSetup, WrapSetup, FieldSetup, HighlightSetup})
         SetupColumn->addWidget(Box);
-    SetupColumn->addWidget(FieldProblemLabel);
     SetupColumn->addStretch(1);
     auto* SetupPreview = new QVBoxLayout;
     SetupPreview->addWidget(Label16);
@@ -246,7 +245,9 @@ void TfrmMain::LayOut()
     Scroll_->setFocusPolicy(Qt::NoFocus); // the pages' controls take the focus
     Scroll_->setWidget(PageControl1);
     auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch(1);
+    // Why a field cannot be used, seen from every page: OK and Apply refuse.
+    Buttons->addWidget(FieldProblemLabel, 1);
+    Buttons->addStretch(0); // the buttons at the right also without it
     for (QPushButton* Button : {Button1, Button2, Button3})
         Buttons->addWidget(Button);
     auto* WindowColumn = new QVBoxLayout(this);

@@ -114,6 +114,7 @@ void TfrmMain::CreatePageSetupPage()
     FieldProblemLabel->setObjectName(QStringLiteral("FieldProblemLabel"));
     FieldProblemLabel->setWordWrap(true);
     FieldProblemLabel->setStyleSheet(QStringLiteral("QLabel { color: #d0312d; font-weight: bold; }"));
+    FieldProblemLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     FieldProblemLabel->hide();
 
     Label16 = NewLabel(Add<QLabel>(TabSheet5, "Label16"), tr("プレビュー"), nullptr);

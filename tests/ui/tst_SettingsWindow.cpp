@@ -1159,6 +1159,18 @@ private slots:
         const QByteArray folder = qgetenv("QORVA_GRAB_DIR");
         if (folder.isEmpty())
             QSKIP("set QORVA_GRAB_DIR to write pictures of the window");
+        // In English with QORVA_GRAB_LANG=en.
+        QTranslator translator;
+        if (qgetenv("QORVA_GRAB_LANG") == "en" && translator.load(QStringLiteral(":/i18n/qorva_en"))) {
+            QCoreApplication::installTranslator(&translator);
+            SetUiLanguage(TUiLanguage::ulEnglish, QORVA_CATALOGUES);
+        } else {
+            SetUiLanguage(TUiLanguage::ulJapanese, QORVA_CATALOGUES);
+        }
+        const auto restore = qScopeGuard([&] {
+            QCoreApplication::removeTranslator(&translator);
+            ClearUiLanguage();
+        });
         auto w = NewWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -1185,6 +1197,11 @@ private slots:
         w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_tab1_landscape.png");
         w->RefreshPreview();
         w->PreviewImage().save(QString::fromLocal8Bit(folder) + "/frmMain_preview.png");
+        // A field that cannot be used, marked with its reason.
+        w->PageControl1->setCurrentWidget(w->TabSheet5);
+        w->MarginTop->setText("-5");
+        QApplication::processEvents();
+        w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_badfield.png");
     }
 };
 
