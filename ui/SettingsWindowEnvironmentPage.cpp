@@ -34,10 +34,10 @@ void TfrmMain::CreateEnvironmentPage()
     const auto CheckBox = [this](const char* Name, const QString& Caption, bool Checked) {
         return WithCaption(Add<QCheckBox>(TabSheet4, Name), Caption, Checked);
     };
-    CheckBox20 = CheckBox("CheckBox20", tr("Acrobat / Acrobat Readerで表示する(&S)"), true);
+    CheckBox20 = CheckBox("CheckBox20", tr("作成した PDF を表示する(&S)"), true);
     CheckBox15 = CheckBox("CheckBox15", tr("PDFファイルの保存先を確認する(&P)"), false);
     CheckBox16 = CheckBox("CheckBox16", tr("既存のPDFファイルの上書きを確認する(&R)"), true);
-    CheckBox17 = CheckBox("CheckBox17", tr("ページの順番を選択する(&C)"), true);
+    CheckBox17 = CheckBox("CheckBox17", tr("ファイルの順番を選択する(&C)"), true);
     CheckBox21 = CheckBox("CheckBox21", tr("ドロップしたフォルダーはサブフォルダーも変換する(&F)"), false);
     Bevel2 = Add<TBevel>(TabSheet4, "Bevel2");
     Bevel2->setFixedHeight(2);

@@ -393,10 +393,6 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
         <translation>&amp;Title:</translation>
     </message>
     <message>
-        <source>サブタイトル(&amp;S) :</source>
-        <translation>&amp;Subject:</translation>
-    </message>
-    <message>
         <source>作成者(&amp;E) :</source>
         <translation>A&amp;uthor:</translation>
     </message>
@@ -409,20 +405,12 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
         <translation>B&amp;inding:</translation>
     </message>
     <message>
-        <source>Acrobat / Acrobat Readerで表示する(&amp;S)</source>
-        <translation>&amp;Show the PDF in a viewer</translation>
-    </message>
-    <message>
         <source>PDFファイルの保存先を確認する(&amp;P)</source>
         <translation>Ask where to save the &amp;PDF</translation>
     </message>
     <message>
         <source>既存のPDFファイルの上書きを確認する(&amp;R)</source>
         <translation>Ask before &amp;replacing an existing PDF</translation>
-    </message>
-    <message>
-        <source>ページの順番を選択する(&amp;C)</source>
-        <translation>&amp;Choose the order of the files</translation>
     </message>
     <message>
         <source>作者のホームページへ</source>
@@ -644,6 +632,18 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
         <source>設定のページ</source>
         <translation>Settings pages</translation>
     </message>
+    <message>
+        <source>サブジェクト(&amp;S) :</source>
+        <translation>&amp;Subject:</translation>
+    </message>
+    <message>
+        <source>作成した PDF を表示する(&amp;S)</source>
+        <translation>&amp;Show the PDF in a viewer</translation>
+    </message>
+    <message>
+        <source>ファイルの順番を選択する(&amp;C)</source>
+        <translation>&amp;Choose the order of the files</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
@@ -674,10 +674,6 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
 </context>
 <context>
     <name>TfrmSort</name>
-    <message>
-        <source>選択ダイアログ</source>
-        <translation>Order of the files</translation>
-    </message>
     <message>
         <source>アイテムを上に移動&#x3000;( F2 キー)</source>
         <translation>Move the item up (F2)</translation>
@@ -736,6 +732,10 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
             <numerusform>%n file</numerusform>
             <numerusform>%n files</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>変換するファイルの順番</source>
+        <translation>Order of the files</translation>
     </message>
 </context>
 </TS>

@@ -392,10 +392,6 @@
         <translation>タイトル(&amp;T) :</translation>
     </message>
     <message>
-        <source>サブタイトル(&amp;S) :</source>
-        <translation>サブタイトル(&amp;S) :</translation>
-    </message>
-    <message>
         <source>作成者(&amp;E) :</source>
         <translation>作成者(&amp;E) :</translation>
     </message>
@@ -408,20 +404,12 @@
         <translation>綴じ方(&amp;I) :</translation>
     </message>
     <message>
-        <source>Acrobat / Acrobat Readerで表示する(&amp;S)</source>
-        <translation>Acrobat / Acrobat Readerで表示する(&amp;S)</translation>
-    </message>
-    <message>
         <source>PDFファイルの保存先を確認する(&amp;P)</source>
         <translation>PDFファイルの保存先を確認する(&amp;P)</translation>
     </message>
     <message>
         <source>既存のPDFファイルの上書きを確認する(&amp;R)</source>
         <translation>既存のPDFファイルの上書きを確認する(&amp;R)</translation>
-    </message>
-    <message>
-        <source>ページの順番を選択する(&amp;C)</source>
-        <translation>ページの順番を選択する(&amp;C)</translation>
     </message>
     <message>
         <source>作者のホームページへ</source>
@@ -643,6 +631,18 @@
         <source>設定のページ</source>
         <translation>設定のページ</translation>
     </message>
+    <message>
+        <source>サブジェクト(&amp;S) :</source>
+        <translation>サブジェクト(&amp;S) :</translation>
+    </message>
+    <message>
+        <source>作成した PDF を表示する(&amp;S)</source>
+        <translation>作成した PDF を表示する(&amp;S)</translation>
+    </message>
+    <message>
+        <source>ファイルの順番を選択する(&amp;C)</source>
+        <translation>ファイルの順番を選択する(&amp;C)</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
@@ -673,10 +673,6 @@
 </context>
 <context>
     <name>TfrmSort</name>
-    <message>
-        <source>選択ダイアログ</source>
-        <translation>選択ダイアログ</translation>
-    </message>
     <message>
         <source>アイテムを上に移動&#x3000;( F2 キー)</source>
         <translation>アイテムを上に移動&#x3000;( F2 キー)</translation>
@@ -734,6 +730,10 @@
         <translation>
             <numerusform>%n 個のファイル</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>変換するファイルの順番</source>
+        <translation>変換するファイルの順番</translation>
     </message>
 </context>
 </TS>
