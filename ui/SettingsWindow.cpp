@@ -9,11 +9,17 @@
 #include "ui/WindowPlacement.h"
 #include "platform/Messages.h"
 #include "platform/ProfileFile.h"
+#include "platform/SettingsLocation.h"
+#include "ui/MessageBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,7 +60,8 @@ TfrmMain::TfrmMain(const std::string& SettingsFile, QWidget* Parent)
     FormCreate();
     // The size the layouts ask for, or less on a small screen (the pages
     // scroll then); the window can be resized.
-    QSize Size = sizeHint().expandedTo(QSize(546, 464));
+    // The size the user left it at, where one was kept.
+    QSize Size = StoredSize().isValid() ? StoredSize() : sizeHint().expandedTo(QSize(546, 464));
     if (const QScreen* Shown = screen())
         Size = Size.boundedTo(Shown->availableGeometry().size() - QSize(8, 32));
     resize(Size);
@@ -221,6 +228,16 @@ void TfrmMain::FormCreate()
     } catch (...) {
         QApplication::beep();
     }
+    // A settings file that is there but cannot be read is told: the window
+    // shows the defaults, and Apply would replace the file.
+    try {
+        (void)ProfileFile::Snapshot(SettingsFile_);
+    } catch (const std::exception& Error) {
+        ShowMessageBox(this,
+                       tr("設定ファイルを読めません。既定の設定を表示します。\n%1")
+                           .arg(QString::fromUtf8(Error.what())),
+                       QMessageBox::Warning, QMessageBox::Ok);
+    }
     LoadSettings(this);
     CheckBox3Click();
     CheckBox6Click();
@@ -245,8 +262,32 @@ void TfrmMain::FormClose()
     // window's place is kept with the settings, on Apply and OK.
 }
 
+QString TfrmMain::WindowSizeFile()
+{
+    return QFile::decodeName(StateFolder().c_str()) + QStringLiteral("/window-size");
+}
+
+QSize TfrmMain::StoredSize()
+{
+    // "WIDTH HEIGHT": what the program remembers, not a setting.
+    QFile Stored(WindowSizeFile());
+    if (!Stored.open(QIODevice::ReadOnly))
+        return QSize();
+    const QList<QByteArray> Numbers = Stored.readAll().simplified().split(' ');
+    const QSize Size(Numbers.value(0).toInt(), Numbers.value(1).toInt());
+    return Size.width() >= 200 && Size.height() >= 150 ? Size : QSize();
+}
+
 bool TfrmMain::SavePlacement(QString* Failure)
 {
+    // The size beside the settings' folder, in the state folder; a size
+    // that cannot be kept is only not remembered.
+    QDir().mkpath(QFileInfo(WindowSizeFile()).absolutePath());
+    QSaveFile Size(WindowSizeFile());
+    if (Size.open(QIODevice::WriteOnly)) {
+        Size.write(QByteArray::number(width()) + ' ' + QByteArray::number(height()) + '\n');
+        Size.commit();
+    }
     ProfileFile Profile(SettingsFile_);
     errno = 0;
     if (Profile.WriteString(SectionOfWindow, "Left", std::to_string(x())) &&

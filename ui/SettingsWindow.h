@@ -295,6 +295,9 @@ private:
     void FormClose();
     // Stores the window's place (with the settings: Apply and OK).
     bool SavePlacement(QString* Failure);
+    // The window's size as last applied (kept in the state folder), or invalid.
+    static QSize StoredSize();
+    static QString WindowSizeFile();
     void FillPaperList(bool Portrait);
     void DrawPaperItem(QPainter& Painter, const QRect& Rect, int Index);
     void DrawFontItem(QPainter& Painter, const QRect& Rect, int Index);

@@ -548,10 +548,13 @@ private slots:
         {
             auto w = NewWindow();
             w->move(120, 130);
+            w->resize(640, 500);
             w->Button1Click();
         }
         QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Left"), QStringLiteral("120"));
         QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Top"), QStringLiteral("130"));
+        // The size as it was left, kept apart from the settings.
+        QCOMPARE(NewWindow()->size(), QSize(640, 500));
     }
 
     // A stored position is kept while the window fits on the screen there;
@@ -695,15 +698,19 @@ private slots:
         QVERIFY(w->Button3->isEnabled());
     }
 
-    // A folder where the settings file should be: the reason told is that one.
+    // A folder where the settings file should be: told when the window
+    // opens (it shows the defaults), and the reason told on Apply is that one.
     void settingsFileThatIsAFolderIsTold()
     {
         QDir(Dir->path()).mkdir("qorva.ini");
         auto w = NewWindow();
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Warning);
+        QVERIFY2(Questions[0].Text.contains(QStringLiteral("qorva.ini")), qPrintable(Questions[0].Text));
         w->CheckBox2->click();
         QVERIFY(!w->Button3Click());
-        QCOMPARE(Questions.size(), size_t(1));
-        QVERIFY2(Questions[0].Text.contains(QStringLiteral("Is a directory")), qPrintable(Questions[0].Text));
+        QCOMPARE(Questions.size(), size_t(2));
+        QVERIFY2(Questions[1].Text.contains(QStringLiteral("Is a directory")), qPrintable(Questions[1].Text));
     }
 
     // Unapplied changes: the drop asks first. "No" converts with the stored

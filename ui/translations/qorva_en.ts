@@ -644,6 +644,12 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
         <source>ファイルの順番を選択する(&amp;C)</source>
         <translation>&amp;Choose the order of the files</translation>
     </message>
+    <message>
+        <source>設定ファイルを読めません。既定の設定を表示します。
+%1</source>
+        <translation>The settings file cannot be read. The window shows the default settings.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>

@@ -643,6 +643,12 @@
         <source>ファイルの順番を選択する(&amp;C)</source>
         <translation>ファイルの順番を選択する(&amp;C)</translation>
     </message>
+    <message>
+        <source>設定ファイルを読めません。既定の設定を表示します。
+%1</source>
+        <translation>設定ファイルを読めません。既定の設定を表示します。
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
