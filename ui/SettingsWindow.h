@@ -227,6 +227,9 @@ public:
     TSpeedButton* SpeedButton3;
     QLabel* Label15;
     QLabel* Label8;
+    QPushButton* AboutButton; // the About box: version, licence, settings file
+    QString AboutText();
+    void ShowAbout();
 
     // Handlers, named as the system names them.
     void CheckBox1Click();

@@ -1,6 +1,8 @@
 // The settings window's environment page: what happens around a conversion; about the program.
 #include "ui/SettingsWindowPrivate.h"
 
+#include "ui/MessageBoxes.h"
+
 #include "ui/SettingsWindowControls.h"
 #include "ui/SettingsWindowPictures.h"
 
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -53,6 +56,26 @@ void TfrmMain::CreateEnvironmentPage()
     Label8 = NewLabel(Add<QLabel>(TabSheet4, "Label8"),
                       tr("テキストファイルをPDF文書に変換するフリーソフトウェアです。"), nullptr);
     Label8->setWordWrap(true);
+    // Not a setting: not registered for the settings walk.
+    AboutButton = new QPushButton(tr("このプログラムについて(&B)..."), TabSheet4);
+    AboutButton->setObjectName(QStringLiteral("AboutButton"));
+    AboutButton->setAutoDefault(false);
+    connect(AboutButton, &QPushButton::clicked, this, [this] { ShowAbout(); });
+}
+
+QString TfrmMain::AboutText()
+{
+    // The version is the build's, from the one place CMake keeps it.
+    return tr("PDF Vellumark - Text Edition %1\n\n"
+              "テキストファイルを PDF 文書に変換するフリーソフトウェアです。\n"
+              "MIT ライセンス (Expat)。派生フォントは IPA フォントライセンスです。\n\n"
+              "設定ファイル: %2")
+        .arg(QStringLiteral(QORVA_VERSION), QString::fromStdString(SettingsFile_));
+}
+
+void TfrmMain::ShowAbout()
+{
+    ShowMessageBox(this, AboutText(), QMessageBox::Information, QMessageBox::Ok);
 }
 
 void TfrmMain::SpeedButton3Click()

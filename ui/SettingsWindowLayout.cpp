@@ -234,6 +234,7 @@ void TfrmMain::LayOut()
     About->addWidget(SpeedButton3, 0, 0, 2, 1, Qt::AlignTop);
     About->addWidget(Label15, 0, 1);
     About->addWidget(Label8, 1, 1);
+    About->addWidget(AboutButton, 0, 2, 2, 1, Qt::AlignTop);
     About->setColumnStretch(1, 1);
     Environment->addLayout(About);
 
@@ -271,7 +272,7 @@ void TfrmMain::SetKeyboardOrder()
         FooterRight, Language, Style,
         RadioButton3, RadioButton4, ComboBox4, ComboBox5, CheckBox9, CheckBox10, CheckBox11,
         CheckBox12, CheckBox13, CheckBox14, Edit2, Edit3, Edit4, Edit5, ComboBox6,
-        CheckBox20, CheckBox15, CheckBox16, CheckBox17, CheckBox21, SpeedButton3,
+        CheckBox20, CheckBox15, CheckBox16, CheckBox17, CheckBox21, SpeedButton3, AboutButton,
         Button1, Button2, Button3};
     for (size_t I = 1; I < Order.size(); ++I)
         setTabOrder(Order[I - 1], Order[I]);

@@ -971,6 +971,17 @@ private slots:
         QCOMPARE(Opened, std::vector<std::string>{Dir->filePath("both.pdf").toStdString()});
     }
 
+    // The About box tells the version the title and --version tell.
+    void aboutTellsTheVersion()
+    {
+        auto w = NewWindow();
+        w->AboutButton->click();
+        QCOMPARE(Questions.size(), size_t(1));
+        QVERIFY(Questions[0].Text.contains(QStringLiteral(QORVA_VERSION)));
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral(QORVA_VERSION)));
+        QVERIFY(Questions[0].Text.contains(Ini));
+    }
+
     // Honest endings: no viewer is told in the outcome box; an output that
     // cannot be written offers the save dialog again, and "Save as…" in the
     // overwrite question does too; the run is then made with the new name.

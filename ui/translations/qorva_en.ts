@@ -650,6 +650,24 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
         <translation>The settings file cannot be read. The window shows the default settings.
 %1</translation>
     </message>
+    <message>
+        <source>このプログラムについて(&amp;B)...</source>
+        <translation>A&amp;bout this program...</translation>
+    </message>
+    <message>
+        <source>PDF Vellumark - Text Edition %1
+
+テキストファイルを PDF 文書に変換するフリーソフトウェアです。
+MIT ライセンス (Expat)。派生フォントは IPA フォントライセンスです。
+
+設定ファイル: %2</source>
+        <translation>PDF Vellumark - Text Edition %1
+
+Free software that converts text files into PDF documents.
+MIT licence (Expat); the derived fonts are under the IPA Font License.
+
+Settings file: %2</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>

@@ -649,6 +649,24 @@
         <translation>設定ファイルを読めません。既定の設定を表示します。
 %1</translation>
     </message>
+    <message>
+        <source>このプログラムについて(&amp;B)...</source>
+        <translation>このプログラムについて(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>PDF Vellumark - Text Edition %1
+
+テキストファイルを PDF 文書に変換するフリーソフトウェアです。
+MIT ライセンス (Expat)。派生フォントは IPA フォントライセンスです。
+
+設定ファイル: %2</source>
+        <translation>PDF Vellumark - Text Edition %1
+
+テキストファイルを PDF 文書に変換するフリーソフトウェアです。
+MIT ライセンス (Expat)。派生フォントは IPA フォントライセンスです。
+
+設定ファイル: %2</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
