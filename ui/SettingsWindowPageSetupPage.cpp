@@ -95,7 +95,7 @@ void TfrmMain::CreatePageSetupPage()
     {
         QStringList Values = {QStringLiteral("off"), QStringLiteral("auto")};
         Language->addItems({tr("なし"), tr("自動")});
-        for (const std::string& Name : HighlightLanguageNames())
+        for (const std::string& Name : HighlightLanguageChoices())
             Values << QString::fromStdString(Name);
         Language->addItems(Values.mid(2));
         Language->setProperty("Values", Values);
