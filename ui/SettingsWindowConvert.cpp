@@ -65,7 +65,8 @@ void TfrmMain::CreateConverter()
     OpenRecentButton = new QPushButton(tr("開く(&J)"), ConvertBox);
     OpenRecentButton->setObjectName(QStringLiteral("OpenRecentButton"));
     OpenRecentButton->setAccessibleName(tr("最近の PDF を開く"));
-    for (QPushButton* Button : {AddFilesButton, AddFolderButton, RemoveButton, ConvertButton, OpenRecentButton})
+    for (QPushButton* Button :
+         {AddFilesButton, AddFolderButton, RemoveButton, ConvertButton, OpenRecentButton})
         Button->setAutoDefault(false);
 
     auto* Grid = new QGridLayout(ConvertBox);
@@ -136,8 +137,9 @@ void TfrmMain::AddFilesClick()
     TOpenDialogEx Dialog(this);
     Dialog.setWindowTitle(tr("変換するファイルを追加"));
     Dialog.Options |= ofAllowMultiSelect;
-    Dialog.Filter = {tr("テキストファイル (*.txt *.text *.log *.md *.csv *.c *.h *.cpp *.hpp *.py *.sh)"),
-                     tr("すべてのファイル (*)")};
+    Dialog.Filter = {
+        tr("テキストファイル (*.txt *.text *.log *.md *.csv *.c *.h *.cpp *.hpp *.py *.sh)"),
+        tr("すべてのファイル (*)")};
     if (Dialog.Execute())
         AddFilesToConvert(Dialog.Files);
 }
@@ -186,7 +188,9 @@ void TfrmMain::LoadRecentOutputs()
         const QString Path = QFile::decodeName(Line);
         const QFileInfo Info(Path);
         RecentOutputs->addItem(
-            QStringLiteral("%1  (%2)").arg(Info.fileName(), QDir::toNativeSeparators(Info.absolutePath())), Path);
+            QStringLiteral("%1  (%2)")
+                .arg(Info.fileName(), QDir::toNativeSeparators(Info.absolutePath())),
+            Path);
     }
 }
 

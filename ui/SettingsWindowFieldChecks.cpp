@@ -26,14 +26,15 @@ QString TfrmMain::FieldProblem(const QLineEdit* Field) const
             return QString();
         return QString::fromStdString(PageSetupValueProblem(Key, Text));
     }
-    if (Field == MarginTop || Field == MarginBottom || Field == MarginInside || Field == MarginOutside ||
-        Field == ColumnGap)
+    if (Field == MarginTop || Field == MarginBottom || Field == MarginInside ||
+        Field == MarginOutside || Field == ColumnGap)
         return QString::fromStdString(PageSetupValueProblem(Key, Text));
-    if (Field == HeaderLeft || Field == HeaderCenter || Field == HeaderRight || Field == FooterLeft ||
-        Field == FooterCenter || Field == FooterRight) {
+    if (Field == HeaderLeft || Field == HeaderCenter || Field == HeaderRight ||
+        Field == FooterLeft || Field == FooterCenter || Field == FooterRight) {
         const std::string Unknown = UnknownTemplateVariable(Text);
         if (!Unknown.empty())
-            return tr("%1: %2 は変数ではありません。使える変数: {file} {path} {relpath} {folder} {page} "
+            return tr("%1: %2 は変数ではありません。使える変数: {file} {path} {relpath} {folder} "
+                      "{page} "
                       "{pages} {docpage} {docpages} {header} {title} {date} {date:書式}。"
                       "波かっこそのものは {{ と }} です。")
                 .arg(Field->accessibleName(), QString::fromStdString(NativeFromAnsi(Unknown)));
@@ -43,8 +44,8 @@ QString TfrmMain::FieldProblem(const QLineEdit* Field) const
 
 std::vector<QLineEdit*> TfrmMain::CheckedFields() const
 {
-    return {CustomPaper, MarginTop,  MarginBottom, MarginInside, MarginOutside, ColumnGap,
-            HeaderLeft,  HeaderCenter, HeaderRight, FooterLeft,   FooterCenter,  FooterRight};
+    return {CustomPaper, MarginTop,    MarginBottom, MarginInside, MarginOutside, ColumnGap,
+            HeaderLeft,  HeaderCenter, HeaderRight,  FooterLeft,   FooterCenter,  FooterRight};
 }
 
 QLineEdit* TfrmMain::CheckFields()
@@ -58,15 +59,16 @@ QLineEdit* TfrmMain::CheckFields()
             Field->setProperty("Problem", Problem);
             // A red frame and the reason where the pointer and a screen
             // reader look; the field's own hint comes back once it is right.
-            Field->setStyleSheet(Problem.isEmpty() ? QString()
-                                                   : QStringLiteral("QLineEdit { border: 2px solid #d0312d; }"));
+            Field->setStyleSheet(Problem.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral("QLineEdit { border: 2px solid #d0312d; }"));
             if (!Field->property("Hint").isValid()) {
                 Field->setProperty("Hint", Field->toolTip());
                 Field->setProperty("Description", Field->accessibleDescription());
             }
             Field->setToolTip(Problem.isEmpty() ? Field->property("Hint").toString() : Problem);
-            Field->setAccessibleDescription(Problem.isEmpty() ? Field->property("Description").toString()
-                                                              : Problem);
+            Field->setAccessibleDescription(
+                Problem.isEmpty() ? Field->property("Description").toString() : Problem);
         }
         if (!Problem.isEmpty() && !First) {
             First = Field;
