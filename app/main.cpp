@@ -59,7 +59,7 @@ int AnswerInformationOption(int optionsEnd, char** argv)
             return 0;
         }
         if (std::strcmp(arg, "--version") == 0) {
-            std::printf("qorva %s (PDF Vellumark - Text Edition v1.00)\n", QORVA_VERSION);
+            std::printf("qorva %s (PDF Vellumark - Text Edition)\n", QORVA_VERSION);
             return 0;
         }
     }

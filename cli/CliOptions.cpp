@@ -657,7 +657,7 @@ int Usage(TOptions&, const char*)
 
 int Version(TOptions&, const char*)
 {
-    std::printf("qorva-cli %s (PDF Vellumark - Text Edition v1.00)\n", QORVA_VERSION);
+    std::printf("qorva-cli %s (PDF Vellumark - Text Edition)\n", QORVA_VERSION);
     return ecSuccess;
 }
 

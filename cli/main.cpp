@@ -2,6 +2,7 @@
 // terminal or a script, with the stored settings and without a display.
 #include "batch/Batch.h"
 #include "cli/CliOptions.h"
+#include "convert/PageSetup.h"
 #ifdef QORVA_WITH_CUPS
 #include "cups/CupsPrint.h"
 #endif
@@ -485,6 +486,8 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A page setup value that cannot be used is named by its option.
+    SetSettingNaming(snOptions);
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 #include "convert/DecoratePage.h"
 #include "convert/PageSetup.h"
 #include "convert/ReadText.h"
+#include "platform/Messages.h"
 
 #include <cmath>
 
@@ -17,9 +18,13 @@ int MarginPoints(const TConversionState& State, double Value, std::string_view K
     constexpr int kDefaultMargin = 18;
     if (Value == kLengthUnset)
         return kDefaultMargin;
-    if (!(Value >= 0 && Value <= kMaxPageSide))
-        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection + "] " +
-                                std::string(Key) + ": 余白の値が不正です。");
+    if (std::isnan(Value) || Value < 0)
+        throw EInvalidOperation(Tr("%1: not a length: a number, in millimetres or followed by "
+                                   "mm, cm, in or pt (15, 0.5in).",
+                                   PageSetupValueName(Key)));
+    if (Value > kMaxPageSide)
+        throw EInvalidOperation(
+            Tr("%1: a length of at most 14400 points (200 inches).", PageSetupValueName(Key)));
     return static_cast<int>(std::lround(Value));
 }
 
@@ -30,8 +35,7 @@ void SetUpColumns(TConversionState& State, int Pad)
     const TConvertSettings& S = State.Settings;
     constexpr int kMaxColumns = 4;
     if (S.Columns < 1 || S.Columns > kMaxColumns)
-        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection +
-                                "] Columns: 段数は 1 から 4 までです。");
+        throw EInvalidOperation(Tr("%1: 1 to 4 columns.", PageSetupValueName("Columns")));
     const int Gap = S.Columns > 1 ? MarginPoints(State, S.ColumnGap, "ColumnGap") : 0;
     State.Columns = S.Columns;
     const int Width = (State.FrameRect.Width - (S.Columns - 1) * Gap) / S.Columns;
@@ -46,8 +50,8 @@ void SetUpWrapping(TConversionState& State)
 {
     const TConvertSettings& S = State.Settings;
     if (S.Wrap < wmCharacter || S.Wrap > wmCut)
-        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection +
-                                "] Wrap: 0 (文字), 1 (単語) または 2 (切り捨て) です。");
+        throw EInvalidOperation(Tr("%1: 0 (at the character), 1 (at a word) or 2 (cut off).",
+                                   PageSetupValueName("Wrap")));
     if (S.WrapMark || S.Wrap == wmCut) {
         State.WrapMark = FontCharset(S.FontType) == fcCp932 ? "\x81\xA8" /* → */ : "\xBB" /* » */;
         State.WrapMarkWidth = TextWidth(State.MeasureFont, State.WrapMark);
@@ -81,8 +85,8 @@ void SetUpTextArea(TConversionState& State, const TPDFPage& Page)
     SetUpWrapping(State);
     // At least one line of two wide characters must fit.
     if (State.TextAreaWidth < 2 * S.FontSize || State.TextAreaHeight < S.FontSize)
-        throw EInvalidOperation(State.SettingsFile + "\n[" + kPageSetupSection +
-                                "] 余白が大きすぎて、本文が入りません。");
+        throw EInvalidOperation(Tr("%1: the margins leave no room for a line of text on the page.",
+                                   PageSetupValueName("Margins")));
 }
 
 } // namespace

@@ -49,11 +49,54 @@ bool SplitNumber(std::string_view Text, double& Number, std::string_view& Unit)
     return true;
 }
 
-[[noreturn]] void BadValue(const std::string& SettingsFile, std::string_view Key,
-                           std::string_view Why)
+TSettingNaming Naming = snFields;
+
+// The names of the page setup's values: the field as the window labels it,
+// the option and the setting as qorva-cli knows them.
+struct TValueName {
+    std::string_view Key;
+    const char* Field;
+    const char* Option;
+    const char* Setting;
+};
+constexpr TValueName kValueNames[] = {
+    {"ComboBox1", TrNoop("General › Paper › Size"), "--paper", "paper"},
+    {"CustomPaper", TrNoop("Page setup › Paper › Custom size"), "--paper", "custom-paper"},
+    {"MarginTop", TrNoop("Page setup › Margins › Top"), "--margins", "margin-top"},
+    {"MarginBottom", TrNoop("Page setup › Margins › Bottom"), "--margins", "margin-bottom"},
+    {"MarginInside", TrNoop("Page setup › Margins › Inside"), "--margins", "margin-inside"},
+    {"MarginOutside", TrNoop("Page setup › Margins › Outside"), "--margins", "margin-outside"},
+    {"Margins", TrNoop("Page setup › Margins"), "--margins", "margin-*"},
+    {"Columns", TrNoop("Page setup › Columns › Columns"), "--columns", "columns"},
+    {"ColumnGap", TrNoop("Page setup › Columns › Gap"), "--column-gap", "column-gap"},
+    {"Wrap", TrNoop("Page setup › Wrap › Long lines"), "--wrap", "wrap"},
+};
+
+// Why a length cannot be used, or empty.
+std::string LengthProblem(std::string_view Key, std::string_view Text)
 {
-    throw EInvalidOperation(SettingsFile + "\n[" + kPageSetupSection + "] " + std::string(Key) +
-                            ": " + std::string(Why));
+    if (TrimBlanks(Text).empty())
+        return std::string();
+    const double Points = ParseLength(Text, "mm");
+    if (std::isnan(Points))
+        return Tr("%1: \"%2\" is not a length: a number, in millimetres or followed by "
+                  "mm, cm, in or pt (15, 0.5in).",
+                  PageSetupValueName(Key), std::string(Text));
+    if (Points > kMaxPageSide)
+        return Tr("%1: a length of at most 14400 points (200 inches).", PageSetupValueName(Key));
+    return std::string();
+}
+
+std::string PaperSizeProblem(std::string_view Text, double& Width, double& Height)
+{
+    if (!ParsePaperSize(Text, Width, Height))
+        return Tr("%1: \"%2\" is not a paper size: width x height (100x150mm, 8.5x11in).",
+                  PageSetupValueName("CustomPaper"), std::string(Text));
+    const long W = std::lround(Width), H = std::lround(Height);
+    if (W < 1 || H < 1 || W > kMaxPageSide || H > kMaxPageSide)
+        return Tr("%1: the paper's sides are from 1 to 14400 points (200 inches).",
+                  PageSetupValueName("CustomPaper"));
+    return std::string();
 }
 
 } // namespace
@@ -94,34 +137,54 @@ bool ParsePaperSize(std::string_view Text, double& Width, double& Height)
     return true;
 }
 
+void SetSettingNaming(TSettingNaming NewNaming)
+{
+    Naming = NewNaming;
+}
+
+std::string PageSetupValueName(std::string_view Key)
+{
+    for (const TValueName& Name : kValueNames)
+        if (Name.Key == Key)
+            return Naming == snOptions ? Tr("%1 (setting %2)", Name.Option, Name.Setting)
+                                       : Tr(Name.Field);
+    return std::string(Key);
+}
+
+std::string PageSetupValueProblem(std::string_view Key, std::string_view Text)
+{
+    if (Key == "CustomPaper") {
+        double Width = 0, Height = 0;
+        return PaperSizeProblem(Text, Width, Height);
+    }
+    return LengthProblem(Key, Text);
+}
+
 TPaperPoints ConversionPaper(const TConvertSettings& Settings, const std::string& SettingsFile)
 {
     double Width = 0, Height = 0;
-    std::string_view Key;
     if (Settings.PaperSize == kPaperCustom) {
-        Key = "CustomPaper";
-        if (!ParsePaperSize(Settings.CustomPaper, Width, Height))
-            BadValue(SettingsFile, Key,
-                     "\"" + Settings.CustomPaper +
-                         "\" は用紙サイズではありません (例: 100x150mm, 8.5x11in)");
+        if (std::string Problem = PaperSizeProblem(Settings.CustomPaper, Width, Height); !Problem.empty())
+            throw EInvalidOperation(Problem);
     } else if (Settings.PaperSize == kPaperSystem) {
-        Key = "libpaper";
         try {
             const TSystemPaper Paper = SystemPaper();
             Width = Paper.Width;
             Height = Paper.Height;
         } catch (const Exception& E) {
-            BadValue(SettingsFile, "ComboBox1", E.Message());
+            throw EInvalidOperation(Tr("%1: %2", PageSetupValueName("ComboBox1"), E.Message()));
         }
+        const long W = std::lround(Width), H = std::lround(Height);
+        if (W < 1 || H < 1 || W > kMaxPageSide || H > kMaxPageSide)
+            throw EInvalidOperation(Tr("%1: the system's paper is not from 1 to 14400 points (200 inches).",
+                                       PageSetupValueName("ComboBox1")));
     } else if (Settings.PaperSize > TPDFPageManager::MaxPaperSize) {
         // Pages would refuse the paper with a bare "値が不正です。": say where.
+        // A number no front end offers: the settings file is at fault.
         throw EInvalidOperation(Tr("%1\n[GroupBox1] ComboBox1: 値が不正です。", SettingsFile));
     } else {
         return {}; // the library's own table (TPDFPageManager::AddPage)
     }
-    const long W = std::lround(Width), H = std::lround(Height);
-    if (W < 1 || H < 1 || W > kMaxPageSide || H > kMaxPageSide)
-        BadValue(SettingsFile, Key, "用紙の大きさは 1 から 14400 ポイント (200 インチ) までです");
-    return Settings.Landscape ? TPaperPoints{static_cast<int>(H), static_cast<int>(W)}
-                              : TPaperPoints{static_cast<int>(W), static_cast<int>(H)};
+    const int W = static_cast<int>(std::lround(Width)), H = static_cast<int>(std::lround(Height));
+    return Settings.Landscape ? TPaperPoints{H, W} : TPaperPoints{W, H};
 }

@@ -4,6 +4,8 @@
 
 #include "convert/ConvertSettings.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 // The section of the settings file that holds the page setup keys.
@@ -34,3 +36,19 @@ TPaperPoints ConversionPaper(const TConvertSettings& Settings, const std::string
 
 // The largest page side a PDF reader must accept, in points (200 inches).
 inline constexpr int kMaxPageSide = 14400;
+
+// Whom the messages about a page setup value address: the settings window's
+// user (they name the field) or qorva-cli's (they name the option and the
+// setting). The window's naming unless a front end chooses otherwise.
+enum TSettingNaming : uint8_t { snFields, snOptions };
+void SetSettingNaming(TSettingNaming Naming);
+
+// How the messages name the value stored under Key in the page setup
+// ("CustomPaper", "MarginTop", ..., "ColumnGap", "Columns", "Wrap"; "Margins"
+// for all four, "ComboBox1" for the paper), in the user's language.
+std::string PageSetupValueName(std::string_view Key);
+
+// The message, in the user's language and naming the value as above, that
+// Text cannot be the value of Key: a margin or the column gap (an empty
+// one is the default) or the custom paper size. Empty when it can.
+std::string PageSetupValueProblem(std::string_view Key, std::string_view Text);

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -112,4 +113,25 @@ std::string ExpandTemplate(std::string_view Template, const TPageValues& Values)
             return false;
         });
     return Out;
+}
+
+std::string UnknownTemplateVariable(std::string_view Template)
+{
+    std::string Unknown;
+    ScanTemplate(
+        // A "{name}" that no variable has is printed as written by the
+        // conversion, but most likely a mistyped variable.
+        Template, [](std::string_view) {},
+        [&](std::string_view Name, std::string_view, bool HasArgument) {
+            static constexpr std::string_view Known[] = {"file",  "path",   "relpath", "folder",
+                                                         "header", "title", "page",    "pages",
+                                                         "docpage", "docpages"};
+            const bool IsKnown = Name == "date" ||
+                                 (!HasArgument && std::find(std::begin(Known), std::end(Known), Name) !=
+                                                      std::end(Known));
+            if (!IsKnown && Unknown.empty())
+                Unknown = "{" + std::string(Name) + (HasArgument ? ":…}" : "}");
+            return true;
+        });
+    return Unknown;
 }

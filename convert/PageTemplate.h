@@ -49,3 +49,8 @@ uint8_t DeferredCounts(std::string_view Template);
 // header: yyyy/mm/dd hh:nn) and {date:FORMAT} (strftime, e.g. %Y-%m-%d).
 // "{{" and "}}" stand for the braces; anything else stays as written.
 std::string ExpandTemplate(std::string_view Template, const TPageValues& Values);
+
+// The first variable of Template that none of the above is ("{pgae}");
+// empty when every variable is known. The conversion prints such text as
+// written; the window warns of it.
+std::string UnknownTemplateVariable(std::string_view Template);

@@ -374,6 +374,35 @@ std::vector<std::string> HighlightLanguageNames()
     return Names;
 }
 
+std::vector<std::string> HighlightLanguageChoices()
+{
+    // lang.map names each definition under several aliases ("cc", "c++",
+    // "cxx" for cpp.lang): one name per definition, its file's own where it
+    // has one, else its shortest.
+    std::map<std::string, std::string> ByFile;
+    try {
+        srchilite::LangMap& Map = *srchilite::Instances::getLangMap();
+        Map.open();
+        for (const std::string& Alias : Map.getLangNames()) {
+            const std::string Name = Lower(Alias);
+            const std::string File = Map.getMappedFileName(Alias);
+            const std::string Stem = File.substr(0, File.rfind('.'));
+            std::string& Chosen = ByFile[File];
+            if (Chosen.empty() || Name == Stem ||
+                (Chosen != Stem && Name.size() < Chosen.size()))
+                Chosen = Name;
+        }
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::vector<std::string> Names;
+    for (const auto& [File, Name] : ByFile)
+        Names.push_back(Name);
+    std::sort(Names.begin(), Names.end());
+    Names.erase(std::unique(Names.begin(), Names.end()), Names.end());
+    return Names;
+}
+
 std::unique_ptr<TLineStyler> MakeHighlighter(const std::string& LangFile, THighlightStyle Style,
                                              TFontCharset Charset, int Escape)
 {

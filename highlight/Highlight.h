@@ -31,6 +31,9 @@ bool IsHighlightChoice(std::string_view Value);
 // file extensions), sorted without regard to case, each once; empty when
 // no definitions are installed.
 std::vector<std::string> HighlightLanguageNames();
+// One name for each language definition (its aliases left out), sorted: the
+// choices a list offers.
+std::vector<std::string> HighlightLanguageChoices();
 
 // A styler that highlights the lines of one file in the language of
 // LangFile; where a line ends inside a comment or a string, the next goes

@@ -44,7 +44,11 @@ std::string SettingsPathFor(const std::string& Folder)
 {
     if (!Folder.empty()) {
         std::string beside = Folder + (Folder.back() == '/' ? "" : "/") + kFileName;
-        if (AnyFileExists(beside) || ::access(Folder.c_str(), W_OK) == 0)
+        // A portable copy: only a file already there is used. The program's
+        // folder is never chosen for a new file, writable or not, so that one
+        // user (root, say) cannot leave settings there that every other user
+        // would then read instead of their own.
+        if (AnyFileExists(beside))
             return beside;
     }
     // XDG: a relative XDG_CONFIG_HOME is invalid and is ignored.
@@ -59,4 +63,12 @@ std::string SettingsPathFor(const std::string& Folder)
 std::string DefaultSettingsPath()
 {
     return SettingsPathFor(ProgramFolder());
+}
+
+std::string StateFolder()
+{
+    // As XDG_CONFIG_HOME: a relative XDG_STATE_HOME is ignored.
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/qorva";
+    return HomeFolder() + "/.local/state/qorva";
 }

@@ -1,6 +1,8 @@
-// Where the settings file lives: "qorva.ini" beside the program when it is
-// there or the program's folder is writable, else in the user's XDG
-// configuration folder. Both front ends use the same file.
+// Where the settings file lives: each user's own, in the XDG configuration
+// folder ($XDG_CONFIG_HOME/qorva/qorva.ini, ~/.config/qorva/qorva.ini); a
+// "qorva.ini" beside the program is used instead only when it is already
+// there (a portable copy), never created there. Both front ends use the
+// same file.
 #pragma once
 
 #include <string>
@@ -13,3 +15,7 @@ std::string SettingsPathFor(const std::string& Folder);
 
 // SettingsPathFor(ProgramFolder()).
 std::string DefaultSettingsPath();
+
+// The folder of what the programs remember that is no setting (the last
+// outputs, the window's size): $XDG_STATE_HOME/qorva, ~/.local/state/qorva.
+std::string StateFolder();

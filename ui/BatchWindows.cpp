@@ -4,6 +4,7 @@
 #endif
 
 #include "platform/Cancel.h"
+#include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "ui/DialogEx.h"
 #include "ui/MessageBoxes.h"
@@ -15,6 +16,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFile>
+#include <QProcess>
 #include <QUrl>
 
 #include <algorithm>
@@ -23,9 +25,9 @@
 
 namespace {
 
-std::function<void(const std::string&)>& ViewerOpener()
+std::function<bool(const std::string&)>& ViewerOpener()
 {
-    static std::function<void(const std::string&)> opener;
+    static std::function<bool(const std::string&)> opener;
     return opener;
 }
 
@@ -60,6 +62,8 @@ bool TBatchWindows::ChooseOrder(TStringList& Files)
     frmSort.FileList = Files;
     const int result = ExecDialog(&frmSort);
     Files = frmSort.FileList;
+    Ordered_ = Files;
+    OrderChosen_ = result == mrOk;
     return result == mrOk;
 }
 
@@ -79,8 +83,70 @@ bool TBatchWindows::MayReplace(const std::string& OutputName)
 {
     const QString question = QString::fromStdString(OutputName) + QStringLiteral("\n") +
                              QString::fromStdString(Tr(kOverwriteQuestion));
-    return ShowMessageBox(Owner_, question, QMessageBox::Warning,
-                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const QMessageBox::StandardButton Answer =
+        ShowMessageBox(Owner_, question, QMessageBox::Warning,
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Save,
+                       {{QMessageBox::Save,
+                         QCoreApplication::translate("TBatchWindows", "別の名前で保存(&S)...")}});
+    // "Save as…": the run ends here and is made again with the name chosen.
+    if (Answer == QMessageBox::Save)
+        AskAnotherOutput(OutputName);
+    return Answer == QMessageBox::Yes;
+}
+
+bool TBatchWindows::ConversionStarts(const std::string& OutputName)
+{
+    Attempted_ = OutputName;
+    return true;
+}
+
+bool TBatchWindows::AskAnotherOutput(const std::string& Current)
+{
+    if (!Current.empty())
+        SaveDialog_.FileName = QFile::decodeName(Current.c_str());
+    if (!SaveDialog_.Execute())
+        return false;
+    RetryOutput_ = QFile::encodeName(SaveDialog_.FileName).toStdString();
+    // As a name chosen in the first dialog: its own prompt covered it, one
+    // with ".pdf" added is another file, not replaced unasked.
+    RetryConfirm_ = !HasPdfExtension(RetryOutput_);
+    if (RetryConfirm_)
+        RetryOutput_ += ".pdf";
+    return true;
+}
+
+void TBatchWindows::OfferAnotherOutput(const QString& Text)
+{
+    const QString Question =
+        Text + QStringLiteral("\n\n") +
+        QCoreApplication::translate("TBatchWindows", "別の名前か別の場所に保存しますか？");
+    if (ShowMessageBox(Owner_, Question, QMessageBox::Critical, QMessageBox::Save | QMessageBox::Close,
+                       {{QMessageBox::Save,
+                         QCoreApplication::translate("TBatchWindows", "別の名前で保存(&S)...")},
+                        {QMessageBox::Close, QCoreApplication::translate("TBatchWindows", "閉じる")}}) ==
+        QMessageBox::Save)
+        AskAnotherOutput(Attempted_);
+}
+
+TBatchResult TBatchWindows::Run(TStringList Paths, TBatchOptions Options)
+{
+    for (;;) {
+        RetryOutput_.clear();
+        Attempted_.clear();
+        OrderChosen_ = false;
+        Notes_.clear();
+        const TBatchResult Result = RunBatchOnWorker(Paths, Options, *this);
+        if (RetryOutput_.empty())
+            return Result;
+        Options.OutputName = RetryOutput_;
+        Options.ConfirmOverwrite = RetryConfirm_;
+        Options.AskSaveLocation = false;
+        if (OrderChosen_) {
+            // The order chosen stands: the dialog is not shown again.
+            Paths = Ordered_;
+            Options.ChooseOrder = false;
+        }
+    }
 }
 
 std::unique_ptr<TProgressView> TBatchWindows::CreateProgressView()
@@ -99,7 +165,11 @@ void TBatchWindows::ReportError(const std::exception& Error)
     QString Text = QString::fromStdString(Fixed);
     if (!Reason.empty() && Reason != Fixed)
         Text += QStringLiteral("\n\n") + QString::fromStdString(Reason);
-    ShowMessageBox(nullptr, Text, QMessageBox::Critical, QMessageBox::Ok);
+    // The output cannot be written there: the save dialog is offered again.
+    if (dynamic_cast<const EFCreateError*>(&Error))
+        OfferAnotherOutput(Text);
+    else
+        ShowMessageBox(nullptr, Text, QMessageBox::Critical, QMessageBox::Ok);
 }
 
 void TBatchWindows::OpenInViewer(const std::string& OutputName)
@@ -164,8 +234,9 @@ void TBatchWindows::ReportOutcome(TBatchResult Result)
          {QMessageBox::Save, tr("印刷(&P)")},
          {QMessageBox::Apply, tr("フォルダーを開く(&F)")},
          {QMessageBox::Close, tr("閉じる")}});
-    if (answer == QMessageBox::Open)
-        ::OpenInViewer(Written_.toStdString());
+    if (answer == QMessageBox::Open && !::OpenInViewer(Written_.toStdString()))
+        ShowMessageBox(Owner_, tr("PDF を表示するプログラムが見つかりません。") + QStringLiteral("\n") + Written_,
+                       QMessageBox::Warning, QMessageBox::Ok);
 #ifdef QORVA_WITH_CUPS
     else if (answer == QMessageBox::Save)
         PrintWritten();
@@ -190,17 +261,23 @@ void TBatchWindows::PrintWritten()
 }
 #endif
 
-void SetViewerOpener(std::function<void(const std::string& FileName)> Opener)
+void SetViewerOpener(std::function<bool(const std::string& FileName)> Opener)
 {
     ViewerOpener() = std::move(Opener);
 }
 
 bool OpenInViewer(const std::string& FileName)
 {
-    if (ViewerOpener()) {
-        ViewerOpener()(FileName);
-        return true;
-    }
+    if (ViewerOpener())
+        return ViewerOpener()(FileName);
+    // xdg-open starts and says nothing when no program shows PDFs: ask the
+    // desktop's MIME database first (without it, xdg-open must tell).
+    QProcess Query;
+    Query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("application/pdf")});
+    if (Query.waitForFinished(5000) && Query.exitStatus() == QProcess::NormalExit && Query.exitCode() == 0 &&
+        Query.readAllStandardOutput().trimmed().isEmpty())
+        return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(FileName.c_str())));
 }
 
@@ -233,7 +310,7 @@ TBatchResult RunBatch(const TStringList& Args, const std::string& SettingsFile)
     TBatchWindows windows(nullptr, saveDialog);
     TBatchOptions options;
     options.SettingsFile = SettingsFile;
-    const TBatchResult result = RunBatchOnWorker(paths, options, windows);
+    const TBatchResult result = windows.Run(paths, options);
     windows.ReportOutcome(result);
     return result;
 }

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <QString>
+
 #include <functional>
 #include <string>
 
@@ -21,6 +23,7 @@ public:
     bool ChooseOrder(TStringList& Files) override;
     bool AskOutputName(std::string& OutputName) override;
     bool MayReplace(const std::string& OutputName) override;
+    bool ConversionStarts(const std::string& OutputName) override;
     // A progress window for the conversion, unless one exists already.
     std::unique_ptr<TProgressView> CreateProgressView() override;
     // The one fixed message of a failed batch run.
@@ -39,7 +42,18 @@ public:
     // more.
     void ReportOutcome(TBatchResult Result);
 
+    // The whole run over Paths, again with another output when the user
+    // chose one after the output could not be written or was not to be
+    // replaced.
+    TBatchResult Run(TStringList Paths, TBatchOptions Options);
+
 protected:
+    // Tells that the output cannot be written (Text) and offers the save
+    // dialog for another; the run is then made again with the name chosen.
+    void OfferAnotherOutput(const QString& Text);
+    // The save dialog for another output than Current; true when one was chosen.
+    bool AskAnotherOutput(const std::string& Current);
+
     QWidget* Owner_;
     TSaveDialogEx& SaveDialog_;
 
@@ -51,6 +65,11 @@ private:
     QString Written_;      // the PDF, once written
     bool ViewerOpened_ = false;
     bool ViewerFailed_ = false;
+    std::string Attempted_;    // the output the conversion went for
+    std::string RetryOutput_;  // the output to run again with, once chosen
+    bool RetryConfirm_ = true; // whether that name still needs the overwrite question
+    TStringList Ordered_;      // the files as the order dialog left them
+    bool OrderChosen_ = false;
 };
 
 // The whole batch run of a start with arguments, the conversion on a worker
@@ -63,7 +82,8 @@ TBatchResult RunBatch(const QStringList& Args, const std::string& SettingsFile);
 // no viewer could be started.
 bool OpenInViewer(const std::string& FileName);
 // Replaces what OpenInViewer does (tests); an empty function restores it.
-void SetViewerOpener(std::function<void(const std::string& FileName)> Opener);
+// The function answers whether a viewer was started.
+void SetViewerOpener(std::function<bool(const std::string& FileName)> Opener);
 
 // The save dialog of a batch run: PDF filter and extension, and the
 // dialog's own overwrite prompt.

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QIcon>
 
 namespace {
 TMessageBoxResponder& MessageBoxResponder()
@@ -40,8 +41,12 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* Owner, const QString& Text,
         return MessageBoxResponder()(Owner, Text, Icon, Buttons);
     QMessageBox box(Icon, QStringLiteral("PDF Vellumark"), Text, Buttons, Owner);
     for (auto It = Captions.begin(); It != Captions.end(); ++It)
-        if (QAbstractButton* Button = box.button(It.key()))
+        if (QAbstractButton* Button = box.button(It.key())) {
             Button->setText(It.value());
+            // The style's icon of "Open" is a folder: wrong for opening a PDF.
+            if (It.key() == QMessageBox::Open)
+                Button->setIcon(QIcon::fromTheme(QStringLiteral("application-pdf")));
+        }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -147,7 +147,7 @@ TfrmSort::TfrmSort(QWidget* Owner)
     : QDialog(Owner)
 {
     setObjectName(QStringLiteral("frmSort"));
-    setWindowTitle(tr("選択ダイアログ"));
+    setWindowTitle(tr("変換するファイルの順番"));
     setFont(FormFont());
     setAcceptDrops(true);
 
@@ -264,6 +264,9 @@ void TfrmSort::FormShow()
 {
     for (const std::string& path : FileList)
         AppendRow(path);
+    // The first row selected: the move buttons act at once.
+    if (QTreeWidgetItem* First = ListView1->topLevelItem(0))
+        ListView1->setCurrentItem(First);
     OKBtn->setFocus();
 }
 

@@ -7,12 +7,19 @@
 #include "ui/PagePreview.h"
 #include "ui/SettingsWindowControls.h"
 #include "ui/WindowPlacement.h"
+#include "platform/Messages.h"
 #include "platform/ProfileFile.h"
+#include "platform/SettingsLocation.h"
+#include "ui/MessageBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +28,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <cerrno>
 #include <initializer_list>
 
 using namespace SettingsWindowShared;
@@ -37,7 +45,8 @@ TfrmMain::TfrmMain(const std::string& SettingsFile, QWidget* Parent)
       SettingsFile_(SettingsFile)
 {
     setObjectName(QString::fromLatin1(SectionOfWindow));
-    setWindowTitle(QStringLiteral("PDF Vellumark - Text Edition v1.00"));
+    // The version is the build's (the project's in CMake), as --version says.
+    setWindowTitle(QStringLiteral("PDF Vellumark - Text Edition " QORVA_VERSION));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(FormFont());
 
@@ -51,7 +60,8 @@ TfrmMain::TfrmMain(const std::string& SettingsFile, QWidget* Parent)
     FormCreate();
     // The size the layouts ask for, or less on a small screen (the pages
     // scroll then); the window can be resized.
-    QSize Size = sizeHint().expandedTo(QSize(546, 464));
+    // The size the user left it at, where one was kept.
+    QSize Size = StoredSize().isValid() ? StoredSize() : sizeHint().expandedTo(QSize(546, 464));
     if (const QScreen* Shown = screen())
         Size = Size.boundedTo(Shown->availableGeometry().size() - QSize(8, 32));
     resize(Size);
@@ -100,6 +110,7 @@ void TfrmMain::CreateControls()
     CreateEnvironmentPage();
     CreatePageSetupPage();
     CreateButtons();
+    CreateConverter();
     PageControl1->setCurrentWidget(TabSheet1);
     UpdateGlyphs();
     LayOut();
@@ -165,12 +176,16 @@ void TfrmMain::BindHandlers()
         CheckBox1Click();
         SchedulePreview();
     });
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int) { CustomPaperChange(); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int) {
+        CustomPaperChange();
+        CheckFields();
+    });
     for (QLineEdit* Field : {CustomPaper, MarginTop, MarginBottom, MarginInside, MarginOutside,
                              ColumnGap, HeaderLeft, HeaderCenter, HeaderRight, FooterLeft,
                              FooterCenter, FooterRight, Edit2})
         connect(Field, &QLineEdit::textChanged, this, [this](const QString&) {
             CheckBox1Click();
+            CheckFields();
             SchedulePreview();
         });
     connect(Columns, &QSpinBox::valueChanged, this, [this](int) {
@@ -213,10 +228,21 @@ void TfrmMain::FormCreate()
     } catch (...) {
         QApplication::beep();
     }
+    // A settings file that is there but cannot be read is told: the window
+    // shows the defaults, and Apply would replace the file.
+    try {
+        (void)ProfileFile::Snapshot(SettingsFile_);
+    } catch (const std::exception& Error) {
+        ShowMessageBox(this,
+                       tr("設定ファイルを読めません。既定の設定を表示します。\n%1")
+                           .arg(QString::fromUtf8(Error.what())),
+                       QMessageBox::Warning, QMessageBox::Ok);
+    }
     LoadSettings(this);
     CheckBox3Click();
     CheckBox6Click();
     CustomPaperChange();
+    CheckFields();
     Button3->setEnabled(false);
     setAcceptDrops(true);
 
@@ -232,9 +258,44 @@ void TfrmMain::FormShow()
 
 void TfrmMain::FormClose()
 {
+    // Closing (Cancel, Escape, the title bar's button) writes nothing: the
+    // window's place is kept with the settings, on Apply and OK.
+}
+
+QString TfrmMain::WindowSizeFile()
+{
+    return QFile::decodeName(StateFolder().c_str()) + QStringLiteral("/window-size");
+}
+
+QSize TfrmMain::StoredSize()
+{
+    // "WIDTH HEIGHT": what the program remembers, not a setting.
+    QFile Stored(WindowSizeFile());
+    if (!Stored.open(QIODevice::ReadOnly))
+        return QSize();
+    const QList<QByteArray> Numbers = Stored.readAll().simplified().split(' ');
+    const QSize Size(Numbers.value(0).toInt(), Numbers.value(1).toInt());
+    return Size.width() >= 200 && Size.height() >= 150 ? Size : QSize();
+}
+
+bool TfrmMain::SavePlacement(QString* Failure)
+{
+    // The size beside the settings' folder, in the state folder; a size
+    // that cannot be kept is only not remembered.
+    QDir().mkpath(QFileInfo(WindowSizeFile()).absolutePath());
+    QSaveFile Size(WindowSizeFile());
+    if (Size.open(QIODevice::WriteOnly)) {
+        Size.write(QByteArray::number(width()) + ' ' + QByteArray::number(height()) + '\n');
+        Size.commit();
+    }
     ProfileFile Profile(SettingsFile_);
-    Profile.WriteString(SectionOfWindow, "Left", std::to_string(x()));
-    Profile.WriteString(SectionOfWindow, "Top", std::to_string(y()));
+    errno = 0;
+    if (Profile.WriteString(SectionOfWindow, "Left", std::to_string(x())) &&
+        Profile.WriteString(SectionOfWindow, "Top", std::to_string(y())))
+        return true;
+    if (Failure)
+        *Failure = QString::fromStdString(SystemErrorText(errno ? errno : EIO));
+    return false;
 }
 
 void TfrmMain::showEvent(QShowEvent* Event)

@@ -18,6 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class ProfileFile;
 class QPushButton;
 class QRadioButton;
@@ -59,10 +60,32 @@ public:
     // container is its page control.
     std::vector<QWidget*> Controls(QWidget* Container) const;
 
-    // Converts dropped files and folders (native paths, in drop order) with
-    // the stored settings. Exceptions of the conversion pass through, after
-    // the window has been enabled again.
-    void DropFiles(const std::vector<std::string>& Paths);
+    // Converts files and folders (native paths, in list order) with the
+    // stored settings, asking what those ask for; true when the PDF was
+    // written. Exceptions of the conversion pass through, after the window
+    // has been enabled again.
+    bool DropFiles(const std::vector<std::string>& Paths);
+
+    // The converter: the files to convert (a drop adds to them), the
+    // buttons that add to them and convert them, the last PDFs written.
+    QGroupBox* ConvertBox;
+    QListWidget* FileList;
+    QLabel* DropHint;
+    QPushButton* AddFilesButton;
+    QPushButton* AddFolderButton;
+    QPushButton* RemoveButton;
+    QPushButton* ConvertButton;
+    QComboBox* RecentOutputs;
+    QPushButton* OpenRecentButton;
+    // Full paths, in list order.
+    QStringList FilesToConvert() const;
+    void AddFilesToConvert(const QStringList& Paths);
+    void AddFilesClick();
+    void AddFolderClick();
+    void ConvertClick();
+    // Puts a PDF written at the top of the last outputs (kept between runs).
+    void RememberOutput(const QString& Name);
+    static QString RecentOutputsFile();
 
     // The window's own save dialog, kept so that it offers the previous choice.
     TSaveDialogEx* SaveDialog() const { return SaveDialog_; }
@@ -164,6 +187,7 @@ public:
     QComboBox* Language; // editable: off, auto or a language name
     QLabel* LabelStyle;
     QComboBox* Style;
+    QLabel* FieldProblemLabel; // why a field of this page cannot be used
     QLabel* Label16; // the preview's caption on this page
     TImage* Image5;  // the preview on this page
     // TabSheet2
@@ -203,6 +227,9 @@ public:
     TSpeedButton* SpeedButton3;
     QLabel* Label15;
     QLabel* Label8;
+    QPushButton* AboutButton; // the About box: version, licence, settings file
+    QString AboutText();
+    void ShowAbout();
 
     // Handlers, named as the system names them.
     void CheckBox1Click();
@@ -217,6 +244,14 @@ public:
     bool Button3Click();
     void SpeedButton3Click();
     void SpeedButton5Click();
+
+    // Marks every checked field (custom size, margins, gap, templates)
+    // whose value cannot be used with its reason; the first such field, or
+    // nullptr.
+    QLineEdit* CheckFields();
+    // Why a checked field's value cannot be used, in the interface's
+    // language; empty when it can.
+    QString FieldProblem(const QLineEdit* Field) const;
 
     // What the readme and web-page buttons open.
     static QUrl ReadmeUrl();
@@ -243,10 +278,16 @@ private:
     void CreateDetailPage();
     void CreateEnvironmentPage();
     void CreateButtons();
+    void CreateConverter();
+    void UpdateConverter();
+    void LoadRecentOutputs();
     void LayOut();
     void SetKeyboardOrder();
     void NameForScreenReaders();
     bool SaveSettingsTo(ProfileFile& Profile, QWidget* Container, QString* Failure);
+    std::vector<QLineEdit*> CheckedFields() const;
+    // True (and the field shown, the reason told) when a field cannot be used.
+    bool RefuseFieldProblems();
     void SchedulePreview();
     void ShowPreview();
     void CustomPaperChange();
@@ -255,6 +296,11 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
+    // Stores the window's place (with the settings: Apply and OK).
+    bool SavePlacement(QString* Failure);
+    // The window's size as last applied (kept in the state folder), or invalid.
+    static QSize StoredSize();
+    static QString WindowSizeFile();
     void FillPaperList(bool Portrait);
     void DrawPaperItem(QPainter& Painter, const QRect& Rect, int Index);
     void DrawFontItem(QPainter& Painter, const QRect& Rect, int Index);

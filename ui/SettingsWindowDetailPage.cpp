@@ -65,7 +65,7 @@ void TfrmMain::CreateDetailPage()
     FillList(ComboBox6, {tr("左"), tr("右")}, 5);
     // Apply keeps Alt+A: the author takes E, the binding I (B is the outline's).
     NewLabel(Label10, tr("タイトル(&T) :"), Edit2);
-    NewLabel(Label11, tr("サブタイトル(&S) :"), Edit3);
+    NewLabel(Label11, tr("サブジェクト(&S) :"), Edit3);
     NewLabel(Label12, tr("作成者(&E) :"), Edit4);
     NewLabel(Label13, tr("キーワード(&K) :"), Edit5);
     NewLabel(Label14, tr("綴じ方(&I) :"), ComboBox6);

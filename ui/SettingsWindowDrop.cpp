@@ -5,6 +5,7 @@
 #include "ui/DialogEx.h"
 #include "ui/MessageBoxes.h"
 #include "ui/WindowThread.h"
+#include "platform/Exceptions.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -52,17 +53,25 @@ public:
         Window_->setEnabled(false);
         return TBatchWindows::MayReplace(OutputName);
     }
-    bool ConversionStarts(const std::string&) override
+    bool ConversionStarts(const std::string& OutputName) override
     {
         Window_->setEnabled(false);
-        return true;
+        return TBatchWindows::ConversionStarts(OutputName);
     }
     // The settings window's own progress window is used.
     std::unique_ptr<TProgressView> CreateProgressView() override { return nullptr; }
+    void Converted(const std::string& OutputName) override
+    {
+        TBatchWindows::Converted(OutputName);
+        Window_->RememberOutput(QFile::decodeName(OutputName.c_str()));
+    }
     void ReportError(const std::exception& Error) override
     {
-        ShowMessageBox(Window_, QString::fromUtf8(Error.what()), QMessageBox::Critical,
-                       QMessageBox::Ok);
+        if (dynamic_cast<const EFCreateError*>(&Error))
+            OfferAnotherOutput(QString::fromUtf8(Error.what()));
+        else
+            ShowMessageBox(Window_, QString::fromUtf8(Error.what()), QMessageBox::Critical,
+                           QMessageBox::Ok);
     }
 
 private:
@@ -89,10 +98,16 @@ void TfrmMain::dropEvent(QDropEvent* Event)
     if (Paths.empty())
         return;
     Event->acceptProposedAction();
-    DropFiles(Paths);
+    // Dropped items join the files to convert; "Convert…" converts them.
+    QStringList Names;
+    for (const std::string& Path : Paths)
+        Names << QFile::decodeName(Path.c_str());
+    AddFilesToConvert(Names);
+    raise();
+    activateWindow();
 }
 
-void TfrmMain::DropFiles(const std::vector<std::string>& Paths)
+bool TfrmMain::DropFiles(const std::vector<std::string>& Paths)
 {
     // The conversion reads the stored settings: changes not applied yet are
     // applied first, or knowingly left out.
@@ -102,12 +117,14 @@ void TfrmMain::DropFiles(const std::vector<std::string>& Paths)
                      "「いいえ」を選ぶと、保存されている設定で変換します。"),
             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (Answer == QMessageBox::Cancel || (Answer == QMessageBox::Yes && !Button3Click()))
-            return;
+            return false;
     }
     // Whatever happens, the window is usable again afterwards.
     const TEnableAgain EnableAgain{this};
     TDropWindows Windows(this, *SaveDialog_);
     TBatchOptions Options;
     Options.SettingsFile = SettingsFile_;
-    Windows.ReportOutcome(RunBatchOnWorker(Paths, Options, Windows));
+    const TBatchResult Result = Windows.Run(Paths, Options);
+    Windows.ReportOutcome(Result);
+    return Result == TBatchResult::brConverted;
 }

@@ -1,6 +1,8 @@
 // The settings window's environment page: what happens around a conversion; about the program.
 #include "ui/SettingsWindowPrivate.h"
 
+#include "ui/MessageBoxes.h"
+
 #include "ui/SettingsWindowControls.h"
 #include "ui/SettingsWindowPictures.h"
 
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -34,10 +37,10 @@ void TfrmMain::CreateEnvironmentPage()
     const auto CheckBox = [this](const char* Name, const QString& Caption, bool Checked) {
         return WithCaption(Add<QCheckBox>(TabSheet4, Name), Caption, Checked);
     };
-    CheckBox20 = CheckBox("CheckBox20", tr("Acrobat / Acrobat Readerで表示する(&S)"), true);
+    CheckBox20 = CheckBox("CheckBox20", tr("作成した PDF を表示する(&S)"), true);
     CheckBox15 = CheckBox("CheckBox15", tr("PDFファイルの保存先を確認する(&P)"), false);
     CheckBox16 = CheckBox("CheckBox16", tr("既存のPDFファイルの上書きを確認する(&R)"), true);
-    CheckBox17 = CheckBox("CheckBox17", tr("ページの順番を選択する(&C)"), true);
+    CheckBox17 = CheckBox("CheckBox17", tr("ファイルの順番を選択する(&C)"), true);
     CheckBox21 = CheckBox("CheckBox21", tr("ドロップしたフォルダーはサブフォルダーも変換する(&F)"), false);
     Bevel2 = Add<TBevel>(TabSheet4, "Bevel2");
     Bevel2->setFixedHeight(2);
@@ -49,10 +52,30 @@ void TfrmMain::CreateEnvironmentPage()
     SpeedButton3->setIconSize(QSize(24, 24));
     SpeedButton3->setToolTip(tr("作者のホームページへ"));
     Label15 = NewLabel(Add<QLabel>(TabSheet4, "Label15"),
-                       QStringLiteral("PDF Vellumark - Text Edition v1.00"), nullptr);
+                       QStringLiteral("PDF Vellumark - Text Edition " QORVA_VERSION), nullptr);
     Label8 = NewLabel(Add<QLabel>(TabSheet4, "Label8"),
                       tr("テキストファイルをPDF文書に変換するフリーソフトウェアです。"), nullptr);
     Label8->setWordWrap(true);
+    // Not a setting: not registered for the settings walk.
+    AboutButton = new QPushButton(tr("このプログラムについて(&B)..."), TabSheet4);
+    AboutButton->setObjectName(QStringLiteral("AboutButton"));
+    AboutButton->setAutoDefault(false);
+    connect(AboutButton, &QPushButton::clicked, this, [this] { ShowAbout(); });
+}
+
+QString TfrmMain::AboutText()
+{
+    // The version is the build's, from the one place CMake keeps it.
+    return tr("PDF Vellumark - Text Edition %1\n\n"
+              "テキストファイルを PDF 文書に変換するフリーソフトウェアです。\n"
+              "MIT ライセンス (Expat)。派生フォントは IPA フォントライセンスです。\n\n"
+              "設定ファイル: %2")
+        .arg(QStringLiteral(QORVA_VERSION), QString::fromStdString(SettingsFile_));
+}
+
+void TfrmMain::ShowAbout()
+{
+    ShowMessageBox(this, AboutText(), QMessageBox::Information, QMessageBox::Ok);
 }
 
 void TfrmMain::SpeedButton3Click()

@@ -13,11 +13,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -232,6 +234,7 @@ void TfrmMain::LayOut()
     About->addWidget(SpeedButton3, 0, 0, 2, 1, Qt::AlignTop);
     About->addWidget(Label15, 0, 1);
     About->addWidget(Label8, 1, 1);
+    About->addWidget(AboutButton, 0, 2, 2, 1, Qt::AlignTop);
     About->setColumnStretch(1, 1);
     Environment->addLayout(About);
 
@@ -243,10 +246,13 @@ void TfrmMain::LayOut()
     Scroll_->setFocusPolicy(Qt::NoFocus); // the pages' controls take the focus
     Scroll_->setWidget(PageControl1);
     auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch(1);
+    // Why a field cannot be used, seen from every page: OK and Apply refuse.
+    Buttons->addWidget(FieldProblemLabel, 1);
+    Buttons->addStretch(0); // the buttons at the right also without it
     for (QPushButton* Button : {Button1, Button2, Button3})
         Buttons->addWidget(Button);
     auto* WindowColumn = new QVBoxLayout(this);
+    WindowColumn->addWidget(ConvertBox);
     WindowColumn->addWidget(Scroll_, 1);
     WindowColumn->addLayout(Buttons);
 }
@@ -255,7 +261,8 @@ void TfrmMain::SetKeyboardOrder()
 {
     // Reading order on each page, then the buttons.
     const std::vector<QWidget*> Order = {
-        PageControl1,
+        FileList, AddFilesButton, AddFolderButton, RemoveButton, ConvertButton, RecentOutputs,
+        OpenRecentButton, PageControl1,
         ComboBox1, RadioButton1, RadioButton2, FntNameConbo, FntBold, FntItalic, FntSizeConbo,
         EmbedFonts,
         CheckBox2, CheckBox22, CheckBox1, CheckBox6, CheckBox7, CheckBox5, CheckBox4, CheckBox8, TabRadio1,
@@ -265,7 +272,7 @@ void TfrmMain::SetKeyboardOrder()
         FooterRight, Language, Style,
         RadioButton3, RadioButton4, ComboBox4, ComboBox5, CheckBox9, CheckBox10, CheckBox11,
         CheckBox12, CheckBox13, CheckBox14, Edit2, Edit3, Edit4, Edit5, ComboBox6,
-        CheckBox20, CheckBox15, CheckBox16, CheckBox17, CheckBox21, SpeedButton3,
+        CheckBox20, CheckBox15, CheckBox16, CheckBox17, CheckBox21, SpeedButton3, AboutButton,
         Button1, Button2, Button3};
     for (size_t I = 1; I < Order.size(); ++I)
         setTabOrder(Order[I - 1], Order[I]);
@@ -300,6 +307,11 @@ void TfrmMain::NameForScreenReaders()
     };
     for (const auto& [Control, Name] : Names)
         Control->setAccessibleName(Name);
+    // The tab bar by what it holds, each page by its tab.
+    PageControl1->setAccessibleName(tr("設定のページ"));
+    PageControl1->tabBar()->setAccessibleName(tr("設定のページ"));
+    for (int Page = 0; Page < PageControl1->count(); ++Page)
+        PageControl1->widget(Page)->setAccessibleName(PageControl1->tabText(Page).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))));
     for (QWidget* Control : findChildren<QWidget*>()) {
         if (Control->accessibleName().isEmpty()) {
             QString Name;
@@ -334,10 +346,14 @@ bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event)
         auto* Radio = qobject_cast<QRadioButton*>(Watched);
         if (Radio && !Radio->isChecked() &&
             (Reason == Qt::TabFocusReason || Reason == Qt::BacktabFocusReason)) {
+            // Straight to the checked one: moving on from here would skip the
+            // whole set, as Qt passes over the buttons of the set the focus
+            // is in.
             const auto Siblings = Radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
-            if (std::any_of(Siblings.begin(), Siblings.end(),
-                            [](QRadioButton* Sibling) { return Sibling->isChecked(); }))
-                focusNextPrevChild(Reason == Qt::TabFocusReason);
+            const auto Checked = std::find_if(Siblings.begin(), Siblings.end(),
+                                              [](QRadioButton* Sibling) { return Sibling->isChecked(); });
+            if (Checked != Siblings.end())
+                (*Checked)->setFocus(Reason);
         }
         return QWidget::eventFilter(Watched, Event);
     }
@@ -361,8 +377,14 @@ bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event)
 void TfrmMain::keyPressEvent(QKeyEvent* Event)
 {
     // Escape cancels as the button does; Enter presses the default button.
-    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    // Ctrl+Q ends the program as Cancel does; F1 opens the readme.
+    if ((Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) ||
+        (Event->key() == Qt::Key_Q && Event->modifiers() == Qt::ControlModifier)) {
         Button2->click();
+        return;
+    }
+    if (Event->key() == Qt::Key_F1 && Event->modifiers() == Qt::NoModifier) {
+        SpeedButton5Click();
         return;
     }
     if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&

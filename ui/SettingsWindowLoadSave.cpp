@@ -230,11 +230,13 @@ bool TfrmMain::SaveSettingsTo(ProfileFile& Profile, QWidget* Container, QString*
 
 bool TfrmMain::Button3Click()
 {
+    if (RefuseFieldProblems())
+        return false;
     QString Failure;
     {
         setEnabled(false);
         const TEnableAgain EnableAgain{this};
-        if (SaveSettings(this, &Failure)) {
+        if (SaveSettings(this, &Failure) && SavePlacement(&Failure)) {
             for (QLineEdit* Field : findChildren<QLineEdit*>())
                 Field->setModified(false);
             Button3->setEnabled(false);

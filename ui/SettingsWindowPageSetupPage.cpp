@@ -95,7 +95,7 @@ void TfrmMain::CreatePageSetupPage()
     {
         QStringList Values = {QStringLiteral("off"), QStringLiteral("auto")};
         Language->addItems({tr("なし"), tr("自動")});
-        for (const std::string& Name : HighlightLanguageNames())
+        for (const std::string& Name : HighlightLanguageChoices())
             Values << QString::fromStdString(Name);
         Language->addItems(Values.mid(2));
         Language->setProperty("Values", Values);
@@ -108,6 +108,14 @@ void TfrmMain::CreatePageSetupPage()
     Style->addItems({tr("白黒 (太字のキーワード、斜体のコメント)"), tr("カラー")});
     Style->setProperty("Values", QStringList{QStringLiteral("0"), QStringLiteral("1")});
     NewLabel(LabelStyle, tr("スタイル(&Y) :"), Style);
+
+    // Not a setting: not among the page's keyed controls.
+    FieldProblemLabel = new QLabel(TabSheet5);
+    FieldProblemLabel->setObjectName(QStringLiteral("FieldProblemLabel"));
+    FieldProblemLabel->setWordWrap(true);
+    FieldProblemLabel->setStyleSheet(QStringLiteral("QLabel { color: #d0312d; font-weight: bold; }"));
+    FieldProblemLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FieldProblemLabel->hide();
 
     Label16 = NewLabel(Add<QLabel>(TabSheet5, "Label16"), tr("プレビュー"), nullptr);
     Image5 = Add<TImage>(TabSheet5, "Image5");

@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ProfileFile.h"
 
+#include <QLineEdit>
 #include <QTimer>
 
 void TfrmMain::SchedulePreview()
@@ -26,6 +27,10 @@ void TfrmMain::ShowPreview()
     ProfileFile Settings = ProfileFile::FromText(ReadRegularFile(SettingsFile_).value_or(""), SettingsFile_);
     QString Failure;
     SaveSettingsTo(Settings, this, &Failure);
+    // Without a header text the header shows the file's path: the sample's
+    // name, not the temporary folder it is made in.
+    if (Edit1->text().isEmpty())
+        Settings.WriteString("GroupBox3", "Edit1", "sample.txt");
     // The picture fits the larger of the two places that show it.
     const QSize Box = Image3->size().expandedTo(Image5->size()).expandedTo(QSize(102, 145)) *
                       devicePixelRatio();

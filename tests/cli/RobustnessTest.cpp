@@ -405,6 +405,32 @@ TEST_F(CliRobustness, SettingsFileThatCannotBeReadIsAnError)
     EXPECT_FALSE(fs::exists(Folder / "a.pdf"));
 }
 
+// A page setup that cannot be used names the option (and the setting), in
+// the user's language, never the settings file's key.
+TEST_F(CliRobustness, BadPageSetupNamesTheOption)
+{
+    Folder.Write("a.txt", "a\n");
+    const struct {
+        std::vector<std::string> Args;
+        const char* Language;
+        const char* Says;
+    } Cases[] = {
+        {{"--paper", "custom"}, "LC_ALL=C", "--paper (setting custom-paper): \"\" is not a paper size"},
+        {{"--margins", "200"}, "LC_ALL=C", "--margins (setting margin-*): the margins leave no room"},
+        {{"--margins", "200"}, "LANGUAGE=ja", "--margins (設定 margin-*): 余白が大きすぎて"},
+    };
+    for (const auto& C : Cases) {
+        std::vector<std::string> Args = {"-f", "-s", "none.ini"};
+        Args.insert(Args.end(), C.Args.begin(), C.Args.end());
+        Args.push_back("a.txt");
+        const TRunResult R = RunCli(Args, Folder.Path(), {C.Language, "LANG=ja_JP.UTF-8"});
+        EXPECT_EQ(R.Exit, 1);
+        EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
+        EXPECT_EQ(R.Err.find("[PageSetup]"), std::string::npos) << R.Err;
+        EXPECT_FALSE(fs::exists(Folder / "a.pdf"));
+    }
+}
+
 TEST_F(CliRobustness, BadSettingNamesKeyAndFile)
 {
     Folder.Write("a.txt", "a\n");

@@ -92,34 +92,69 @@ TEST_F(PageSetup, SystemPaperFollowsPapersize)
     EXPECT_EQ(MediaBox(Convert("[GroupBox1]\nComboBox1=11\nRadioButton2=1\n")), "595 420");
 }
 
-TEST_F(PageSetup, BadValuesNameTheirKey)
+// A value that cannot be used is named as the window's user knows it (the
+// field), or as qorva-cli's does (the option and the setting); never by the
+// settings file's key.
+TEST_F(PageSetup, BadValuesNameTheirField)
 {
     const struct {
         const char* Ini;
-        const char* Says;
+        const char* Field;
+        const char* Option;
     } Cases[] = {
-        {"[GroupBox1]\nComboBox1=12\n", "ComboBox1"},
-        {"[GroupBox1]\nComboBox1=10\n", "CustomPaper"}, // none given
-        {"[GroupBox1]\nComboBox1=10\n[PageSetup]\nCustomPaper=100mm\n", "CustomPaper"},
-        {"[GroupBox1]\nComboBox1=10\n[PageSetup]\nCustomPaper=0x100\n", "CustomPaper"},
-        {"[GroupBox1]\nComboBox1=10\n[PageSetup]\nCustomPaper=300x300in\n", "CustomPaper"},
-        {"[PageSetup]\nMarginTop=abc\n", "MarginTop"},
-        {"[PageSetup]\nMarginOutside=-3\n", "MarginOutside"},
-        {"[PageSetup]\nMarginInside=10furlong\n", "MarginInside"},
-        {"[PageSetup]\nMarginInside=105mm\nMarginOutside=100mm\n", "本文が入りません"},
+        {"[GroupBox1]\nComboBox1=10\n", "Page setup › Paper › Custom size", "--paper (setting custom-paper)"},
+        {"[GroupBox1]\nComboBox1=10\n[PageSetup]\nCustomPaper=100mm\n", "Custom size", "--paper"},
+        {"[GroupBox1]\nComboBox1=10\n[PageSetup]\nCustomPaper=0x100\n", "Custom size", "--paper"},
+        {"[GroupBox1]\nComboBox1=10\n[PageSetup]\nCustomPaper=300x300in\n", "Custom size", "--paper"},
+        {"[PageSetup]\nMarginTop=abc\n", "Page setup › Margins › Top", "--margins (setting margin-top)"},
+        {"[PageSetup]\nMarginOutside=-3\n", "Margins › Outside", "setting margin-outside"},
+        {"[PageSetup]\nMarginInside=10furlong\n", "Margins › Inside", "setting margin-inside"},
+        {"[PageSetup]\nMarginTop=300in\n", "Margins › Top", "setting margin-top"},
+        {"[PageSetup]\nColumns=2\nColumnGap=x\n", "Columns › Gap", "--column-gap"},
+        {"[PageSetup]\nColumns=5\n", "Columns › Columns", "--columns"},
+        {"[PageSetup]\nWrap=7\n", "Wrap › Long lines", "--wrap"},
+        {"[PageSetup]\nMarginInside=105mm\nMarginOutside=100mm\n", "Page setup › Margins:", "--margins"},
     };
-    for (const auto& C : Cases) {
-        try {
-            Convert(C.Ini);
-            ADD_FAILURE() << C.Ini;
-        } catch (const EInvalidOperation& E) {
-            EXPECT_NE(E.Message().find(C.Says), std::string::npos) << E.Message();
+    for (const TSettingNaming Naming : {snFields, snOptions}) {
+        SetSettingNaming(Naming);
+        for (const auto& C : Cases) {
+            try {
+                Convert(C.Ini);
+                ADD_FAILURE() << C.Ini;
+            } catch (const EInvalidOperation& E) {
+                EXPECT_NE(E.Message().find(Naming == snFields ? C.Field : C.Option), std::string::npos)
+                    << E.Message();
+                EXPECT_EQ(E.Message().find("[PageSetup]"), std::string::npos) << E.Message();
+            }
         }
     }
+    SetSettingNaming(snFields);
+    EXPECT_THROW(Convert("[GroupBox1]\nComboBox1=12\n"), EInvalidOperation); // the file's fault
     {
         const TScopedEnv Paper("PAPERSIZE", "no-such-paper");
         EXPECT_THROW(Convert("[GroupBox1]\nComboBox1=11\n"), EInvalidOperation);
     }
+}
+
+// The window checks a field as it is typed with the conversion's own rule.
+TEST(PageSetupValue, ProblemsOfTypedValues)
+{
+    const struct {
+        const char* Key;
+        const char* Text;
+        bool Usable;
+    } Cases[] = {
+        {"MarginTop", "", true},          {"MarginTop", "15", true},
+        {"MarginTop", " 0.5in ", true},   {"MarginTop", "36pt", true},
+        {"MarginTop", "-5", false},       {"MarginTop", "abc", false},
+        {"MarginTop", "10 furlong", false}, {"MarginTop", "201in", false},
+        {"ColumnGap", "8", true},         {"ColumnGap", "8x", false},
+        {"CustomPaper", "100x150mm", true}, {"CustomPaper", "8.5x11in", true},
+        {"CustomPaper", "abc", false},    {"CustomPaper", "", false},
+        {"CustomPaper", "0x100", false},  {"CustomPaper", "300x300in", false},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(PageSetupValueProblem(C.Key, C.Text).empty(), C.Usable) << C.Key << "=" << C.Text;
 }
 
 // The frame and the body's first line follow the margins; the inside one is

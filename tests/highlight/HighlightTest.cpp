@@ -1,6 +1,7 @@
 // Syntax highlighting: the language of a file, and the styles of its lines.
 #include "highlight/Highlight.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,3 +127,19 @@ TEST(Highlight, RepeatedLinesFollowTheirState)
 }
 
 } // namespace
+
+// The window's list offers each language once, under its definition's own
+// name, not its aliases.
+TEST(Highlight, ChoicesNameEachLanguageOnce)
+{
+    const std::vector<std::string> Choices = HighlightLanguageChoices();
+    const std::vector<std::string> Names = HighlightLanguageNames();
+    if (Names.empty())
+        GTEST_SKIP() << "no source-highlight definitions installed";
+    const auto Has = [&](const char* Name) {
+        return std::find(Choices.begin(), Choices.end(), Name) != Choices.end();
+    };
+    EXPECT_TRUE(Has("cpp") && Has("python") && Has("sh"));
+    EXPECT_FALSE(Has("cc") || Has("cxx") || Has("c++") || Has("hh"));
+    EXPECT_LT(Choices.size(), Names.size());
+}

@@ -366,7 +366,13 @@ TEST(SettingsLocation, BesideProgramOrInConfigFolder)
     const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
 
-    EXPECT_EQ(SettingsPathFor(dir.Path()), dir / "qorva.ini");  // writable folder
+    // A writable program folder without the file is not used (nor created in).
+    std::filesystem::create_directory(dir / "bin");
+    EXPECT_EQ(SettingsPathFor(dir / "bin"), dir / "xdg/qorva/qorva.ini");
+    EXPECT_FALSE(std::filesystem::exists(dir / "bin/qorva.ini"));
+    // One already there (a portable copy) is used.
+    dir.Write("bin/qorva.ini", "[GroupBox1]\nComboBox1=0\n");
+    EXPECT_EQ(SettingsPathFor(dir / "bin"), dir / "bin/qorva.ini");
     EXPECT_EQ(SettingsPathFor(dir / "absent"), dir / "xdg/qorva/qorva.ini");
     ::setenv("XDG_CONFIG_HOME", "relative/path", 1); // not absolute: ignored
     ::setenv("HOME", dir.Path().c_str(), 1);

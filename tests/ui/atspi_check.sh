@@ -20,11 +20,12 @@ if [ -z "${QORVA_ATSPI_INNER:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$0" "$@"
 fi
 
-# On the virtual screen. A copy of the program keeps its settings file
-# beside it in a folder of its own: nothing of the user's or of the build
-# folder's is read or written.
+# On the virtual screen. A copy of the program with its settings and state
+# in a folder of its own: nothing of the user's or of the build folder's is
+# read or written.
 config=$(mktemp -d)
 cp "$program" "$config/qorva"
+export XDG_CONFIG_HOME="$config" XDG_STATE_HOME="$config"
 trap 'kill $app $bus 2>/dev/null; rm -rf "$config"' EXIT
 $launcher --launch-immediately >/dev/null 2>&1 & bus=$!
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
@@ -40,5 +41,9 @@ if [ $status -eq 2 ]; then
   exit 77
 fi
 grep -E "UNNAMED|^application" "$config/dump.txt"
+# The pages' tab bar is named (not an anonymous filler).
+# (Qt names the bar by its current page), and so is the pages' container.
+grep -qE "^ *page tab list '[^']+'" "$config/dump.txt" || { echo "the tab bar has no name"; status=1; }
+grep -qE "'(Settings pages|設定のページ)'" "$config/dump.txt" || { echo "the pages are not named"; status=1; }
 echo "$(grep -c '' "$config/dump.txt") objects"
 exit $status

@@ -122,7 +122,10 @@ private slots:
             Messages.append({text, icon, buttons});
             return buttons.testFlag(QMessageBox::Yes) ? Answer : QMessageBox::Ok;
         });
-        SetViewerOpener([this](const std::string& f) { Opened << QString::fromStdString(f); });
+        SetViewerOpener([this](const std::string& f) {
+            Opened << QString::fromStdString(f);
+            return true;
+        });
         SetDialogResponder([this](QDialog* dialog) -> int {
             if (auto* sort = qobject_cast<TfrmSort*>(dialog)) {
                 ++SortShown;
@@ -343,7 +346,8 @@ private slots:
         QCOMPARE(Messages[0].Text, Path(QStringLiteral("in/one.pdf")) +
                                        QStringLiteral("\n指定されたファイルは既に存在します。上書きしますか？"));
         QCOMPARE(Messages[0].Icon, QMessageBox::Warning);
-        QCOMPARE(Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No);
+        // Yes, No, or "Save as…" another name.
+        QCOMPARE(Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Save);
         if (answer == QMessageBox::No) {
             QFile f(Path(QStringLiteral("in/one.pdf")));
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -412,7 +416,8 @@ private slots:
         QCOMPARE(Lines.value(0), QStringLiteral("ファイルを作成中にエラーが発生しました。"));
         QVERIFY2(Messages[0].Text.contains(QStringLiteral("one.pdf")), qPrintable(Messages[0].Text));
         QCOMPARE(Messages[0].Icon, QMessageBox::Critical);
-        QCOMPARE(Messages[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // The save dialog is offered for another name; closed, nothing more.
+        QCOMPARE(Messages[0].Buttons, QMessageBox::Save | QMessageBox::Close);
         QVERIFY(Opened.isEmpty());
         QDir(Path(QStringLiteral("in/one.pdf"))).removeRecursively();
     }

@@ -1,6 +1,6 @@
 // The menu entry (app/qorva.desktop): files and folders dropped on the
-// launcher or given with "Open with" reach the program, and the program never
-// becomes the desktop's default opener of text files or folders.
+// launcher or given with "Open with" reach the program, which file managers
+// offer for text files and folders.
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -32,12 +32,14 @@ private slots:
         QCOMPARE(Keys.value("Terminal"), QStringLiteral("false"));
     }
 
-    void claimsNoFileType()
+    void offersOpenWithForTextsAndFolders()
     {
-        // Where no other program is the default for a type, desktops open it
-        // with any program that lists it: a converter must list none, or a
-        // double-click on a text file would start a conversion.
-        QVERIFY2(!Keys.contains("MimeType"), qPrintable(Keys.value("MimeType")));
+        // File managers offer "Open with PDF Vellumark" for these; opening
+        // one only starts a conversion that asks what the settings ask for.
+        const QStringList types = Keys.value("MimeType").split(';', Qt::SkipEmptyParts);
+        for (const char* type : {"text/plain", "text/x-csrc", "inode/directory"})
+            QVERIFY2(types.contains(QLatin1String(type)), type);
+        QVERIFY(Keys.value("MimeType").endsWith(';'));
     }
 
     void passesTheValidator()

@@ -75,7 +75,7 @@ private slots:
     void formAndControls()
     {
         TfrmSort form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("選択ダイアログ"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("変換するファイルの順番"));
         // Laid out by Qt, at least as large as before, and resizable.
         QVERIFY(form.width() >= 584 && form.height() >= 295);
         QVERIFY(form.minimumSize() != form.maximumSize());
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(Rows(form, 0), (QStringList{"c.txt", "a.txt", "b"}));
         QCOMPARE(Rows(form, 1), (QStringList{"/t/c.txt", "/t/a.txt", "/u/b"}));
-        QCOMPARE(Selected(form), -1);
+        QCOMPARE(Selected(form), 0); // the first row, ready to be moved
         QCOMPARE(QApplication::focusWidget(), form.OKBtn);
         QVERIFY(!form.ListView1->topLevelItem(0)->icon(0).isNull());
     }

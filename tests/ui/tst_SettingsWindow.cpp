@@ -6,6 +6,7 @@
 #include "ui/SettingsWindow.h"
 #include "ui/SettingsWindowControls.h"
 #include "ui/OrderDialog.h"
+#include "platform/Messages.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -17,8 +18,10 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -166,6 +169,8 @@ void Drop(TfrmMain& Window, const QStringList& Paths)
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&Window, &drop);
+    // The drop fills the list of files to convert; Convert converts them.
+    Window.ConvertButton->click();
 }
 
 struct TQuestion {
@@ -186,6 +191,7 @@ private:
     std::vector<TQuestion> Questions;
     QMessageBox::StandardButton Answer = QMessageBox::No;
     std::vector<std::string> Opened;
+    bool ViewerFound = true;
     QString OldCurrent;
 
     std::unique_ptr<TfrmMain> NewWindow()
@@ -199,6 +205,7 @@ private slots:
         Dir = std::make_unique<QTemporaryDir>();
         QVERIFY(Dir->isValid());
         Ini = Dir->filePath("qorva.ini");
+        qputenv("XDG_STATE_HOME", Dir->filePath("state").toUtf8());
         Questions.clear();
         Opened.clear();
         Answer = QMessageBox::No;
@@ -207,7 +214,11 @@ private slots:
             Questions.push_back({Owner, Text, Icon, Owner && Owner->isEnabled()});
             return Answer;
         });
-        SetViewerOpener([this](const std::string& Name) { Opened.push_back(Name); });
+        SetViewerOpener([this](const std::string& Name) {
+            Opened.push_back(Name);
+            return ViewerFound;
+        });
+        ViewerFound = true;
         // The conversion's temporary file goes to the current folder.
         OldCurrent = QDir::currentPath();
         QDir::setCurrent(Dir->path());
@@ -229,7 +240,7 @@ private slots:
         // Laid out by Qt: as large as the captions need, and resizable.
         QVERIFY(w->width() >= 546);
         QVERIFY(w->minimumSize() != w->maximumSize());
-        QCOMPARE(w->windowTitle(), QStringLiteral("PDF Vellumark - Text Edition v1.00"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("PDF Vellumark - Text Edition " QORVA_VERSION));
         QCOMPARE(w->ComboBox1->currentIndex(), 1);
         QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("A4 ( 210x297ミリ )"));
         QVERIFY(w->RadioButton1->isChecked());
@@ -511,17 +522,20 @@ private slots:
         QCOMPARE(w->Edit1->palette().color(QPalette::Base), w->palette().color(QPalette::Base));
     }
 
-    void cancelWritesOnlyThePosition()
+    // Cancel, Escape and closing the window write nothing: no file is made,
+    // an existing one stays byte for byte; the place is kept on OK.
+    void cancelWritesNothing()
     {
         {
             auto w = NewWindow();
             w->CheckBox7->click();
             QVERIFY(w->Button3->isEnabled());
+            w->move(120, 130);
             w->Button2Click();
         }
-        QVERIFY2((ReadEntries(Ini) == std::vector<TEntry>{{"frmMain", "Left", "50"},
-                                                          {"frmMain", "Top", "50"}}),
-                 qPrintable(Describe(ReadEntries(Ini))));
+        QVERIFY(!QFile::exists(Ini));
+        QVERIFY(QDir(Dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) ==
+                QStringList());
 
         const QByteArray before = "; kept\n[GroupBox3]\nCheckBox7=0\n[Other]\nKey=value\n"
                                   "[frmMain]\nLeft=50\nTop=50\n";
@@ -532,7 +546,17 @@ private slots:
             w->move(120, 130);
             w->close();
         }
-        QCOMPARE(ReadFile(Ini), QByteArray(before).replace("Left=50\nTop=50", "Left=120\nTop=130"));
+        QCOMPARE(ReadFile(Ini), before);
+        {
+            auto w = NewWindow();
+            w->move(120, 130);
+            w->resize(640, 500);
+            w->Button1Click();
+        }
+        QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Left"), QStringLiteral("120"));
+        QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Top"), QStringLiteral("130"));
+        // The size as it was left, kept apart from the settings.
+        QCOMPARE(NewWindow()->size(), QSize(640, 500));
     }
 
     // A stored position is kept while the window fits on the screen there;
@@ -558,7 +582,7 @@ private slots:
         const QRect area = w->screen()->availableGeometry();
         QVERIFY2(area.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2").arg(w->x()).arg(w->y())));
         const QPoint opened = w->pos();
-        w->close();
+        w->Button1Click();
         QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Left"), QString::number(opened.x()));
         QCOMPARE(Value(ReadEntries(Ini), "frmMain", "Top"), QString::number(opened.y()));
     }
@@ -676,15 +700,19 @@ private slots:
         QVERIFY(w->Button3->isEnabled());
     }
 
-    // A folder where the settings file should be: the reason told is that one.
+    // A folder where the settings file should be: told when the window
+    // opens (it shows the defaults), and the reason told on Apply is that one.
     void settingsFileThatIsAFolderIsTold()
     {
         QDir(Dir->path()).mkdir("qorva.ini");
         auto w = NewWindow();
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Warning);
+        QVERIFY2(Questions[0].Text.contains(QStringLiteral("qorva.ini")), qPrintable(Questions[0].Text));
         w->CheckBox2->click();
         QVERIFY(!w->Button3Click());
-        QCOMPARE(Questions.size(), size_t(1));
-        QVERIFY2(Questions[0].Text.contains(QStringLiteral("Is a directory")), qPrintable(Questions[0].Text));
+        QCOMPARE(Questions.size(), size_t(2));
+        QVERIFY2(Questions[1].Text.contains(QStringLiteral("Is a directory")), qPrintable(Questions[1].Text));
     }
 
     // Unapplied changes: the drop asks first. "No" converts with the stored
@@ -860,9 +888,22 @@ private slots:
                     expected.push_back(control);
             for (QWidget* button : {static_cast<QWidget*>(w->Button1), static_cast<QWidget*>(w->Button2)})
                 expected.push_back(button);
+            // Each set of radio buttons once, at its checked one; also on a
+            // second round, when the focus has been in the set before.
+            for (QRadioButton* radio : shown->findChildren<QRadioButton*>())
+                if (radio->isChecked() && radio->isVisibleTo(shown))
+                    expected.push_back(radio);
             for (QWidget* control : expected)
                 QVERIFY2(std::find(visited.begin(), visited.end(), control) != visited.end(),
                          qPrintable(w->PageControl1->tabText(page) + ": " + control->objectName()));
+            std::vector<QWidget*> again;
+            for (size_t step = 0; step < visited.size() + 1; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                again.push_back(QApplication::focusWidget());
+            }
+            for (QWidget* control : expected)
+                QVERIFY2(std::find(again.begin(), again.end(), control) != again.end(),
+                         qPrintable("second round: " + w->PageControl1->tabText(page) + ": " + control->objectName()));
             for (QWidget* control : visited) {
                 auto* radio = qobject_cast<QRadioButton*>(control);
                 QVERIFY2(!radio || radio->isChecked(), qPrintable(control->objectName()));
@@ -886,6 +927,175 @@ private slots:
             QVERIFY2(QSet<QString>(mnemonics.begin(), mnemonics.end()).size() == mnemonics.size(),
                      qPrintable(w->PageControl1->tabText(page) + ": " + mnemonics.join(' ')));
         }
+    }
+
+    // The window converts by itself: two files added through "Add files…"
+    // (one of them twice), Convert, one PDF with both; the PDF is then among
+    // the last outputs, kept for the next window.
+    void addFilesAndConvert()
+    {
+        WriteFile(Dir->filePath("one.txt"), "first file\n");
+        WriteFile(Dir->filePath("two.txt"), "second file\n");
+        WriteFile(Ini, "[TabSheet4]\nCheckBox17=0\nCheckBox20=0\nCheckBox15=1\n");
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(w->DropHint->isVisibleTo(w.get()));
+        QVERIFY(!w->OpenRecentButton->isEnabled());
+        QStringList answers = {"one.txt", "two.txt\" \"one.txt", "both.pdf"};
+        SetDialogResponder([&](QDialog* Dialog) {
+            auto* dialog = qobject_cast<QFileDialog*>(Dialog);
+            dialog->setDirectory(Dir->path());
+            dialog->selectFile(answers.takeFirst().prepend('"').append('"'));
+            if (dialog->acceptMode() == QFileDialog::AcceptSave)
+                dialog->selectFile(Dir->filePath("both.pdf"));
+            return int(QDialog::Accepted);
+        });
+        w->AddFilesButton->click();
+        w->AddFilesButton->click();
+        QCOMPARE(w->FilesToConvert(), (QStringList{Dir->filePath("one.txt"), Dir->filePath("two.txt")}));
+        w->ConvertButton->click();
+        QVERIFY(answers.isEmpty()); // the save dialog asked for the output
+        const QByteArray pdf = ReadFile(Dir->filePath("both.pdf"));
+        QVERIFY(pdf.startsWith("%PDF-1.3"));
+        QProcess text;
+        text.start("pdftotext", {Dir->filePath("both.pdf"), "-"});
+        QVERIFY(text.waitForFinished());
+        const QByteArray words = text.readAllStandardOutput();
+        QVERIFY2(words.contains("first file") && words.contains("second file"), words.constData());
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Information);
+        QCOMPARE(w->FileList->count(), 0);
+        QCOMPARE(w->RecentOutputs->count(), 1);
+        QCOMPARE(w->RecentOutputs->itemData(0).toString(), Dir->filePath("both.pdf"));
+        auto again = NewWindow();
+        QCOMPARE(again->RecentOutputs->itemData(0).toString(), Dir->filePath("both.pdf"));
+        again->OpenRecentButton->click();
+        QCOMPARE(Opened, std::vector<std::string>{Dir->filePath("both.pdf").toStdString()});
+    }
+
+    // The About box tells the version the title and --version tell.
+    void aboutTellsTheVersion()
+    {
+        auto w = NewWindow();
+        w->AboutButton->click();
+        QCOMPARE(Questions.size(), size_t(1));
+        QVERIFY(Questions[0].Text.contains(QStringLiteral(QORVA_VERSION)));
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral(QORVA_VERSION)));
+        QVERIFY(Questions[0].Text.contains(Ini));
+    }
+
+    // Honest endings: no viewer is told in the outcome box; an output that
+    // cannot be written offers the save dialog again, and "Save as…" in the
+    // overwrite question does too; the run is then made with the new name.
+    void noViewerIsTold()
+    {
+        WriteFile(Dir->filePath("a.txt"), "line\n");
+        WriteFile(Ini, "[TabSheet4]\nCheckBox17=0\nCheckBox20=1\nCheckBox15=0\n");
+        ViewerFound = false;
+        auto w = NewWindow();
+        Drop(*w, {Dir->filePath("a.txt")});
+        QCOMPARE(Opened.size(), size_t(1));
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Warning);
+        QVERIFY2(Questions[0].Text.contains(QStringLiteral("PDF を表示するプログラムが見つかりません。")),
+                 qPrintable(Questions[0].Text));
+    }
+
+    void unwritableOutputOffersTheSaveDialogAgain()
+    {
+        WriteFile(Dir->filePath("a.txt"), "line\n");
+        QDir(Dir->path()).mkdir("a.pdf"); // the output name is taken by a folder
+        WriteFile(Ini, "[TabSheet4]\nCheckBox17=0\nCheckBox20=0\nCheckBox15=0\n");
+        auto w = NewWindow();
+        Answer = QMessageBox::Save;
+        QStringList offered;
+        SetDialogResponder([&](QDialog* Dialog) {
+            auto* dialog = qobject_cast<QFileDialog*>(Dialog);
+            offered << dialog->selectedFiles().value(0);
+            dialog->selectFile(Dir->filePath("elsewhere.pdf"));
+            return int(QDialog::Accepted);
+        });
+        Drop(*w, {Dir->filePath("a.txt")});
+        QCOMPARE(offered, QStringList{Dir->filePath("a.pdf")});
+        QVERIFY(ReadFile(Dir->filePath("elsewhere.pdf")).startsWith("%PDF-1.3"));
+        QCOMPARE(Questions.size(), size_t(2));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Critical);
+        QCOMPARE(Questions[1].Icon, QMessageBox::Information); // written
+        QCOMPARE(w->RecentOutputs->itemData(0).toString(), Dir->filePath("elsewhere.pdf"));
+
+        // "Save as…" instead of replacing an existing PDF.
+        Questions.clear();
+        WriteFile(Dir->filePath("b.txt"), "line\n");
+        WriteFile(Dir->filePath("b.pdf"), "old");
+        SetDialogResponder([&](QDialog* Dialog) {
+            qobject_cast<QFileDialog*>(Dialog)->selectFile(Dir->filePath("new.pdf"));
+            return int(QDialog::Accepted);
+        });
+        Drop(*w, {Dir->filePath("b.txt")});
+        QCOMPARE(ReadFile(Dir->filePath("b.pdf")), QByteArray("old"));
+        QVERIFY(ReadFile(Dir->filePath("new.pdf")).startsWith("%PDF-1.3"));
+        QCOMPARE(Questions.size(), size_t(2)); // replace?, written
+    }
+
+    // A margin that is no length is marked at its field as it is typed, with
+    // the reason in the interface's language naming the field; OK and Apply
+    // refuse it and nothing is saved. The same for the custom size (only
+    // while the paper is custom) and a template's unknown variable.
+    void badFieldIsRefusedInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("Language");
+        QTest::addColumn<QString>("Says");
+        QTest::newRow("Japanese") << "ja" << QStringLiteral("ページ設定 › 余白 › 上");
+        QTest::newRow("English") << "en" << QStringLiteral("Page setup › Margins › Top");
+    }
+
+    void badFieldIsRefusedInTheInterfaceLanguage()
+    {
+        QFETCH(QString, Language);
+        QFETCH(QString, Says);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/qorva_") + Language));
+        QCoreApplication::installTranslator(&translator);
+        SetUiLanguage(Language == "en" ? TUiLanguage::ulEnglish : TUiLanguage::ulJapanese, QORVA_CATALOGUES);
+        const auto restore = qScopeGuard([&] {
+            QCoreApplication::removeTranslator(&translator);
+            ClearUiLanguage();
+        });
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(!w->FieldProblemLabel->isVisibleTo(w.get()));
+        w->PageControl1->setCurrentWidget(w->TabSheet5);
+        QTest::keyClicks(w->MarginTop, "-5");
+        QVERIFY2(w->MarginTop->toolTip().contains(Says), qPrintable(w->MarginTop->toolTip()));
+        QVERIFY(w->FieldProblemLabel->isVisibleTo(w.get()));
+        QCOMPARE(w->FieldProblemLabel->text(), w->MarginTop->toolTip());
+        w->PageControl1->setCurrentWidget(w->TabSheet1);
+        w->Button1->click();
+        QCOMPARE(Questions.size(), size_t(1));
+        QCOMPARE(Questions[0].Icon, QMessageBox::Warning);
+        QVERIFY2(Questions[0].Text.contains(Says), qPrintable(Questions[0].Text));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->PageControl1->currentWidget(), w->TabSheet5); // the field is shown
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->MarginTop));
+        QVERIFY(!w->Button3Click());
+        QVERIFY(!QFile::exists(Ini));
+
+        // Put right, the mark goes and OK saves.
+        w->MarginTop->setText("15");
+        QVERIFY(!w->FieldProblemLabel->isVisibleTo(w.get()));
+        QVERIFY(w->MarginTop->toolTip() != w->FieldProblemLabel->text());
+        w->CustomPaper->setText("abc"); // waits unused while the paper is A4
+        QVERIFY(w->FieldProblem(w->CustomPaper).isEmpty());
+        w->ComboBox1->setCurrentIndex(10);
+        QVERIFY(!w->FieldProblem(w->CustomPaper).isEmpty());
+        w->CustomPaper->setText("100x150mm");
+        w->FooterCenter->setText("{pgae} / {pages}");
+        QVERIFY(w->FieldProblem(w->FooterCenter).contains("{pgae}"));
+        w->FooterCenter->setText("{page} / {pages} {{x}}");
+        QVERIFY(!w->CheckFields());
+        QVERIFY(w->Button3Click());
+        QCOMPARE(Value(ReadEntries(Ini), "PageSetup", "MarginTop"), QStringLiteral("15"));
     }
 
     // Every control that holds a setting tells a screen reader what it does.
@@ -931,6 +1141,15 @@ private slots:
             QVERIFY(!w->isVisible());
             QCOMPARE(Value(ReadEntries(Ini), "GroupBox3", "CheckBox7"), QStringLiteral("<absent>"));
         }
+        {
+            auto w = NewWindow();
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            w->CheckBox7->click();
+            QTest::keyClick(w->CheckBox7, Qt::Key_Q, Qt::ControlModifier); // as Cancel
+            QVERIFY(!w->isVisible());
+            QVERIFY(!QFile::exists(Ini));
+        }
         auto w = NewWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -960,6 +1179,18 @@ private slots:
         const QByteArray folder = qgetenv("QORVA_GRAB_DIR");
         if (folder.isEmpty())
             QSKIP("set QORVA_GRAB_DIR to write pictures of the window");
+        // In English with QORVA_GRAB_LANG=en.
+        QTranslator translator;
+        if (qgetenv("QORVA_GRAB_LANG") == "en" && translator.load(QStringLiteral(":/i18n/qorva_en"))) {
+            QCoreApplication::installTranslator(&translator);
+            SetUiLanguage(TUiLanguage::ulEnglish, QORVA_CATALOGUES);
+        } else {
+            SetUiLanguage(TUiLanguage::ulJapanese, QORVA_CATALOGUES);
+        }
+        const auto restore = qScopeGuard([&] {
+            QCoreApplication::removeTranslator(&translator);
+            ClearUiLanguage();
+        });
         auto w = NewWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -986,6 +1217,11 @@ private slots:
         w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_tab1_landscape.png");
         w->RefreshPreview();
         w->PreviewImage().save(QString::fromLocal8Bit(folder) + "/frmMain_preview.png");
+        // A field that cannot be used, marked with its reason.
+        w->PageControl1->setCurrentWidget(w->TabSheet5);
+        w->MarginTop->setText("-5");
+        QApplication::processEvents();
+        w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_badfield.png");
     }
 };
 

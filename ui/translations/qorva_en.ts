@@ -48,6 +48,14 @@
         <source>印刷ジョブ %1 としてプリンターに送りました。</source>
         <translation>Sent to the printer as job %1.</translation>
     </message>
+    <message>
+        <source>別の名前で保存(&amp;S)...</source>
+        <translation>&amp;Save as...</translation>
+    </message>
+    <message>
+        <source>別の名前か別の場所に保存しますか？</source>
+        <translation>Save it under another name or in another place?</translation>
+    </message>
 </context>
 <context>
     <name>TOpenDialogEx</name>
@@ -393,10 +401,6 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
         <translation>&amp;Title:</translation>
     </message>
     <message>
-        <source>サブタイトル(&amp;S) :</source>
-        <translation>&amp;Subject:</translation>
-    </message>
-    <message>
         <source>作成者(&amp;E) :</source>
         <translation>A&amp;uthor:</translation>
     </message>
@@ -409,20 +413,12 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
         <translation>B&amp;inding:</translation>
     </message>
     <message>
-        <source>Acrobat / Acrobat Readerで表示する(&amp;S)</source>
-        <translation>&amp;Show the PDF in a viewer</translation>
-    </message>
-    <message>
         <source>PDFファイルの保存先を確認する(&amp;P)</source>
         <translation>Ask where to save the &amp;PDF</translation>
     </message>
     <message>
         <source>既存のPDFファイルの上書きを確認する(&amp;R)</source>
         <translation>Ask before &amp;replacing an existing PDF</translation>
-    </message>
-    <message>
-        <source>ページの順番を選択する(&amp;C)</source>
-        <translation>&amp;Choose the order of the files</translation>
     </message>
     <message>
         <source>作者のホームページへ</source>
@@ -570,6 +566,116 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
         <translation>{file} {path} {folder} {page} {pages} {docpage}
 {docpages} {header} {title} {date} {date:%Y-%m-%d}</translation>
     </message>
+    <message>
+        <source>%1: %2 は変数ではありません。使える変数: {file} {path} {relpath} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:書式}。波かっこそのものは {{ と }} です。</source>
+        <translation>%1: %2 is not a variable. The variables: {file} {path} {relpath} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:FORMAT}. Braces themselves are {{ and }}.</translation>
+    </message>
+    <message>
+        <source>この値は使えません。直すまで設定は保存されません。
+
+%1</source>
+        <translation>This value cannot be used. The settings are not saved until it is put right.
+
+%1</translation>
+    </message>
+    <message>
+        <source>変換するファイル</source>
+        <translation>Files to convert</translation>
+    </message>
+    <message>
+        <source>テキストファイルやフォルダーをこのウィンドウにドロップするか、「ファイルを追加」で選んで、「変換」を押します。</source>
+        <translation>Drop text files or folders on this window, or choose them with &quot;Add files&quot;, then press &quot;Convert&quot;.</translation>
+    </message>
+    <message>
+        <source>ファイルを追加(&amp;L)...</source>
+        <translation>Add fi&amp;les...</translation>
+    </message>
+    <message>
+        <source>フォルダーを追加(&amp;R)...</source>
+        <translation>Add folde&amp;r...</translation>
+    </message>
+    <message>
+        <source>最近の PDF(&amp;Z) :</source>
+        <translation>Recent PDFs (&amp;Z):</translation>
+    </message>
+    <message>
+        <source>開く(&amp;J)</source>
+        <translation>Open (&amp;J)</translation>
+    </message>
+    <message>
+        <source>最近の PDF を開く</source>
+        <translation>Open the recent PDF</translation>
+    </message>
+    <message>
+        <source>PDF を表示するプログラムを起動できません。
+%1</source>
+        <translation>No program to show the PDF could be started.
+%1</translation>
+    </message>
+    <message>
+        <source>変換するファイルを追加</source>
+        <translation>Add files to convert</translation>
+    </message>
+    <message>
+        <source>テキストファイル (*.txt *.text *.log *.md *.csv *.c *.h *.cpp *.hpp *.py *.sh)</source>
+        <translation>Text files (*.txt *.text *.log *.md *.csv *.c *.h *.cpp *.hpp *.py *.sh)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>変換するフォルダーを追加</source>
+        <translation>Add a folder to convert</translation>
+    </message>
+    <message>
+        <source>一覧から外す(&amp;M)</source>
+        <translation>Re&amp;move from the list</translation>
+    </message>
+    <message>
+        <source>変換(&amp;V)...</source>
+        <translation>Con&amp;vert...</translation>
+    </message>
+    <message>
+        <source>設定のページ</source>
+        <translation>Settings pages</translation>
+    </message>
+    <message>
+        <source>サブジェクト(&amp;S) :</source>
+        <translation>&amp;Subject:</translation>
+    </message>
+    <message>
+        <source>作成した PDF を表示する(&amp;S)</source>
+        <translation>&amp;Show the PDF in a viewer</translation>
+    </message>
+    <message>
+        <source>ファイルの順番を選択する(&amp;C)</source>
+        <translation>&amp;Choose the order of the files</translation>
+    </message>
+    <message>
+        <source>設定ファイルを読めません。既定の設定を表示します。
+%1</source>
+        <translation>The settings file cannot be read. The window shows the default settings.
+%1</translation>
+    </message>
+    <message>
+        <source>このプログラムについて(&amp;B)...</source>
+        <translation>A&amp;bout this program...</translation>
+    </message>
+    <message>
+        <source>PDF Vellumark - Text Edition %1
+
+テキストファイルを PDF 文書に変換するフリーソフトウェアです。
+MIT ライセンス (Expat)。派生フォントは IPA フォントライセンスです。
+
+設定ファイル: %2</source>
+        <translation>PDF Vellumark - Text Edition %1
+
+Free software that converts text files into PDF documents.
+MIT licence (Expat); the derived fonts are under the IPA Font License.
+
+Settings file: %2</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
@@ -600,10 +706,6 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
 </context>
 <context>
     <name>TfrmSort</name>
-    <message>
-        <source>選択ダイアログ</source>
-        <translation>Order of the files</translation>
-    </message>
     <message>
         <source>アイテムを上に移動&#x3000;( F2 キー)</source>
         <translation>Move the item up (F2)</translation>
@@ -662,6 +764,10 @@ With &quot;No&quot; the files are converted with the stored settings.</translati
             <numerusform>%n file</numerusform>
             <numerusform>%n files</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>変換するファイルの順番</source>
+        <translation>Order of the files</translation>
     </message>
 </context>
 </TS>

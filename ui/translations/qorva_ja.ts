@@ -47,6 +47,14 @@
         <source>印刷ジョブ %1 としてプリンターに送りました。</source>
         <translation>印刷ジョブ %1 としてプリンターに送りました。</translation>
     </message>
+    <message>
+        <source>別の名前で保存(&amp;S)...</source>
+        <translation>別の名前で保存(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>別の名前か別の場所に保存しますか？</source>
+        <translation>別の名前か別の場所に保存しますか？</translation>
+    </message>
 </context>
 <context>
     <name>TOpenDialogEx</name>
@@ -392,10 +400,6 @@
         <translation>タイトル(&amp;T) :</translation>
     </message>
     <message>
-        <source>サブタイトル(&amp;S) :</source>
-        <translation>サブタイトル(&amp;S) :</translation>
-    </message>
-    <message>
         <source>作成者(&amp;E) :</source>
         <translation>作成者(&amp;E) :</translation>
     </message>
@@ -408,20 +412,12 @@
         <translation>綴じ方(&amp;I) :</translation>
     </message>
     <message>
-        <source>Acrobat / Acrobat Readerで表示する(&amp;S)</source>
-        <translation>Acrobat / Acrobat Readerで表示する(&amp;S)</translation>
-    </message>
-    <message>
         <source>PDFファイルの保存先を確認する(&amp;P)</source>
         <translation>PDFファイルの保存先を確認する(&amp;P)</translation>
     </message>
     <message>
         <source>既存のPDFファイルの上書きを確認する(&amp;R)</source>
         <translation>既存のPDFファイルの上書きを確認する(&amp;R)</translation>
-    </message>
-    <message>
-        <source>ページの順番を選択する(&amp;C)</source>
-        <translation>ページの順番を選択する(&amp;C)</translation>
     </message>
     <message>
         <source>作者のホームページへ</source>
@@ -569,6 +565,116 @@
         <translation>{file} {path} {folder} {page} {pages} {docpage}
 {docpages} {header} {title} {date} {date:%Y-%m-%d}</translation>
     </message>
+    <message>
+        <source>%1: %2 は変数ではありません。使える変数: {file} {path} {relpath} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:書式}。波かっこそのものは {{ と }} です。</source>
+        <translation>%1: %2 は変数ではありません。使える変数: {file} {path} {relpath} {folder} {page} {pages} {docpage} {docpages} {header} {title} {date} {date:書式}。波かっこそのものは {{ と }} です。</translation>
+    </message>
+    <message>
+        <source>この値は使えません。直すまで設定は保存されません。
+
+%1</source>
+        <translation>この値は使えません。直すまで設定は保存されません。
+
+%1</translation>
+    </message>
+    <message>
+        <source>変換するファイル</source>
+        <translation>変換するファイル</translation>
+    </message>
+    <message>
+        <source>テキストファイルやフォルダーをこのウィンドウにドロップするか、「ファイルを追加」で選んで、「変換」を押します。</source>
+        <translation>テキストファイルやフォルダーをこのウィンドウにドロップするか、「ファイルを追加」で選んで、「変換」を押します。</translation>
+    </message>
+    <message>
+        <source>ファイルを追加(&amp;L)...</source>
+        <translation>ファイルを追加(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>フォルダーを追加(&amp;R)...</source>
+        <translation>フォルダーを追加(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>最近の PDF(&amp;Z) :</source>
+        <translation>最近の PDF(&amp;Z) :</translation>
+    </message>
+    <message>
+        <source>開く(&amp;J)</source>
+        <translation>開く(&amp;J)</translation>
+    </message>
+    <message>
+        <source>最近の PDF を開く</source>
+        <translation>最近の PDF を開く</translation>
+    </message>
+    <message>
+        <source>PDF を表示するプログラムを起動できません。
+%1</source>
+        <translation>PDF を表示するプログラムを起動できません。
+%1</translation>
+    </message>
+    <message>
+        <source>変換するファイルを追加</source>
+        <translation>変換するファイルを追加</translation>
+    </message>
+    <message>
+        <source>テキストファイル (*.txt *.text *.log *.md *.csv *.c *.h *.cpp *.hpp *.py *.sh)</source>
+        <translation>テキストファイル (*.txt *.text *.log *.md *.csv *.c *.h *.cpp *.hpp *.py *.sh)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>変換するフォルダーを追加</source>
+        <translation>変換するフォルダーを追加</translation>
+    </message>
+    <message>
+        <source>一覧から外す(&amp;M)</source>
+        <translation>一覧から外す(&amp;M)</translation>
+    </message>
+    <message>
+        <source>変換(&amp;V)...</source>
+        <translation>変換(&amp;V)...</translation>
+    </message>
+    <message>
+        <source>設定のページ</source>
+        <translation>設定のページ</translation>
+    </message>
+    <message>
+        <source>サブジェクト(&amp;S) :</source>
+        <translation>サブジェクト(&amp;S) :</translation>
+    </message>
+    <message>
+        <source>作成した PDF を表示する(&amp;S)</source>
+        <translation>作成した PDF を表示する(&amp;S)</translation>
+    </message>
+    <message>
+        <source>ファイルの順番を選択する(&amp;C)</source>
+        <translation>ファイルの順番を選択する(&amp;C)</translation>
+    </message>
+    <message>
+        <source>設定ファイルを読めません。既定の設定を表示します。
+%1</source>
+        <translation>設定ファイルを読めません。既定の設定を表示します。
+%1</translation>
+    </message>
+    <message>
+        <source>このプログラムについて(&amp;B)...</source>
+        <translation>このプログラムについて(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>PDF Vellumark - Text Edition %1
+
+テキストファイルを PDF 文書に変換するフリーソフトウェアです。
+MIT ライセンス (Expat)。派生フォントは IPA フォントライセンスです。
+
+設定ファイル: %2</source>
+        <translation>PDF Vellumark - Text Edition %1
+
+テキストファイルを PDF 文書に変換するフリーソフトウェアです。
+MIT ライセンス (Expat)。派生フォントは IPA フォントライセンスです。
+
+設定ファイル: %2</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
@@ -599,10 +705,6 @@
 </context>
 <context>
     <name>TfrmSort</name>
-    <message>
-        <source>選択ダイアログ</source>
-        <translation>選択ダイアログ</translation>
-    </message>
     <message>
         <source>アイテムを上に移動&#x3000;( F2 キー)</source>
         <translation>アイテムを上に移動&#x3000;( F2 キー)</translation>
@@ -660,6 +762,10 @@
         <translation>
             <numerusform>%n 個のファイル</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>変換するファイルの順番</source>
+        <translation>変換するファイルの順番</translation>
     </message>
 </context>
 </TS>
