@@ -22,11 +22,11 @@ ALLOWED = {
     ("pdf/PDF_Annotation.cpp", "オブジェクトハンドルが不正です。"),
     ("pdf/PDF_Font.cpp", "オブジェクトハンドルが不正です。"),
     ("pdf/PDF_Page.cpp", "オブジェクトハンドルが不正です。"),
-    # The page setup's messages, on their way into the catalogues.
-    ("convert/PageLayout.cpp", ": 余白の値が不正です。"),
-    ("convert/PageLayout.cpp", "] Columns: 段数は 1 から 4 までです。"),
-    ("convert/PageLayout.cpp", "] Wrap: 0 (文字), 1 (単語) または 2 (切り捨て) です。"),
-    ("convert/PageLayout.cpp", "] 余白が大きすぎて、本文が入りません。"),
+    # Settings keys, looked up for the name of their field or option.
+    ("convert/PageLayout.cpp", "Columns"),
+    ("convert/PageLayout.cpp", "Wrap"),
+    ("convert/PageLayout.cpp", "Margins"),
+    ("convert/PageSetup.cpp", "ComboBox1"),
     # A setting's name, looked up for the message's list of values.
     ("cli/CliOptions.cpp", "paper"),
     # git's words, looked for in what it said.
