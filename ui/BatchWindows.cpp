@@ -225,20 +225,20 @@ void TBatchWindows::ReportOutcome(TBatchResult Result)
         buttons = QMessageBox::Close;
     buttons |= QMessageBox::Apply; // the folder
 #ifdef QORVA_WITH_CUPS
-    buttons |= QMessageBox::Save; // print
+    buttons |= QMessageBox::Retry; // print (Save stands for "Save as…" in the other boxes)
 #endif
     const QMessageBox::StandardButton answer = ShowMessageBox(
         Owner_, text, Notes_.isEmpty() && !ViewerFailed_ ? QMessageBox::Information : QMessageBox::Warning,
         buttons,
         {{QMessageBox::Open, tr("PDF を開く(&O)")},
-         {QMessageBox::Save, tr("印刷(&P)")},
+         {QMessageBox::Retry, tr("印刷(&P)")},
          {QMessageBox::Apply, tr("フォルダーを開く(&F)")},
          {QMessageBox::Close, tr("閉じる")}});
     if (answer == QMessageBox::Open && !::OpenInViewer(Written_.toStdString()))
         ShowMessageBox(Owner_, tr("PDF を表示するプログラムが見つかりません。") + QStringLiteral("\n") + Written_,
                        QMessageBox::Warning, QMessageBox::Ok);
 #ifdef QORVA_WITH_CUPS
-    else if (answer == QMessageBox::Save)
+    else if (answer == QMessageBox::Retry)
         PrintWritten();
 #endif
     else if (answer == QMessageBox::Apply)

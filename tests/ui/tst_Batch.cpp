@@ -372,7 +372,7 @@ private slots:
 #ifdef QORVA_WITH_CUPS
         // ... and to print it.
         QCOMPARE(Messages[0].Buttons,
-                 QMessageBox::Open | QMessageBox::Save | QMessageBox::Apply | QMessageBox::Close);
+                 QMessageBox::Open | QMessageBox::Retry | QMessageBox::Apply | QMessageBox::Close);
 #else
         QCOMPARE(Messages[0].Buttons, QMessageBox::Open | QMessageBox::Apply | QMessageBox::Close);
 #endif
