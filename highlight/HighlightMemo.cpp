@@ -54,7 +54,7 @@ void Spend()
     if (++LineSearches % 8 != 0 || LineBudget == 0)
         return;
     CheckCancel();
-    if (ThreadTime() - LineBegan > LineBudget)
+    if (LineSearches >= kFreeSearches && ThreadTime() - LineBegan > LineBudget)
         throw TLineBudgetSpent();
 }
 

@@ -36,11 +36,16 @@ void ForgetMatches(std::string_view Line);
 // starts in the state this one started in. So a megabyte of the worst
 // lines takes some seconds, whatever their length. StartLineBudget (after
 // ForgetMatches, which ends the last line's) starts a line's budget; while
-// the line is highlighted, a cancel request ends it too (EAbort).
+// the line is highlighted, a cancel request ends it too (EAbort). The clock
+// is only read once a line has made kFreeSearches searches, and the budget
+// has a floor of a millisecond: an ordinary line never comes near either,
+// so what once-only work (the first searches of a highlighter, a loaded
+// machine's cold caches) costs never turns its line plain.
 constexpr int64_t LineTimeBudget(size_t Length)
 {
-    return 100000 + 3000 * static_cast<int64_t>(Length);
+    return 1000000 + 3000 * static_cast<int64_t>(Length);
 }
+constexpr unsigned kFreeSearches = 64;
 
 void StartLineBudget(size_t Length);
 
