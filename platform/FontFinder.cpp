@@ -3,7 +3,9 @@
 #include <fontconfig/fontconfig.h>
 #include <unicode/uchar.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -32,10 +34,28 @@ bool TrueTypeFace(FcPattern* Font, TFontFile& File)
     return true;
 }
 
+// Loads fontconfig's configuration and font caches once. Fontconfig does
+// not survive running out of memory while it reads its caches (it crashes),
+// so room for that is asked of the allocator first: without it, the
+// conversion ends with the out-of-memory message instead.
+void InitFontconfig()
+{
+    static bool Done = false;
+    if (Done)
+        return;
+    constexpr size_t kRoom = 16 << 20;
+    void* Room = std::malloc(kRoom);
+    if (!Room)
+        throw std::bad_alloc();
+    std::free(Room);
+    FcInit();
+    Done = true;
+}
+
 // The pattern with the configuration's substitutions and defaults.
 FcPattern* PreparedPattern(const std::string& Pattern)
 {
-    FcInit();
+    InitFontconfig();
     FcPattern* P = FcNameParse(reinterpret_cast<const FcChar8*>(Pattern.c_str()));
     if (!P)
         return nullptr;
