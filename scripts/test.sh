@@ -9,6 +9,14 @@ scripts/install-deps.sh
 
 JOBS=$(nproc)
 
+# The programs read the user's own settings file
+# ($XDG_CONFIG_HOME/qorva/qorva.ini): the tests run with an empty one of
+# their own, whatever the user running them has stored.
+XDG_CONFIG_HOME=$(mktemp -d)
+XDG_STATE_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME XDG_STATE_HOME
+trap 'rm -rf "$XDG_CONFIG_HOME" "$XDG_STATE_HOME"' EXIT
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORVA_TESTS=ON
 cmake --build build -j "$JOBS"
 ctest --test-dir build --output-on-failure -j "$JOBS"
