@@ -168,8 +168,10 @@ void TfrmMain::BindHandlers()
         connect(Field, &QLineEdit::textChanged, this, [this](const QString&) { CheckBox1Click(); });
     // What the page looks like: every change makes a new preview.
     for (QComboBox* Box : {static_cast<QComboBox*>(ComboBox1), static_cast<QComboBox*>(FntNameConbo),
-                           FntSizeConbo, ComboBox6, Wrap, Style})
+                           FntSizeConbo, ComboBox6, Wrap, Style, NUp, NUpOrder, Duplex})
         connect(Box, &QComboBox::currentIndexChanged, this, [this](int) { SchedulePreview(); });
+    for (QComboBox* Box : {NUp, NUpOrder, Duplex})
+        connect(Box, &QComboBox::activated, this, [this](int) { CheckBox1Click(); });
     connect(Wrap, &QComboBox::activated, this, [this](int) { CheckBox1Click(); });
     connect(Style, &QComboBox::activated, this, [this](int) { CheckBox1Click(); });
     connect(Language, &QComboBox::editTextChanged, this, [this](const QString&) {
@@ -182,7 +184,7 @@ void TfrmMain::BindHandlers()
     });
     for (QLineEdit* Field : {CustomPaper, MarginTop, MarginBottom, MarginInside, MarginOutside,
                              ColumnGap, HeaderLeft, HeaderCenter, HeaderRight, FooterLeft,
-                             FooterCenter, FooterRight, Edit2})
+                             FooterCenter, FooterRight, Edit2, Watermark})
         connect(Field, &QLineEdit::textChanged, this, [this](const QString&) {
             CheckBox1Click();
             CheckFields();
@@ -192,10 +194,12 @@ void TfrmMain::BindHandlers()
         CheckBox1Click();
         SchedulePreview();
     });
+    connect(Copies, &QSpinBox::valueChanged, this, [this](int) { CheckBox1Click(); });
     for (QAbstractButton* Button : std::initializer_list<QAbstractButton*>{
-             FntBold, FntItalic, WrapMark, TabRadio1, TabRadio2, TabRadio3})
+             FntBold, FntItalic, WrapMark, NUpBorder, Booklet, TabRadio1, TabRadio2, TabRadio3})
         connect(Button, &QAbstractButton::toggled, this, [this](bool) { SchedulePreview(); });
-    connect(WrapMark, &QAbstractButton::toggled, this, [this](bool) { CheckBox1Click(); });
+    for (QCheckBox* Check : {WrapMark, NUpBorder, Booklet})
+        connect(Check, &QAbstractButton::toggled, this, [this](bool) { CheckBox1Click(); });
     for (QAbstractButton* Button : std::initializer_list<QAbstractButton*>{
              FntBold, FntItalic, EmbedFonts, CheckBox1, CheckBox2, CheckBox9, CheckBox10, CheckBox11, CheckBox12,
              CheckBox13, CheckBox14, CheckBox15, CheckBox16, CheckBox17, CheckBox20, CheckBox21,

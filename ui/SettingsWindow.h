@@ -181,6 +181,20 @@ public:
     QLineEdit* FooterCenter;
     QLineEdit* FooterRight;
     QLabel* LabelFields;
+    // Printing: pages per sheet, booklet, watermark, the printer's sides.
+    QGroupBox* PrintSetup;
+    QLabel* LabelNUp;
+    QComboBox* NUp;
+    QLabel* LabelNUpOrder;
+    QComboBox* NUpOrder;
+    QCheckBox* NUpBorder;
+    QCheckBox* Booklet;
+    QLabel* LabelWatermark;
+    QLineEdit* Watermark;
+    QLabel* LabelDuplex;
+    QComboBox* Duplex;
+    QLabel* LabelCopies;
+    QSpinBox* Copies;
     // Syntax highlighting, stored in section "Highlight" (its box's name).
     QGroupBox* HighlightSetup;
     QLabel* LabelLanguage;

@@ -136,7 +136,7 @@ void TfrmMain::LayOut()
     General->setColumnStretch(1, 1);
     General->setRowStretch(1, 1);
 
-    // ページ設定: the settings on the left, the preview on the right.
+    // ページ設定: the settings on the left, the preview and printing on the right.
     auto* PaperSetupGrid = GridOf(PaperSetup);
     PaperSetupGrid->addWidget(LabelCustomPaper, 0, 0);
     PaperSetupGrid->addWidget(CustomPaper, 0, 1);
@@ -176,6 +176,21 @@ void TfrmMain::LayOut()
     Fields->addWidget(FooterCenter, 2, 2);
     Fields->addWidget(FooterRight, 2, 3);
     Fields->addWidget(LabelFields, 3, 0, 1, 4);
+    // Printing: below the preview, one choice a line (the watermark's field
+    // under its label, for the width of the column).
+    auto* PrintGrid = GridOf(PrintSetup);
+    const std::pair<QLabel*, QWidget*> PrintRows[] = {
+        {LabelNUp, NUp},   {LabelNUpOrder, NUpOrder}, {nullptr, NUpBorder}, {nullptr, Booklet},
+        {LabelWatermark, nullptr}, {nullptr, Watermark}, {LabelDuplex, Duplex}, {LabelCopies, Copies}};
+    int PrintRow = 0;
+    for (const auto& [Label, Control] : PrintRows) {
+        if (Label)
+            PrintGrid->addWidget(Label, PrintRow, 0, 1, Control ? 1 : 2);
+        if (Control)
+            PrintGrid->addWidget(Control, PrintRow, Label ? 1 : 0, 1, Label ? 1 : 2);
+        ++PrintRow;
+    }
+    PrintGrid->setColumnStretch(1, 1);
     auto* HighlightGrid = GridOf(HighlightSetup);
     HighlightGrid->addWidget(LabelLanguage, 0, 0);
     HighlightGrid->addWidget(Language, 0, 1);
@@ -189,6 +204,7 @@ void TfrmMain::LayOut()
     auto* SetupPreview = new QVBoxLayout;
     SetupPreview->addWidget(Label16);
     SetupPreview->addWidget(Image5, 1);
+    SetupPreview->addWidget(PrintSetup);
     auto* PageSetupRow = new QHBoxLayout(TabSheet5);
     PageSetupRow->addLayout(SetupColumn, 3);
     PageSetupRow->addLayout(SetupPreview, 1);
@@ -269,7 +285,7 @@ void TfrmMain::SetKeyboardOrder()
         TabRadio2, TabRadio3, CheckBox3, Edit1, SpeedButton5,
         CustomPaper, MarginTop, MarginBottom, MarginInside, MarginOutside, Columns, ColumnGap,
         Wrap, WrapMark, HeaderLeft, HeaderCenter, HeaderRight, FooterLeft, FooterCenter,
-        FooterRight, Language, Style,
+        FooterRight, Language, Style, NUp, NUpOrder, NUpBorder, Booklet, Watermark, Duplex, Copies,
         RadioButton3, RadioButton4, ComboBox4, ComboBox5, CheckBox9, CheckBox10, CheckBox11,
         CheckBox12, CheckBox13, CheckBox14, Edit2, Edit3, Edit4, Edit5, ComboBox6,
         CheckBox20, CheckBox15, CheckBox16, CheckBox17, CheckBox21, SpeedButton3, AboutButton,

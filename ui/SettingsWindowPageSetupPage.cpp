@@ -1,4 +1,5 @@
-// The settings window's page setup page: paper, margins, columns, wrap, fields, highlighting.
+// The settings window's page setup page: paper, margins, columns, wrap, fields, printing,
+// highlighting.
 #include "ui/SettingsWindowPrivate.h"
 
 #include "ui/SettingsWindowControls.h"
@@ -84,6 +85,39 @@ void TfrmMain::CreatePageSetupPage()
     LabelFields->setText(tr("{file} {path} {folder} {page} {pages} {docpage}\n"
                             "{docpages} {header} {title} {date} {date:%Y-%m-%d}"));
     LabelFields->setToolTip(tr("空欄の欄には、ヘッダーのファイル名、作成日、ページ番号が従来どおり入ります。"));
+
+    // Printing. The lists' items stand for the values stored.
+    PrintSetup = Group("PrintSetup", tr("印刷"));
+    const auto ValueList = [](QComboBox* Box, const QStringList& Items, const QStringList& Values) {
+        Box->addItems(Items);
+        Box->setProperty("Values", Values);
+    };
+    LabelNUp = Add<QLabel>(PrintSetup, "LabelNUp");
+    NUp = Add<QComboBox>(PrintSetup, "NUp");
+    const QStringList Counts = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"),
+                                QStringLiteral("8")};
+    ValueList(NUp, Counts, Counts);
+    NewLabel(LabelNUp, tr("ページ数(&P) :"), NUp);
+    LabelNUpOrder = Add<QLabel>(PrintSetup, "LabelNUpOrder");
+    NUpOrder = Add<QComboBox>(PrintSetup, "NUpOrder");
+    ValueList(NUpOrder, {tr("横方向"), tr("縦方向")}, {QStringLiteral("0"), QStringLiteral("1")});
+    NewLabel(LabelNUpOrder, tr("順序(&Q) :"), NUpOrder);
+    NUpBorder = WithCaption(Add<QCheckBox>(PrintSetup, "NUpBorder"), tr("ページを枠で囲む"), false);
+    Booklet = WithCaption(Add<QCheckBox>(PrintSetup, "Booklet"), tr("小冊子にする"), false);
+    LabelWatermark = Add<QLabel>(PrintSetup, "LabelWatermark");
+    Watermark = Add<QLineEdit>(PrintSetup, "Watermark");
+    Watermark->setMaxLength(254);
+    NewLabel(LabelWatermark, tr("透かし(&H) :"), Watermark);
+    LabelDuplex = Add<QLabel>(PrintSetup, "LabelDuplex");
+    Duplex = Add<QComboBox>(PrintSetup, "Duplex");
+    ValueList(Duplex, {tr("既定"), tr("片面"), tr("長辺とじ"), tr("短辺とじ")},
+              {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    NewLabel(LabelDuplex, tr("両面(&X) :"), Duplex);
+    LabelCopies = Add<QLabel>(PrintSetup, "LabelCopies");
+    Copies = Add<QSpinBox>(PrintSetup, "Copies");
+    Copies->setRange(1, 999);
+    Copies->setValue(1);
+    NewLabel(LabelCopies, tr("部数 :"), Copies);
 
     // Its own section: the box bears the section's name.
     HighlightSetup = Add<QGroupBox>(TabSheet5, kHighlightSection);

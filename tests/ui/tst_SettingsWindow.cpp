@@ -128,6 +128,12 @@ const std::vector<TEntry>& DesignEntries()
         {"PageSetup", "MarginOutside", ""}, {"PageSetup", "Columns", "1"},
         {"PageSetup", "ColumnGap", ""},     {"PageSetup", "Wrap", "0"},
         {"PageSetup", "WrapMark", "0"},
+        // Printing: one page a sheet, no booklet, no watermark, the printer's
+        // own sides, one copy.
+        {"PageSetup", "NUp", "1"},          {"PageSetup", "NUpOrder", "0"},
+        {"PageSetup", "NUpBorder", "0"},    {"PageSetup", "Booklet", "0"},
+        {"PageSetup", "Watermark", ""},     {"PageSetup", "Duplex", "0"},
+        {"PageSetup", "Copies", "1"},
         // Highlighting: off, black and white.
         {"Highlight", "Language", "off"},   {"Highlight", "Style", "0"},
         {"frmMain", "Left", "50"},          {"frmMain", "Top", "50"},
@@ -370,6 +376,26 @@ private slots:
             << QByteArray("[Highlight]\nStyle=1\n") << "Style" << "1" << "1";
         QTest::newRow("highlight style 7 shows black and white, kept")
             << QByteArray("[Highlight]\nStyle=7\n") << "Style" << "0" << "7";
+        // Printing: the lists show the item of the stored value; a value no
+        // item stands for shows the first item and is kept.
+        QTest::newRow("four pages a sheet")
+            << QByteArray("[PageSetup]\nNUp=4\n") << "NUp" << "2" << "4";
+        QTest::newRow("three pages a sheet shows one, kept")
+            << QByteArray("[PageSetup]\nNUp=3\n") << "NUp" << "0" << "3";
+        QTest::newRow("pages down the columns")
+            << QByteArray("[PageSetup]\nNUpOrder=1\n") << "NUpOrder" << "1" << "1";
+        QTest::newRow("border round each page")
+            << QByteArray("[PageSetup]\nNUpBorder=1\n") << "NUpBorder" << "1" << "1";
+        QTest::newRow("booklet")
+            << QByteArray("[PageSetup]\nBooklet=1\n") << "Booklet" << "1" << "1";
+        QTest::newRow("watermark")
+            << QByteArray("[PageSetup]\nWatermark=DRAFT\n") << "Watermark" << "DRAFT" << "DRAFT";
+        QTest::newRow("duplex on the short edge")
+            << QByteArray("[PageSetup]\nDuplex=3\n") << "Duplex" << "3" << "3";
+        QTest::newRow("duplex 9 shows the printer's, kept")
+            << QByteArray("[PageSetup]\nDuplex=9\n") << "Duplex" << "0" << "9";
+        QTest::newRow("copies 3")
+            << QByteArray("[PageSetup]\nCopies=3\n") << "Copies" << "3" << "3";
         QTest::newRow("readme button cannot be held down")
             << QByteArray("[GroupBox3]\nSpeedButton5=1\n") << "SpeedButton5" << "0" << "0";
     }
@@ -606,6 +632,26 @@ private slots:
         w->RefreshPreview();
         QCOMPARE(PreviewColumns(*w), 3);
         // Nothing was written: the preview uses the choices in memory.
+        QVERIFY(!QFile::exists(Ini));
+    }
+
+    // The printing choices on screen reach the preview: two pages side by
+    // side on a landscape sheet; a watermark changes the picture.
+    void previewFollowsPrinting()
+    {
+        auto w = NewWindow();
+        w->RefreshPreview();
+        QVERIFY(w->PreviewImage().height() > w->PreviewImage().width());
+        w->NUp->setCurrentIndex(1);
+        QCOMPARE(w->NUp->currentText(), QStringLiteral("2"));
+        w->RefreshPreview();
+        QVERIFY2(!w->PreviewImage().isNull(), qPrintable(w->PreviewProblem()));
+        QVERIFY(w->PreviewImage().width() > w->PreviewImage().height());
+        QCOMPARE(PreviewColumns(*w), 2);
+        const QImage plain = w->PreviewImage();
+        w->Watermark->setText(QStringLiteral("DRAFT"));
+        w->RefreshPreview();
+        QVERIFY(w->PreviewImage() != plain);
         QVERIFY(!QFile::exists(Ini));
     }
 

@@ -676,6 +676,58 @@ MIT licence (Expat); the derived fonts are under the IPA Font License.
 
 Settings file: %2</translation>
     </message>
+    <message>
+        <source>印刷</source>
+        <translation>Printing</translation>
+    </message>
+    <message>
+        <source>ページを枠で囲む</source>
+        <translation>Border round each page</translation>
+    </message>
+    <message>
+        <source>小冊子にする</source>
+        <translation>Booklet</translation>
+    </message>
+    <message>
+        <source>片面</source>
+        <translation>One side</translation>
+    </message>
+    <message>
+        <source>部数 :</source>
+        <translation>Copies:</translation>
+    </message>
+    <message>
+        <source>順序(&amp;Q) :</source>
+        <translation>Ord&amp;er:</translation>
+    </message>
+    <message>
+        <source>透かし(&amp;H) :</source>
+        <translation>&amp;Watermark:</translation>
+    </message>
+    <message>
+        <source>長辺とじ</source>
+        <translation>Long edge</translation>
+    </message>
+    <message>
+        <source>短辺とじ</source>
+        <translation>Short edge</translation>
+    </message>
+    <message>
+        <source>両面(&amp;X) :</source>
+        <translation>Duple&amp;x:</translation>
+    </message>
+    <message>
+        <source>ページ数(&amp;P) :</source>
+        <translation>&amp;Pages per sheet:</translation>
+    </message>
+    <message>
+        <source>横方向</source>
+        <translation>Across</translation>
+    </message>
+    <message>
+        <source>縦方向</source>
+        <translation>Down</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>

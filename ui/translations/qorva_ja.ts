@@ -675,6 +675,58 @@ MIT ライセンス (Expat)。派生フォントは IPA フォントライセン
 
 設定ファイル: %2</translation>
     </message>
+    <message>
+        <source>印刷</source>
+        <translation>印刷</translation>
+    </message>
+    <message>
+        <source>ページを枠で囲む</source>
+        <translation>ページを枠で囲む</translation>
+    </message>
+    <message>
+        <source>小冊子にする</source>
+        <translation>小冊子にする</translation>
+    </message>
+    <message>
+        <source>片面</source>
+        <translation>片面</translation>
+    </message>
+    <message>
+        <source>部数 :</source>
+        <translation>部数 :</translation>
+    </message>
+    <message>
+        <source>順序(&amp;Q) :</source>
+        <translation>順序(&amp;Q) :</translation>
+    </message>
+    <message>
+        <source>透かし(&amp;H) :</source>
+        <translation>透かし(&amp;H) :</translation>
+    </message>
+    <message>
+        <source>長辺とじ</source>
+        <translation>長辺とじ</translation>
+    </message>
+    <message>
+        <source>短辺とじ</source>
+        <translation>短辺とじ</translation>
+    </message>
+    <message>
+        <source>両面(&amp;X) :</source>
+        <translation>両面(&amp;X) :</translation>
+    </message>
+    <message>
+        <source>ページ数(&amp;P) :</source>
+        <translation>ページ数(&amp;P) :</translation>
+    </message>
+    <message>
+        <source>横方向</source>
+        <translation>横方向</translation>
+    </message>
+    <message>
+        <source>縦方向</source>
+        <translation>縦方向</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
