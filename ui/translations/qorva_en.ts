@@ -682,7 +682,7 @@ Settings file: %2</translation>
     </message>
     <message>
         <source>ページを枠で囲む</source>
-        <translation>Border round each page</translation>
+        <translation>Page borders</translation>
     </message>
     <message>
         <source>小冊子にする</source>
@@ -718,7 +718,7 @@ Settings file: %2</translation>
     </message>
     <message>
         <source>ページ数(&amp;P) :</source>
-        <translation>&amp;Pages per sheet:</translation>
+        <translation>&amp;Per sheet:</translation>
     </message>
     <message>
         <source>横方向</source>
