@@ -17,6 +17,17 @@ FILTER = os.environ.get("QORVA_FILTER", "qorvatopdf")
 CONVS = os.environ.get("QORVA_CONVS", "cups/qorva.convs")
 CUPSFILTER = shutil.which("cupsfilter") or "/usr/sbin/cupsfilter"
 
+
+def Sanitized(Program):
+    """Whether Program is built with AddressSanitizer: cupsfilter gives its
+    filters an environment of its own, without the leak checker's
+    suppressions for what fontconfig keeps until the process ends."""
+    try:
+        Libraries = subprocess.run(["ldd", Program], capture_output=True, text=True).stdout
+    except OSError:
+        return False
+    return "libasan" in Libraries
+
 LINES = ["日本語のテキスト、一行目", "二行目 second line", "半角ｶﾀｶﾅ ①②"]
 TEXT = "\n".join(LINES * 60) + "\n"  # three pages
 
@@ -105,6 +116,7 @@ class FilterTest(unittest.TestCase):
         self.assertRegex(Err, r"(?m)^ERROR: ")
 
     @unittest.skipUnless(os.path.exists(CUPSFILTER), "cupsfilter is not installed")
+    @unittest.skipIf(Sanitized(FILTER), "cupsfilter drops the sanitizer's suppressions")
     def testCupsfilterChoosesIt(self):
         # A CUPS of its own: the system's filters and types, ours added.
         Root = os.path.join(self.Folder, "cups")
