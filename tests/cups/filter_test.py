@@ -123,6 +123,8 @@ class FilterTest(unittest.TestCase):
         for Sub in ("filter", "mime", "etc"):
             os.makedirs(os.path.join(Root, Sub))
         for Name in os.listdir("/usr/lib/cups/filter"):
+            if Name == "qorvatopdf":
+                continue  # an installed package's: the built one is tested
             os.symlink(os.path.join("/usr/lib/cups/filter", Name), os.path.join(Root, "filter", Name))
         os.symlink(os.path.abspath(FILTER), os.path.join(Root, "filter", "qorvatopdf"))
         for Name in os.listdir("/usr/share/cups/mime"):
