@@ -286,23 +286,24 @@ TEST_F(Cli, DocumentOptionsReachTheCatalogAndInformation)
 
 TEST_F(Cli, SignalCancelsAndLeavesNothing)
 {
-    // Large enough that the conversion is still placing lines when the
-    // signal comes.
-    {
-        std::ofstream Out(Folder / "big.txt", std::ios::binary);
-        const std::string Line(70, 'x');
-        for (int I = 0; I < 600000; ++I)
-            Out << I << ' ' << Line << '\n';
-    }
+    // The text comes through a pipe the test holds open, so the run is
+    // provably under way when the signal comes, however loaded the machine:
+    // its output is open, it has placed lines, and it waits for or places
+    // more.
     Settings("[GroupBox3]\nCheckBox1=0\n");
     for (const int Signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(Signal);
         Folder.Write("out.pdf", "old output");
-        const pid_t Child = StartProgram(CliPath(), {"-f", "-q", "-s", "s.ini", "-o", "out.pdf", "big.txt"},
-                                         Folder.Path());
-        ASSERT_TRUE(WaitForUnnamedFile(Child));
+        int Feed = -1;
+        const pid_t Child =
+            StartOnPipe(CliPath(), {"-f", "-q", "-s", "s.ini", "-o", "out.pdf", "-"}, Folder.Path(), Feed);
+        ASSERT_GT(Child, 0);
+        EXPECT_TRUE(FeedLines(Feed, 1));
+        EXPECT_TRUE(WaitForUnnamedFile(Child));
+        EXPECT_TRUE(FeedLines(Feed, 20000));
         kill(Child, Signal);
         const TRunResult R = WaitProgram(Child, Folder.Path());
+        close(Feed);
         EXPECT_EQ(R.Exit, 130) << R.Err;
         EXPECT_EQ(R.Out, "");
         EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
