@@ -534,8 +534,8 @@ TEST_F(Cli, EncodingsAndFontsEndToEnd)
         {"CP932 as it is", "\x93\xFA\r\n\xB1", Gothic, {}, {"\x93\xFA", "\xB1"}, nullptr},
         {"é in Arial", "café\n", Arial, {}, {"caf\xE9"}, nullptr},
         // Characters outside the code page come from fallback fonts; only
-        // those that no installed font has are lost.
-        // One character is counted in the singular.
+        // those that no installed font has are lost, and counted (one in
+        // the singular).
         {"Courier New", "a\U0010FFFD", Courier, {}, {"a?"}, "1 character that"},
         {"no font has it", "\U0010FFFD\U0010FFFC", Gothic, {}, {"??"}, "2 characters that"},
         {"explicit UTF-16 without mark", "\xE5\x65"s, Gothic, {"--encoding", "utf-16"}, {"\x93\xFA"}, nullptr},
