@@ -286,23 +286,24 @@ TEST_F(Cli, DocumentOptionsReachTheCatalogAndInformation)
 
 TEST_F(Cli, SignalCancelsAndLeavesNothing)
 {
-    // Large enough that the conversion is still placing lines when the
-    // signal comes.
-    {
-        std::ofstream Out(Folder / "big.txt", std::ios::binary);
-        const std::string Line(70, 'x');
-        for (int I = 0; I < 600000; ++I)
-            Out << I << ' ' << Line << '\n';
-    }
+    // The text comes through a pipe the test holds open, so the run is
+    // provably under way when the signal comes, however loaded the machine:
+    // its output is open, it has placed lines, and it waits for or places
+    // more.
     Settings("[GroupBox3]\nCheckBox1=0\n");
     for (const int Signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(Signal);
         Folder.Write("out.pdf", "old output");
-        const pid_t Child = StartProgram(CliPath(), {"-f", "-q", "-s", "s.ini", "-o", "out.pdf", "big.txt"},
-                                         Folder.Path());
-        ASSERT_TRUE(WaitForUnnamedFile(Child));
+        int Feed = -1;
+        const pid_t Child =
+            StartOnPipe(CliPath(), {"-f", "-q", "-s", "s.ini", "-o", "out.pdf", "-"}, Folder.Path(), Feed);
+        ASSERT_GT(Child, 0);
+        EXPECT_TRUE(FeedLines(Feed, 1));
+        EXPECT_TRUE(WaitForUnnamedFile(Child));
+        EXPECT_TRUE(FeedLines(Feed, 20000));
         kill(Child, Signal);
         const TRunResult R = WaitProgram(Child, Folder.Path());
+        close(Feed);
         EXPECT_EQ(R.Exit, 130) << R.Err;
         EXPECT_EQ(R.Out, "");
         EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
@@ -533,9 +534,10 @@ TEST_F(Cli, EncodingsAndFontsEndToEnd)
         {"CP932 as it is", "\x93\xFA\r\n\xB1", Gothic, {}, {"\x93\xFA", "\xB1"}, nullptr},
         {"é in Arial", "café\n", Arial, {}, {"caf\xE9"}, nullptr},
         // Characters outside the code page come from fallback fonts; only
-        // those that no installed font has are lost.
-        {"Courier New", "a\U0010FFFD", Courier, {}, {"a?"}, "1 character"},
-        {"no font has it", "\U0010FFFD\U0010FFFC", Gothic, {}, {"??"}, "2 characters"},
+        // those that no installed font has are lost, and counted (one in
+        // the singular).
+        {"Courier New", "a\U0010FFFD", Courier, {}, {"a?"}, "1 character that"},
+        {"no font has it", "\U0010FFFD\U0010FFFC", Gothic, {}, {"??"}, "2 characters that"},
         {"explicit UTF-16 without mark", "\xE5\x65"s, Gothic, {"--encoding", "utf-16"}, {"\x93\xFA"}, nullptr},
         {"explicit CP932 on UTF-8 bytes", "\xE6\x97\xA5", Gothic, {"--encoding=cp932"}, {"\xE6\x97\xA5"}, nullptr},
         {"explicit EUC-JP", "\xC6\xFC\xCB\xDC\n", Gothic, {"--encoding", "euc-jp"}, {"\x93\xFA\x96\x7B"}, nullptr},
@@ -693,6 +695,42 @@ TEST_F(Cli, FallbackCharactersKeepTheGrid)
         }
         EXPECT_GT(Wide, 30);
         EXPECT_GT(Checked, 400);
+    }
+}
+
+// A two-byte code whose glyph the embedded Japanese face lacks (∑ in the IPA
+// fonts) is drawn from a fallback font in its own two cells: the characters
+// after it stay where the line's layout put them. The run sees only the
+// packages' fonts, since our own derived fonts have the glyph.
+TEST_F(Cli, CodesTheEmbeddedFaceLacksKeepTheirTwoCells)
+{
+    Folder.Write("in.txt", "a\x87\x94" "b\x87\x94\x87\x94" "c\n"); // a∑b∑∑c in Shift-JIS
+    const std::regex Char(R"re(<char quad="[^"]*" x="([-0-9.]+)" y="([-0-9.]+)"[^>]* c="([^"]*)")re");
+    for (const char* Face : {"gothic", "mincho"}) {
+        SCOPED_TRACE(Face);
+        const TRunResult R = RunCli({"-f", "-s", Settings(""), "--font", Face, "--embed-fonts",
+                                     "--encoding", "cp932", "-o", "out.pdf", "in.txt"},
+                                    Folder.Path(), {PackageFontsOnly(Folder)});
+        ASSERT_EQ(R.Exit, 0) << R.Err;
+        const std::string Chars =
+            RunProgram("mutool", {"draw", "-q", "-F", "stext", "-o", "-", "out.pdf", "1"}, Folder.Path())
+                .Out;
+        std::string LineY; // the line of the sums, where a, b and c are looked for
+        std::map<std::string, double> X;
+        std::vector<std::pair<std::string, std::pair<std::string, double>>> All;
+        for (std::sregex_iterator It(Chars.begin(), Chars.end(), Char), End; It != End; ++It) {
+            All.push_back({(*It)[3], {(*It)[2], std::stod((*It)[1])}});
+            if ((*It)[3] == "&#x2211;") // ∑
+                LineY = (*It)[2];
+        }
+        ASSERT_FALSE(LineY.empty()) << Chars;
+        for (const auto& [C, At] : All)
+            if (At.first == LineY)
+                X.emplace(C, At.second);
+        ASSERT_EQ(X.count("a") + X.count("b") + X.count("c"), 3u) << Chars;
+        const double Cell = 4.5; // half of the body's 9 points
+        EXPECT_NEAR((X["b"] - X["a"]) / Cell, 3, 0.02);
+        EXPECT_NEAR((X["c"] - X["b"]) / Cell, 5, 0.02);
     }
 }
 
@@ -897,6 +935,11 @@ TEST_F(Cli, EmbeddedFacesDrawWhatTheirGlyphsLack)
         {"∑ read as Shift-JIS", "\x87\x94 \x87\x94\n", "   \n", {"--encoding", "cp932"}, {"--encoding", "cp932"}, "/Identity-H"},
         {"∑ from UTF-8, mincho", "∑ ∑\n", "   \n", {"--font", "mincho"}, {"--font", "mincho"}, "/Identity-H"},
         {"bold", "日本語 bold ∑ é\n", "", {"--bold"}, {}, " 2 Tr 0.30 w"},
+        // Characters that only fallback fonts have are drawn bolder too: the
+        // body line, which starts with one, starts bolder (the header's
+        // size strokes 0.27 wide).
+        {"bold, a code the face lacks first", "∑∑ 한한\n", "", {"--bold"}, {}, " Td 2 Tr 0.30 w"},
+        {"bold, a character outside the code page first", "한한 ∑∑\n", "", {"--bold"}, {}, " Td 2 Tr 0.30 w"},
         {"italic", "日本語 italic ∑ é\n", "", {"--italic"}, {}, " 0.20 1 "},
         {"bold header", "x\n", "", {"--bold", "--header", "見出し ✓|"}, {"--header", "見出し ✓|"}, " 2 Tr"},
         {"highlighted", "int x; /* 注釈 */\n", "", {"--highlight"}, {"--no-highlight"}, " 0.20 1 "},

@@ -5,6 +5,8 @@
 #include "support/TestFolder.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <regex>
@@ -252,11 +254,13 @@ inline bool TempFileLeft(const std::string& Folder)
 
 // Waits until the process has a file open that has no name (the document's
 // temporary object stream): the conversion is then under way. False after
-// 30 s or when the process has ended.
+// two minutes (a generous bound for a loaded machine) or when the process
+// has ended.
 inline bool WaitForUnnamedFile(pid_t Process)
 {
     const std::string Fds = "/proc/" + std::to_string(Process) + "/fd";
-    for (int Wait = 0; Wait < 3000; ++Wait) {
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < Deadline) {
         std::error_code Error;
         for (const auto& Entry : std::filesystem::directory_iterator(Fds, Error)) {
             const std::string Target = std::filesystem::read_symlink(Entry.path(), Error).string();
@@ -268,4 +272,45 @@ inline bool WaitForUnnamedFile(pid_t Process)
         usleep(10000);
     }
     return false;
+}
+
+// Starts Program as StartProgram does, its standard input the read end of a
+// pipe whose write end the caller gets in Feed and holds: a run that reads
+// its text there cannot end before Feed is closed (or it is signalled),
+// however loaded the machine.
+inline pid_t StartOnPipe(const std::string& Program, const std::vector<std::string>& Args,
+                         const std::string& Folder, int& Feed, const std::vector<std::string>& Env = {})
+{
+    int Pipe[2];
+    if (pipe2(Pipe, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t Child = StartProgram(Program, Args, Folder, Env, Pipe[0]);
+    close(Pipe[0]);
+    Feed = Pipe[1];
+    return Child;
+}
+
+// Writes Count numbered lines of some 80 bytes to Feed; it returns once the
+// reader has taken all but what the pipe holds. False when the reader has
+// gone (SIGPIPE is ignored for the write).
+inline bool FeedLines(int Feed, int Count)
+{
+    std::string Text;
+    const std::string Line(70, 'x');
+    for (int I = 0; I < Count; ++I)
+        Text += std::to_string(I) + ' ' + Line + '\n';
+    struct sigaction Ignore {}, Before {};
+    Ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &Ignore, &Before);
+    size_t Done = 0;
+    while (Done < Text.size()) {
+        const ssize_t N = write(Feed, Text.data() + Done, Text.size() - Done);
+        if (N < 0 && errno == EINTR)
+            continue;
+        if (N <= 0)
+            break;
+        Done += static_cast<size_t>(N);
+    }
+    sigaction(SIGPIPE, &Before, nullptr);
+    return Done == Text.size();
 }

@@ -352,8 +352,9 @@ TEST(CliOutput, FifoNeverHangsTheRun)
         // Waits for a reader, until the signal.
         {"a FIFO output without a reader", {"-f", "-o", "fifo.pdf", "a.txt"}, false, 130,
          "cancelled"},
-        // Not opened as a text to wait on: refused at once.
-        {"a FIFO swapped in for an input", {"-f", "-q", "-o", "out.pdf", "big.txt", "z.txt"}, true,
+        // Not opened as a text to wait on: refused at once. The text before
+        // it comes through a pipe held open until z.txt is swapped.
+        {"a FIFO swapped in for an input", {"-f", "-q", "-o", "out.pdf", "-", "z.txt"}, true,
          1, "z.txt. Not a regular file."},
     };
     for (const auto& Case : Cases) {
@@ -365,20 +366,30 @@ TEST(CliOutput, FifoNeverHangsTheRun)
         ASSERT_EQ(mkfifo((Folder / "fifo.pdf").c_str(), 0644), 0);
         std::vector<std::string> Args = {"-s", "s.ini"};
         Args.insert(Args.end(), Case.Args.begin(), Case.Args.end());
-        const pid_t Child = StartProgram(CliPath(), Args, Folder.Path(), {"LC_ALL=C"});
+        int Feed = -1;
+        const pid_t Child = Case.SwapInput
+                                ? StartOnPipe(CliPath(), Args, Folder.Path(), Feed, {"LC_ALL=C"})
+                                : StartProgram(CliPath(), Args, Folder.Path(), {"LC_ALL=C"});
+        ASSERT_GT(Child, 0);
+        if (Case.SwapInput) {
+            EXPECT_TRUE(FeedLines(Feed, 1));
+        }
         ASSERT_TRUE(WaitForUnnamedFile(Child));
         if (Case.SwapInput) {
             // Refused when its turn comes: no signal needed.
             fs::remove(Folder / "z.txt");
             ASSERT_EQ(mkfifo((Folder / "z.txt").c_str(), 0644), 0);
+            close(Feed);
             EXPECT_TRUE(EndsWithin(Child, std::chrono::seconds(60))) << "hangs on the FIFO";
         } else {
             // Signalled once it waits for the reader (the main thread
-            // sleeps in poll), and killed if it has not ended ten seconds
-            // later, so that a fault cannot hang the test.
+            // sleeps in poll; two minutes at most, for a loaded machine),
+            // and killed if it has not ended ten seconds later, so that a
+            // fault cannot hang the test.
             const std::string Wchan = "/proc/" + std::to_string(Child) + "/wchan";
-            for (int Wait = 0; Wait < 3000 && ReadFileBytes(Wchan).find("poll") == std::string::npos;
-                 ++Wait)
+            const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+            while (std::chrono::steady_clock::now() < Deadline
+                   && ReadFileBytes(Wchan).find("poll") == std::string::npos)
                 usleep(10000);
             kill(Child, SIGINT);
             EXPECT_TRUE(EndsWithin(Child, std::chrono::seconds(10))) << "still running";

@@ -147,12 +147,18 @@ TEST_F(CliRobustness, KilledOrHungUpRunLeavesNothingForTheNext)
     for (const int Signal : {SIGHUP, SIGKILL}) {
         SCOPED_TRACE(Signal);
         // The output lies in the folder being converted, the temporary data
-        // with it.
-        const pid_t Child = StartProgram(CliPath(), {"-f", "-q", "-s", "../s.ini", "-o", "in.pdf", "."},
-                                         Folder / "in");
-        ASSERT_TRUE(WaitForUnnamedFile(Child));
+        // with it. A text through a pipe that the test holds open keeps the
+        // run under way until the signal, however loaded the machine.
+        int Feed = -1;
+        const pid_t Child = StartOnPipe(CliPath(), {"-f", "-q", "-s", "../s.ini", "-o", "in.pdf", ".", "-"},
+                                        Folder / "in", Feed);
+        ASSERT_GT(Child, 0);
+        EXPECT_TRUE(FeedLines(Feed, 1));
+        EXPECT_TRUE(WaitForUnnamedFile(Child));
+        EXPECT_TRUE(FeedLines(Feed, 20000));
         kill(Child, Signal);
         const TRunResult Killed = WaitProgram(Child, Folder / "in");
+        close(Feed);
         EXPECT_EQ(Killed.Exit, Signal == SIGKILL ? 128 + SIGKILL : 130);
         EXPECT_EQ(EntryNames(Folder / "in"), InputNames);
 

@@ -8,6 +8,7 @@ its file, whose number it prints.
 Environment: QORVA_CLI (the program).
 """
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -58,6 +59,15 @@ def Outline(Pdf):
     return Items
 
 
+def WordBoxes(Path, Page):
+    """The words pdftotext finds on Page: (left, top, right, bottom, text)."""
+    Html = subprocess.run(["pdftotext", "-bbox", "-f", str(Page), "-l", str(Page), Path, "-"],
+                          capture_output=True, text=True, check=True).stdout
+    return [(float(M[1]), float(M[2]), float(M[3]), float(M[4]), M[5])
+            for M in re.finditer(r'<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" '
+                                 r'xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>', Html)]
+
+
 class Tree(unittest.TestCase):
     def setUp(self):
         self.Dir = tempfile.TemporaryDirectory()
@@ -102,6 +112,74 @@ class Tree(unittest.TestCase):
                           "proj/sub/deep/deeper/d.c", "proj/sub/deep/deeper/e/f.c"])
         # The number printed is the page's own (contents page included).
         self.assertEqual([int(L[-1]) for L in Lines], [Page + 1 for Page in Firsts])
+
+    def test_each_contents_link_covers_its_own_line(self):
+        # A link rectangle that lies a line off the entry it belongs to
+        # leads a click on one file's line to the next file.
+        self.Convert("-r", "--contents", "-o", "out.pdf", "proj")
+        with pikepdf.open(os.path.join(self.Path, "out.pdf")) as Pdf:
+            Index = {Page.objgen: I for I, Page in enumerate(Pdf.pages)}
+            Height = float(Pdf.pages[0].MediaBox[3])
+            # Top down, as pdftotext measures: (left, top, right, bottom, page).
+            Links = [(float(A.Rect[0]), Height - float(A.Rect[3]), float(A.Rect[2]),
+                      Height - float(A.Rect[1]), Index[A.Dest[0].objgen])
+                     for A in Pdf.pages[0].Annots]
+        Words = WordBoxes(os.path.join(self.Path, "out.pdf"), 1)
+        Firsts = {Title: Page for Level, Title, Page in OUTLINE if "." in Title and Level > 0}
+        Entries = [W for W in Words if W[4].startswith("proj/")]
+        self.assertEqual(len(Entries), len(Links))
+        for Left, Top, Right, Bottom, Text in Entries:
+            with self.subTest(Entry=Text):
+                X, Y = (Left + Right) / 2, (Top + Bottom) / 2
+                Hit = [L for L in Links if L[0] <= X <= L[2] and L[1] <= Y <= L[3]]
+                self.assertEqual([L[4] for L in Hit], [Firsts[Text.rsplit("/", 1)[1]]])
+                # The whole line: from the name's start to the page number.
+                self.assertLessEqual(Hit[0][0], Left)
+                self.assertGreaterEqual(Hit[0][3], Bottom - 1)
+                self.assertLessEqual(Hit[0][1], Top + 1)
+
+    def test_folder_named_by_a_dot_is_captioned_by_its_name(self):
+        # "." (or "..", or a trailing slash) stands for a folder that has a
+        # name of its own: the outline and the contents page use that name.
+        Inside = os.path.join(self.Path, "proj")
+        for Spelling in (".", "./", "sub/..", "sub/../"):
+            with self.subTest(Spelling=Spelling):
+                Env = {K: V for K, V in os.environ.items()
+                       if K not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+                Env["LANG"] = "C.UTF-8"
+                Run = subprocess.run([CLI, "-q", "-f", "-s", "none.ini", "-r", "--contents", "-o",
+                                      "../dot.pdf", Spelling], cwd=Inside,
+                                     capture_output=True, text=True, env=Env)
+                self.assertEqual(Run.returncode, 0, Run.stderr)
+                with pikepdf.open(os.path.join(self.Path, "dot.pdf")) as Pdf:
+                    self.assertEqual(Outline(Pdf)[1], (0, "proj", 1))
+                Text = subprocess.run(["pdftotext", "-layout", "-f", "1", "-l", "1",
+                                       os.path.join(self.Path, "dot.pdf"), "-"],
+                                      capture_output=True, text=True, check=True).stdout
+                self.assertIn("proj/a.txt ", Text)
+                self.assertNotIn("./", Text)
+
+    def test_long_japanese_names_are_cut_between_characters(self):
+        # A name too long for its contents line loses its start, "..." in
+        # its place; the cut falls between two characters, in the Japanese
+        # face's two-byte code and in a Western face's fallback characters.
+        Name = "日本語の長いファイル名と漢字かなカナ混じりの説明" * 3 + ".txt"
+        Folder = os.path.join(self.Path, "proj", "資料フォルダーの長い名前")
+        os.makedirs(Folder)
+        with open(os.path.join(Folder, Name), "w") as F:
+            F.write("x\n")
+        Full = "proj/資料フォルダーの長い名前/" + Name
+        for Face in ("gothic", "mincho", "courier", "helvetica"):
+            with self.subTest(Face=Face):
+                self.Convert("-f", "-r", "--contents", "--font", Face, "-o", "long.pdf", "proj")
+                Text = subprocess.run(["pdftotext", "-enc", "UTF-8", "-layout", "-f", "1", "-l",
+                                       "1", os.path.join(self.Path, "long.pdf"), "-"],
+                                      capture_output=True, text=True, check=True).stdout
+                Shown = [L.split()[0] for L in Text.splitlines() if L.strip().startswith("...")]
+                self.assertEqual(len(Shown), 1, Text)
+                Rest = Shown[0][3:]
+                self.assertGreater(len(Rest), 10)
+                self.assertTrue(Full.endswith(Rest), Shown[0])
 
     def test_contents_title_follows_the_message_language(self):
         # In every face: the title on the page, in the header and in the outline.

@@ -2,6 +2,8 @@
 #include "highlight/Highlight.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +112,11 @@ TEST(Highlight, RepeatedLinesFollowTheirState)
         // starts in the state the plain one started in.
         {false, "int " + std::string(5000, 'a') + ";", {{0, Plain}}},
         {false, "int y;", {{0, Bold}, {3, Plain}}},
+        // At the limit: a line of exactly 4,096 bytes is still highlighted,
+        // one of 4,097 is not.
+        {false, "int " + std::string(4091, 'a') + ";", {{0, Bold}, {3, Plain}}},
+        {false, "int " + std::string(4092, 'a') + ";", {{0, Plain}}},
+        {false, "int y;", {{0, Bold}, {3, Plain}}},
         {false, "/* " + std::string(20000, 'x') + " */", {{0, Plain}}},
         {false, "int y;", {{0, Bold}, {3, Plain}}},
     };
@@ -124,6 +131,39 @@ TEST(Highlight, RepeatedLinesFollowTheirState)
         EXPECT_EQ(Text, L.Line);
         EXPECT_EQ(Runs, L.Runs);
     }
+}
+
+// The lines kept for reuse belong to their style: the same file styled in
+// black and white and then in colour in one process (two conversions of a
+// desktop session) gets its colours, and black and white again none.
+TEST(Highlight, KeptLinesAreKeptPerStyle)
+{
+    const std::string LangFile = HighlightLanguage("c", "", "");
+    const std::vector<std::string> Source = {"int x; /* note */", "return x;"};
+    const auto Styled = [&](THighlightStyle Style) {
+        const std::unique_ptr<TLineStyler> C = MakeHighlighter(LangFile, Style, fcWindows1252, -1);
+        std::vector<TStyleRuns> All;
+        for (const std::string& Line : Source) {
+            std::string Text;
+            TStyleRuns Runs;
+            C->Style(Line, Text, Runs);
+            All.push_back(Runs);
+        }
+        return All;
+    };
+    const auto Coloured = [](const std::vector<TStyleRuns>& Lines) {
+        int Count = 0;
+        for (const TStyleRuns& Runs : Lines)
+            for (const TStyleRun& Run : Runs)
+                Count += Run.Style.Color != 0;
+        return Count;
+    };
+    const std::vector<TStyleRuns> Mono = Styled(hsMono), Colour = Styled(hsColour);
+    EXPECT_EQ(Coloured(Mono), 0);
+    EXPECT_EQ(Coloured(Colour), 3); // int, the comment, return
+    EXPECT_NE(Mono, Colour);
+    EXPECT_EQ(Styled(hsMono), Mono);
+    EXPECT_EQ(Styled(hsColour), Colour);
 }
 
 } // namespace

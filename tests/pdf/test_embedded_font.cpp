@@ -7,7 +7,9 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -44,6 +46,39 @@ bool HasOutline(const std::string& Program, unsigned Glyph)
     }
     FT_Done_FreeType(Library);
     return Result;
+}
+
+// The object number a key of Pdf refers to ("/ToUnicode 7 0 R"), or 0.
+int ReferenceOf(const std::string& Pdf, const std::string& Key)
+{
+    const size_t At = Pdf.find(Key + " ");
+    return At == std::string::npos ? 0 : std::atoi(Pdf.c_str() + At + Key.size() + 1);
+}
+
+// The entries of a CMap program's sections of the kind Section ("bfchar"),
+// checking on the way that every section ("N beginbfchar" ... "endbfchar",
+// of any kind) holds the N lines its count promises, at most 100.
+size_t SectionEntries(const std::string& CMap, const std::string& Section)
+{
+    std::istringstream In(CMap);
+    size_t Total = 0;
+    std::string Line;
+    while (std::getline(In, Line)) {
+        const size_t Begin = Line.find(" begin");
+        if (Begin == std::string::npos || Line.find_first_not_of("0123456789") != Begin)
+            continue;
+        const std::string Kind = Line.substr(Begin + 6);
+        const size_t Count = std::stoul(Line.substr(0, Begin));
+        size_t Entries = 0;
+        while (std::getline(In, Line) && Line != "end" + Kind)
+            ++Entries;
+        EXPECT_EQ(Line, "end" + Kind) << "a section without its end";
+        EXPECT_EQ(Entries, Count) << Kind;
+        EXPECT_LE(Count, 100u) << Kind;
+        if (Kind == Section)
+            Total += Entries;
+    }
+    return Total;
 }
 
 } // namespace
@@ -189,6 +224,59 @@ TEST(EmbeddedFont, ByteEncodingKeepsTheTextAndMapsItsCodes)
     const std::string ToUnicode = StreamOf(Pdf, 5);
     for (const char* Pair : {"<41> <0041>", "<5C> <005C>", "<8141> <03A9>"})
         EXPECT_NE(ToUnicode.find(Pair), std::string::npos) << Pair;
+}
+
+// With more than a hundred mappings the CMaps come in several sections,
+// each with the count of the lines it holds (a reader that trusts a wrong
+// count maps the rest of the text to the wrong characters).
+TEST(EmbeddedFont, CMapSectionsCountTheirLines)
+{
+    if (!std::filesystem::exists(kDejaVu))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    {
+        SCOPED_TRACE("identity codes");
+        Fixture F;
+        auto Font = std::make_unique<TPDFEmbeddedFont>(kDejaVu, 0);
+        TPDFEmbeddedFont& Embedded = *Font;
+        F.Fonts.AddEmbeddedFont(std::move(Font));
+        std::string Codes;
+        size_t Characters = 0;
+        for (const auto& [First, Last] : {std::pair{U'!', U'~'}, {U'\u00C0', U'\u00FF'},
+                                          {U'\u0410', U'\u044F'}})
+            for (char32_t C = First; C <= Last; ++C, ++Characters)
+                Embedded.AppendCode(C, Codes);
+        ASSERT_GT(Characters, 200u);
+        F.Stream.WriteText("%PDF-1.3\n");
+        F.Fonts.WriteEmbeddedFonts();
+        const std::string Pdf(F.Stream.View());
+        EXPECT_EQ(SectionEntries(StreamOf(Pdf, ReferenceOf(Pdf, "/ToUnicode")), "bfchar"),
+                  Characters);
+    }
+    {
+        SCOPED_TRACE("a byte encoding");
+        Fixture F;
+        auto Font = std::make_unique<TPDFEmbeddedFont>(kDejaVu, 0);
+        std::array<bool, 256> Lead{};
+        Lead[0x81] = true;
+        // ASCII, and 0x8140... the Cyrillic letters.
+        Font->SetByteEncoding(Lead, [](uint16_t Code) -> char32_t {
+            return Code < 0x80 ? Code : Code >= 0x8140 && Code < 0x8180 ? Code - 0x8140 + 0x410 : 0;
+        });
+        PPDFFontEntry Entry = F.Fonts.AddEmbeddedFont(std::move(Font));
+        std::string Text;
+        for (int B = 0x21; B < 0x7F; ++B)
+            Text += static_cast<char>(B);
+        for (int B = 0x40; B < 0x80; ++B)
+            Text += {'\x81', static_cast<char>(B)};
+        TPDFCanvas Canvas(100, 100);
+        Canvas.TextOut(0, 0, Text, Entry);
+        F.Stream.WriteText("%PDF-1.3\n");
+        F.Fonts.WriteEmbeddedFonts();
+        const std::string Pdf(F.Stream.View());
+        const size_t Codes = 0x7F - 0x21 + 0x40;
+        EXPECT_EQ(SectionEntries(StreamOf(Pdf, ReferenceOf(Pdf, "/ToUnicode")), "bfchar"), Codes);
+        EXPECT_EQ(SectionEntries(StreamOf(Pdf, ReferenceOf(Pdf, "/Encoding")), "cidchar"), Codes);
+    }
 }
 
 TEST(EmbeddedFont, FilesThatAreNoTrueTypeFontAreRefused)

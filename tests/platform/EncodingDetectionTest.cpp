@@ -142,3 +142,42 @@ TEST(TextEncoding, DetectionStopsAfterItsSample)
         Detector.Feed(Euc);
     EXPECT_EQ(Detector.Result().Encoding, seEucJp);
 }
+
+// A file is binary from a zero character or from more than one stray
+// control character in twenty: one in twenty (a terminal log's bells and
+// other controls) is still text, one more is not. UTF-16 counts its units.
+TEST(TextEncoding, BinaryFromMoreThanOneControlInTwenty)
+{
+    // Characters characters of which Stray are controls (0x01), evenly spread.
+    const auto Text = [](size_t Characters, size_t Stray) {
+        std::string Bytes(Characters, 'a');
+        for (size_t I = 0; I < Stray; ++I)
+            Bytes[I * Characters / Stray] = '\x01';
+        return Bytes;
+    };
+    const auto Utf16 = [](const std::string& Bytes) {
+        std::string Wide = "\xFF\xFE";
+        for (const char C : Bytes)
+            Wide += {C, '\0'};
+        return Wide;
+    };
+    struct {
+        const char* Name;
+        std::string Bytes;
+        bool Binary;
+    } const Cases[] = {
+        {"no controls", Text(200, 0), false},
+        {"one in twenty", Text(200, 10), false},
+        {"eleven in two hundred", Text(200, 11), true},
+        {"one in eleven", Text(220, 20), true},
+        {"one in ten", Text(200, 20), true},
+        {"tab, line feed, form feed, escape, backspace", std::string(50, '\t') + "\n\r\f\x1B\b", false},
+        {"a zero byte", std::string("text\0text", 9), true},
+        {"UTF-16, one in twenty", Utf16(Text(200, 10)), false},
+        {"UTF-16, eleven in two hundred", Utf16(Text(200, 11)), true},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(LooksBinary(Case.Bytes, teAuto), Case.Binary);
+    }
+}

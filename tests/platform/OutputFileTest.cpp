@@ -298,6 +298,29 @@ TEST(OutputFile, NoReplacingWhereNoneWasAllowed)
     EXPECT_EQ(EntryNames(Dir.Path()), (std::vector<std::string>{"free.pdf", "late.pdf", "taken.pdf"}));
 }
 
+// A file written in place (it has other hard links) that someone replaced
+// by a file of their own while the document was made (a shared folder) is
+// looked at again before it is written: the other file is never
+// overwritten, and the old one keeps what it had.
+TEST(OutputFile, InPlaceWriteChecksItIsStillTheSameFile)
+{
+    TTestFolder Dir;
+    const std::string Target = Dir / "out.pdf";
+    WriteFileBytes(Target, "old");
+    ASSERT_EQ(::link(Target.c_str(), (Dir / "other.pdf").c_str()), 0);
+    {
+        TOutputFile Output(Target);
+        ASSERT_TRUE(Output.WritesInPlace());
+        Output.Stream().WriteText("new");
+        WriteFileBytes(Dir / "theirs", "someone's");
+        ASSERT_EQ(::rename((Dir / "theirs").c_str(), Target.c_str()), 0);
+        EXPECT_THROW(Output.Commit(), EFCreateError);
+    }
+    EXPECT_EQ(ReadFileBytes(Target), "someone's");
+    EXPECT_EQ(ReadFileBytes(Dir / "other.pdf"), "old");
+    EXPECT_EQ(EntryNames(Dir.Path()), (std::vector<std::string>{"other.pdf", "out.pdf"}));
+}
+
 TEST(TempFile, FreshNameThatIsTakenIsNeverOpened)
 {
     // With the random source fixed there is one possible name; another user
