@@ -84,6 +84,42 @@ private slots:
         form.HideProgress();
     }
 
+    // The window names the file being converted (and which of how many),
+    // reported from the worker thread; a long name is shortened in its
+    // middle and never widens the window; a new run starts unnamed.
+    void namesTheFileBeingConverted()
+    {
+        TfrmProg form;
+        form.ShowProgress();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const int width = form.width();
+        const struct {
+            std::string Path;
+            size_t Number, Count;
+            QString Shown;
+        } cases[] = {
+            {"/home/u/notes.txt", 1, 1, QStringLiteral("notes.txt")},
+            {"/home/u/b.txt", 2, 3, QStringLiteral("b.txt (2/3 個目)")},
+            {"stdin", 1, 1, QStringLiteral("stdin")},
+        };
+        for (const auto& c : cases) {
+            std::thread worker([&] { form.SetFile(c.Path, c.Number, c.Count); });
+            worker.join();
+            QTRY_COMPARE(form.FileLabel->text(), c.Shown);
+            QCOMPARE(form.FileLabel->accessibleDescription(), QString::fromStdString(c.Path));
+        }
+        const std::string longName = "/data/" + std::string(300, 'x') + "-end.log";
+        form.SetFile(longName, 7, 9);
+        QVERIFY(form.FileLabel->text().endsWith(QStringLiteral("-end.log (7/9 個目)")));
+        QVERIFY(form.FileLabel->text().contains(QChar(0x2026)));
+        QApplication::processEvents();
+        QCOMPARE(form.width(), width);
+        form.HideProgress();
+        form.ShowProgress();
+        QVERIFY(form.FileLabel->text().isEmpty());
+        form.HideProgress();
+    }
+
     void updateProgressAndCancel()
     {
         TfrmProg form;
