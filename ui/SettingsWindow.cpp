@@ -217,6 +217,10 @@ void TfrmMain::BindHandlers()
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+    for (QPushButton* Button : {GeneralZoomButton, ZoomButton})
+        connect(Button, &QPushButton::clicked, this, [this] { ShowZoom(); });
+    for (TImage* Image : {Image3, Image5})
+        Image->installEventFilter(this); // a double click zooms
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
 }
 

@@ -11,6 +11,7 @@
 #include "convert/PageTemplate.h"
 #include "platform/CodePage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,9 @@ QString TfrmMain::FieldProblem(const QLineEdit* Field) const
         return QString::fromStdString(PageSetupValueProblem(Key, Text));
     if (Field == HeaderLeft || Field == HeaderCenter || Field == HeaderRight ||
         Field == FooterLeft || Field == FooterCenter || Field == FooterRight) {
+        // The header's fields are not used while the header is off.
+        if (!CheckBox3->isChecked() && !Field->objectName().startsWith(QStringLiteral("Footer")))
+            return QString();
         const std::string Unknown = UnknownTemplateVariable(Text);
         if (!Unknown.empty())
             return tr("%1: %2 は変数ではありません。使える変数: {file} {path} {relpath} {folder} "

@@ -6,6 +6,7 @@
 #include "ui/SettingsWindow.h"
 #include "ui/SettingsWindowControls.h"
 #include "ui/OrderDialog.h"
+#include "ui/PreviewZoom.h"
 #include "platform/Messages.h"
 
 #include <QAbstractItemView>
@@ -17,10 +18,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -693,6 +696,128 @@ private slots:
         w->Button3Click();
         for (const TEntry& e : ReadEntries(Ini))
             QVERIFY2(e.Key != "HeaderLeft" && e.Key != "HeaderRight", qPrintable(e.Key));
+    }
+
+    // The header switch and the header's templates are one control: off,
+    // the templates are greyed, the preview shows the page a header that is
+    // off without templates shows, and Apply keeps no template the
+    // conversion would print; on again, the templates come back. A wrong
+    // template in a header that is off is not refused.
+    void headerSwitchRulesTheHeaderTemplates()
+    {
+        qputenv("SOURCE_DATE_EPOCH", "1700000000"); // the same date in every preview
+        const auto restore = qScopeGuard([] { qunsetenv("SOURCE_DATE_EPOCH"); });
+        WriteFile(Ini, "[GroupBox3]\nCheckBox3=0\n");
+        QImage noHeader;
+        {
+            auto plain = NewWindow();
+            plain->RefreshPreview();
+            noHeader = plain->PreviewImage();
+        }
+        WriteFile(Ini, "[PageSetup]\nHeaderLeft=LEFT {file}\nHeaderRight={pgae}\nFooterLeft=FOOT\n");
+        auto w = NewWindow();
+        QVERIFY(w->CheckFields()); // the unknown variable, while the header is on
+        w->RefreshPreview();
+        QVERIFY(w->PreviewImage() != noHeader);
+        w->CheckBox3->click();
+        for (QWidget* greyed : std::initializer_list<QWidget*>{w->HeaderLeft, w->HeaderCenter, w->HeaderRight,
+                                                                 w->Edit1, w->LabelHeaderText, w->LabelHeaderFields})
+            QVERIFY2(!greyed->isEnabled(), qPrintable(greyed->objectName()));
+        QVERIFY(w->FooterLeft->isEnabled());
+        QCOMPARE(w->HeaderLeft->text(), QStringLiteral("LEFT {file}"));
+        QVERIFY(!w->CheckFields());
+        w->FooterLeft->clear(); // the same footer as the plain window's
+        w->RefreshPreview();
+        QCOMPARE(w->PreviewImage(), noHeader);
+        QVERIFY(w->Button3Click());
+        const auto stored = ReadEntries(Ini);
+        QCOMPARE(Value(stored, "GroupBox3", "CheckBox3"), QStringLiteral("0"));
+        QCOMPARE(Value(stored, "PageSetup", "HeaderLeft"), QStringLiteral("<absent>"));
+        QCOMPARE(Value(stored, "PageSetup", "HeaderRight"), QStringLiteral("<absent>"));
+        w->CheckBox3->click();
+        QVERIFY(w->HeaderLeft->isEnabled() && w->LabelHeaderText->isEnabled());
+        w->HeaderRight->clear();
+        w->RefreshPreview();
+        QVERIFY(w->PreviewImage() != noHeader);
+        QVERIFY(w->Button3Click());
+        QCOMPARE(Value(ReadEntries(Ini), "PageSetup", "HeaderLeft"), QStringLiteral("LEFT {file}"));
+    }
+
+    // Every field has a label beside it that names it (its buddy); the
+    // header and footer fields after the first of their row are named by
+    // their row's label and their column's heading.
+    void everyFieldHasAVisibleLabel()
+    {
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QSet<QWidget*> byRowAndColumn = {w->HeaderCenter, w->HeaderRight, w->FooterCenter,
+                                               w->FooterRight};
+        for (int page = 0; page < w->PageControl1->count(); ++page) {
+            w->PageControl1->setCurrentIndex(page);
+            QApplication::processEvents();
+            QWidget* shown = w->PageControl1->currentWidget();
+            for (QWidget* field : shown->findChildren<QWidget*>()) {
+                const bool isField = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
+                                     qobject_cast<QSpinBox*>(field);
+                if (!isField || !field->isVisibleTo(shown) || byRowAndColumn.contains(field) ||
+                    qobject_cast<QComboBox*>(field->parentWidget()) ||
+                    qobject_cast<QSpinBox*>(field->parentWidget()))
+                    continue;
+                bool labelled = false;
+                for (QLabel* label : w->findChildren<QLabel*>())
+                    labelled = labelled || (label->buddy() == field && label->isVisibleTo(shown) &&
+                                            !label->text().trimmed().isEmpty());
+                QVERIFY2(labelled, qPrintable(field->objectName()));
+            }
+        }
+    }
+
+    // The preview's header names the first file to convert, else the
+    // sample's own name: never the temporary folder it is made in.
+    void previewNamesTheFileToConvert()
+    {
+        auto w = NewWindow();
+        QCOMPARE(w->PreviewFileName(), std::string("sample.txt"));
+        WriteFile(Dir->filePath("notes.txt"), "x\n");
+        w->AddFilesToConvert({Dir->path(), Dir->filePath("notes.txt")});
+        QCOMPARE(QString::fromStdString(w->PreviewFileName()), Dir->filePath("notes.txt"));
+    }
+
+    // The zoom window shows the preview fitted to its width, growing with
+    // the window, or at a fixed zoom; it follows the choices on screen.
+    void zoomedPreviewGrowsWithItsWindow()
+    {
+        auto w = NewWindow();
+        w->ZoomButton->click();
+        TPreviewZoom* zoom = w->PreviewZoom();
+        QVERIFY(zoom && zoom->isVisible());
+        QCOMPARE(zoom->ZoomList->currentIndex(), int(TPreviewZoom::zmPageWidth));
+        const auto shownWidth = [&] {
+            const QPixmap page = zoom->Page->pixmap();
+            return page.width() / page.devicePixelRatio();
+        };
+        zoom->resize(500, 400);
+        QApplication::processEvents();
+        const double narrow = shownWidth();
+        QVERIFY2(narrow > 400 && narrow <= 500, qPrintable(QString::number(narrow)));
+        zoom->resize(1000, 400);
+        QApplication::processEvents();
+        QVERIFY2(shownWidth() > narrow * 1.8, qPrintable(QString::number(shownWidth())));
+        zoom->ZoomList->setCurrentIndex(TPreviewZoom::zmWholePage);
+        QVERIFY(zoom->Page->pixmap().height() / zoom->Page->pixmap().devicePixelRatio() <= 400);
+        zoom->ZoomList->setCurrentIndex(TPreviewZoom::zm100);
+        const double actual = shownWidth();
+        zoom->ZoomList->setCurrentIndex(TPreviewZoom::zm200);
+        QVERIFY(qAbs(shownWidth() - 2 * actual) <= 2);
+        QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
+        w->RefreshPreview();
+        QVERIFY(zoom->Page->pixmap().width() > zoom->Page->pixmap().height());
+        QTest::keyClick(zoom, Qt::Key_Escape);
+        QVERIFY(!zoom->isVisible());
+        // A double click on a preview opens it again.
+        QTest::mouseDClick(w->Image5, Qt::LeftButton);
+        QVERIFY(zoom->isVisible());
     }
 
     void dropWithOverwriteAnsweredNo()
