@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -66,6 +67,11 @@ QLineEdit* TfrmMain::CheckFields()
             Field->setStyleSheet(Problem.isEmpty()
                                      ? QString()
                                      : QStringLiteral("QLineEdit { border: 2px solid #d0312d; }"));
+            // The style sheet gone leaves the field in the application's
+            // font, not the window's (another size, and a scroll bar):
+            // it inherits the window's again.
+            if (Problem.isEmpty())
+                Field->setFont(QFont());
             if (!Field->property("Hint").isValid()) {
                 Field->setProperty("Hint", Field->toolTip());
                 Field->setProperty("Description", Field->accessibleDescription());

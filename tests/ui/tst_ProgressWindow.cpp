@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtTest>
 
 #include <thread>
@@ -117,6 +119,27 @@ private slots:
         form.HideProgress();
         form.ShowProgress();
         QVERIFY(form.FileLabel->text().isEmpty());
+        form.HideProgress();
+    }
+
+    // Not a check: a picture of the window for a person to look at
+    // (QORVA_GRAB_DIR, in English with QORVA_GRAB_LANG=en).
+    void grabForLooking()
+    {
+        const QByteArray folder = qgetenv("QORVA_GRAB_DIR");
+        if (folder.isEmpty())
+            QSKIP("set QORVA_GRAB_DIR to write a picture of the window");
+        QTranslator translator;
+        if (qgetenv("QORVA_GRAB_LANG") == "en" && translator.load(QStringLiteral(":/i18n/qorva_en")))
+            QCoreApplication::installTranslator(&translator);
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        TfrmProg form;
+        form.ShowProgress();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.SetFile("/home/user/projects/vellumark/src/a-rather-long-folder-name/ConvertFiles.cpp", 34, 100);
+        form.UpdateProgress(0, 100, 33);
+        QTest::qWait(100);
+        form.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/frmProg.png"));
         form.HideProgress();
     }
 

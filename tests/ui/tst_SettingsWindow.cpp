@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -1344,6 +1346,53 @@ private slots:
             QVERIFY(w->rect().contains(b->geometry()));
     }
 
+    // At the size it opens with, in either language, no page of the window
+    // scrolls (the printing box of the page setup is not cut), also after a
+    // field's problem has been shown and mended.
+    void pagesFitAtTheOpeningSize_data() { keyboardReachesEveryControlOnce_data(); }
+
+    void pagesFitAtTheOpeningSize()
+    {
+        QFETCH(QString, Language);
+        QTranslator translator;
+        if (!Language.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/qorva_") + Language));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* scroll = w->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        const bool openedAtItsSize = w->size() == w->sizeHint();
+        for (const bool mended : {false, true}) {
+            if (mended) {
+                // The mended field is in the window's font again, as tall as before.
+                w->PageControl1->setCurrentWidget(w->TabSheet5);
+                QTest::keyClicks(w->MarginTop, "-5");
+                QApplication::processEvents();
+                w->MarginTop->clear();
+                QApplication::processEvents();
+                QCOMPARE(w->MarginTop->font(), w->MarginBottom->font());
+                QCOMPARE(w->MarginTop->sizeHint(), w->MarginBottom->sizeHint());
+            }
+            if (!openedAtItsSize)
+                QSKIP("the screen is smaller than the window (xvfb-run -s '-screen 0 1280x1024x24')");
+            for (int page = 0; page < w->PageControl1->count(); ++page) {
+                w->PageControl1->setCurrentIndex(page);
+                QApplication::processEvents();
+                const QString where = w->PageControl1->tabText(page) + (mended ? " (mended)" : "");
+                QVERIFY2(scroll->horizontalScrollBar()->maximum() == 0, qPrintable(where));
+                QVERIFY2(scroll->verticalScrollBar()->maximum() == 0, qPrintable(where));
+                const QRect shown(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+                const QRect print(w->PrintSetup->mapToGlobal(QPoint(0, 0)), w->PrintSetup->size());
+                QVERIFY2(page != w->PageControl1->indexOf(w->TabSheet5) || shown.contains(print),
+                         qPrintable(where));
+            }
+        }
+    }
+
     // Not a check: pictures of the window for a person to look at.
     void grabForLooking()
     {
@@ -1393,6 +1442,23 @@ private slots:
         w->MarginTop->setText("-5");
         QApplication::processEvents();
         w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_badfield.png");
+        w->MarginTop->clear();
+        // The header off: its text and templates greyed.
+        w->HeaderLeft->setText(QStringLiteral("{file}"));
+        QApplication::processEvents();
+        w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_tab5_headeroff.png");
+        w->PageControl1->setCurrentWidget(w->TabSheet1);
+        QApplication::processEvents();
+        w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_tab1_headeroff.png");
+        // The zoom window, fitted to its width.
+        w->CheckBox3->setChecked(true);
+        w->RadioButton1->setChecked(true);
+        w->ZoomButton->click();
+        QVERIFY(QTest::qWaitForWindowExposed(w->PreviewZoom()));
+        w->PreviewZoom()->resize(700, 600);
+        QTest::qWait(200);
+        w->RefreshPreview();
+        w->PreviewZoom()->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_zoom.png");
     }
 };
 
