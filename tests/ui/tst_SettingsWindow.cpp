@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -183,6 +184,16 @@ void Drop(TfrmMain& Window, const QStringList& Paths)
     // The drop fills the list of files to convert; Convert converts them.
     Window.ConvertButton->click();
 }
+
+// Records the addresses the window asks the desktop to open.
+class TUrlRecorder : public QObject {
+    Q_OBJECT
+public slots:
+    void Open(const QUrl& Url) { Urls << Url; }
+
+public:
+    QList<QUrl> Urls;
+};
 
 struct TQuestion {
     QWidget* Owner;
@@ -1301,6 +1312,20 @@ private slots:
         QCOMPARE(w->PageControl1->currentIndex(), 1);
         QTest::keyClick(w->Edit2, Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(w->PageControl1->currentIndex(), 2);
+    }
+
+    // F1 opens the readme, as the readme button does, and the window stays.
+    void f1OpensTheReadme()
+    {
+        TUrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+        const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::keyClick(w->CheckBox7, Qt::Key_F1);
+        QCOMPARE(recorder.Urls, QList<QUrl>{TfrmMain::ReadmeUrl()});
+        QVERIFY(w->isVisible());
     }
 
     void escapeCancelsAndEnterAccepts()
