@@ -1441,39 +1441,42 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         for (int page = 0; page < w->PageControl1->count(); ++page) {
             w->PageControl1->setCurrentIndex(page);
-            QApplication::processEvents();
+            QTest::qWait(100); // laid out and painted
+            w->RefreshPreview(); // drawn for the page's own size
             w->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/frmMain_tab%1.png").arg(page + 1));
         }
         w->PageControl1->setCurrentIndex(0);
         w->ComboBox1->showPopup();
-        QApplication::processEvents();
+        QTest::qWait(100); // laid out and painted
         if (QWidget* popup = w->ComboBox1->view()->window())
             popup->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_paperlist.png");
         w->ComboBox1->hidePopup();
         w->FntNameConbo->showPopup();
-        QApplication::processEvents();
+        QTest::qWait(100); // laid out and painted
         if (QWidget* popup = w->FntNameConbo->view()->window())
             popup->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_fontlist.png");
         w->FntNameConbo->hidePopup();
         w->RadioButton2->setChecked(true);
         w->CheckBox3->setChecked(false);
         w->FntBold->setChecked(true);
-        QApplication::processEvents();
+        QTest::qWait(100); // laid out and painted
         w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_tab1_landscape.png");
         w->RefreshPreview();
         w->PreviewImage().save(QString::fromLocal8Bit(folder) + "/frmMain_preview.png");
         // A field that cannot be used, marked with its reason.
         w->PageControl1->setCurrentWidget(w->TabSheet5);
         w->MarginTop->setText("-5");
-        QApplication::processEvents();
+        QTest::qWait(100); // laid out and painted
         w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_badfield.png");
         w->MarginTop->clear();
         // The header off: its text and templates greyed.
         w->HeaderLeft->setText(QStringLiteral("{file}"));
-        QApplication::processEvents();
+        QTest::qWait(100); // laid out and painted
+        w->RefreshPreview();
         w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_tab5_headeroff.png");
         w->PageControl1->setCurrentWidget(w->TabSheet1);
-        QApplication::processEvents();
+        QTest::qWait(100); // laid out and painted
+        w->RefreshPreview();
         w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_tab1_headeroff.png");
         // The zoom window, fitted to its width.
         w->CheckBox3->setChecked(true);
