@@ -135,7 +135,8 @@ void TfrmMain::LayOut()
     PreviewColumn->addLayout(GeneralCaption);
     PreviewColumn->addWidget(Panel1, 1);
     auto* Decorations = new QHBoxLayout(GroupBox3);
-    Decorations->addLayout(Choices, 2);
+    // A wider window widens the preview as much as the choices.
+    Decorations->addLayout(Choices, 1);
     Decorations->addLayout(PreviewColumn, 1);
 
     auto* General = GridOf(TabSheet1);
@@ -222,7 +223,7 @@ void TfrmMain::LayOut()
     SetupPreview->addWidget(Image5, 1);
     SetupPreview->addWidget(PrintSetup);
     auto* PageSetupRow = new QHBoxLayout(TabSheet5);
-    PageSetupRow->addLayout(SetupColumn, 3);
+    PageSetupRow->addLayout(SetupColumn, 1);
     PageSetupRow->addLayout(SetupPreview, 1);
 
     // 詳細

@@ -829,8 +829,28 @@ private slots:
         QTest::keyClick(zoom, Qt::Key_Escape);
         QVERIFY(!zoom->isVisible());
         // A double click on a preview opens it again.
+        zoom->close();
         QTest::mouseDClick(w->Image5, Qt::LeftButton);
         QVERIFY(zoom->isVisible());
+    }
+
+    // In a wider window the previews' places take as much of the width
+    // gained as the choices beside them.
+    void previewsGrowWithTheWindow()
+    {
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        for (TImage* preview : {w->Image3, w->Image5}) {
+            w->PageControl1->setCurrentWidget(preview == w->Image3 ? w->TabSheet1 : w->TabSheet5);
+            w->resize(w->sizeHint());
+            QTest::qWait(50);
+            const int before = preview->width(), windowBefore = w->width();
+            w->resize(windowBefore + 400, w->height());
+            QTest::qWait(50);
+            QVERIFY2(preview->width() - before >= (w->width() - windowBefore) * 2 / 5,
+                     qPrintable(QStringLiteral("%1: %2 -> %3").arg(preview->objectName()).arg(before).arg(preview->width())));
+        }
     }
 
     void dropWithOverwriteAnsweredNo()
