@@ -50,7 +50,8 @@ TPreviewZoom::TPreviewZoom(QWidget* Owner, TSource Source)
 
     connect(ZoomList, &QComboBox::currentIndexChanged, this, [this](int) { Refresh(); });
     // Half the screen's width, most of its height: a page large enough to read.
-    const QSize Area = (Owner && Owner->screen() ? Owner->screen() : screen())->availableGeometry().size();
+    const QSize Area =
+        (Owner && Owner->screen() ? Owner->screen() : screen())->availableGeometry().size();
     resize(std::max(400, Area.width() / 2), std::max(400, Area.height() * 4 / 5));
 }
 
@@ -66,7 +67,8 @@ double TPreviewZoom::Dpi(const QSizeF& Points) const
     // Fitted: the room inside the scrolled area, less a vertical scroll bar
     // for the page width (a page taller than the window scrolls).
     const int Margin = 8;
-    QSize Room = Scroll->size() - QSize(2 * Scroll->frameWidth() + Margin, 2 * Scroll->frameWidth() + Margin);
+    QSize Room = Scroll->size() -
+                 QSize(2 * Scroll->frameWidth() + Margin, 2 * Scroll->frameWidth() + Margin);
     if (Index == zmPageWidth)
         Room.rwidth() -= Scroll->verticalScrollBar()->sizeHint().width();
     double Scale = Room.width() / Points.width();
