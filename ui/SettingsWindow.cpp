@@ -251,7 +251,12 @@ void TfrmMain::FormCreate()
     CheckBox6Click();
     CustomPaperChange();
     CheckFields();
-    Button3->setEnabled(false);
+    // A stored header template with the header off is printed by the
+    // conversion but neither shown nor kept by the window: Apply has that
+    // to store.
+    const auto Template = [](const QLineEdit* Field) { return !Field->text().isEmpty(); };
+    Button3->setEnabled(!CheckBox3->isChecked() &&
+                        (Template(HeaderLeft) || Template(HeaderCenter) || Template(HeaderRight)));
     setAcceptDrops(true);
 
     SaveDialog_ = new TSaveDialogEx(this);

@@ -743,10 +743,20 @@ private slots:
         w->RefreshPreview();
         QCOMPARE(w->PreviewImage(), noHeader);
         QVERIFY(w->Button3Click());
+        {
+            // Stored so, the window has that change to apply.
+            auto again = NewWindow();
+            QVERIFY(!again->Button3->isEnabled());
+            WriteFile(Ini, "[GroupBox3]\nCheckBox3=0\n[PageSetup]\nHeaderCenter=C\n");
+            again = NewWindow();
+            QVERIFY(again->Button3->isEnabled());
+            QVERIFY(again->Button3Click());
+        }
         const auto stored = ReadEntries(Ini);
         QCOMPARE(Value(stored, "GroupBox3", "CheckBox3"), QStringLiteral("0"));
         QCOMPARE(Value(stored, "PageSetup", "HeaderLeft"), QStringLiteral("<absent>"));
         QCOMPARE(Value(stored, "PageSetup", "HeaderRight"), QStringLiteral("<absent>"));
+        QCOMPARE(Value(stored, "PageSetup", "HeaderCenter"), QStringLiteral("<absent>"));
         w->CheckBox3->click();
         QVERIFY(w->HeaderLeft->isEnabled() && w->LabelHeaderText->isEnabled());
         w->HeaderRight->clear();
