@@ -274,6 +274,7 @@ bool ConvertEveryFile(TConversionState& State, const TStringList& Files, const T
             return false;
         if (FileCount > 1)
             UpdateProgress(0, 100, MulDiv(static_cast<int64_t>(I), 100, FileCount - 1));
+        ProgressFile(InputDisplayName(Files[I]), I + 1, FileCount);
         const std::unique_ptr<TFileReader> Reader = OpenOrVanished(Files[I], Read);
         if (!Reader)
             continue;

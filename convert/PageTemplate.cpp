@@ -115,6 +115,41 @@ std::string ExpandTemplate(std::string_view Template, const TPageValues& Values)
     return Out;
 }
 
+std::string WithFileNames(std::string_view Template, const TPageValues& Values)
+{
+    // Text that the template prints as it is: each brace doubled.
+    const auto Literal = [](std::string_view Text) {
+        std::string Out;
+        for (size_t I = 0; I < Text.size();) {
+            const size_t Length = std::max<size_t>(1, AnsiCharLength(Text, I));
+            if (Length == 1 && (Text[I] == '{' || Text[I] == '}'))
+                Out += Text[I];
+            Out.append(Text.substr(I, Length));
+            I += Length;
+        }
+        return Out;
+    };
+    std::string Out;
+    ScanTemplate(
+        Template, [&](std::string_view Text) { Out += Literal(Text); },
+        [&](std::string_view Name, std::string_view Argument, bool HasArgument) {
+            const std::pair<std::string_view, const std::string*> Names[] = {
+                {"file", &Values.FileName}, {"path", &Values.Path},
+                {"relpath", &Values.RelPath}, {"folder", &Values.Folder}};
+            for (const auto& [Key, Text] : Names)
+                if (!HasArgument && Name == Key) {
+                    Out += Literal(*Text);
+                    return true;
+                }
+            Out.append("{").append(Name);
+            if (HasArgument)
+                Out.append(":").append(Argument);
+            Out += '}';
+            return true;
+        });
+    return Out;
+}
+
 std::string UnknownTemplateVariable(std::string_view Template)
 {
     std::string Unknown;

@@ -50,6 +50,11 @@ uint8_t DeferredCounts(std::string_view Template);
 // "{{" and "}}" stand for the braces; anything else stays as written.
 std::string ExpandTemplate(std::string_view Template, const TPageValues& Values);
 
+// Template with {file}, {path}, {relpath} and {folder} replaced by Values'
+// texts (their braces doubled), everything else as it was: a template
+// whose page shows a chosen file name whatever file is converted.
+std::string WithFileNames(std::string_view Template, const TPageValues& Values);
+
 // The first variable of Template that none of the above is ("{pgae}");
 // empty when every variable is known. The conversion prints such text as
 // written; the window warns of it.

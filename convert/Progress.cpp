@@ -52,6 +52,14 @@ void UpdateProgress(int Min, int Max, int Position)
         CurrentView->UpdateProgress(Min, Max, Position);
 }
 
+void TProgressView::SetFile(const std::string&, size_t, size_t) {}
+
+void ProgressFile(const std::string& Path, size_t Number, size_t Count)
+{
+    if (CurrentView)
+        CurrentView->SetFile(Path, Number, Count);
+}
+
 int MulDiv(int64_t Value, int64_t Numerator, int64_t Denominator)
 {
     if (Denominator == 0)

@@ -4,6 +4,7 @@
 
 #include "platform/Messages.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
     virtual void HideProgress() = 0;
     virtual void SetCaption(const std::string& Caption) = 0; // UTF-8
     virtual void UpdateProgress(int Min, int Max, int Position) = 0;
+    // The file being converted now: its path as shown (native), its number
+    // from 1 and the number of files. A view that names no file ignores it.
+    virtual void SetFile(const std::string& Path, size_t Number, size_t Count);
 
 private:
     TProgressView* Previous_;
@@ -29,6 +33,7 @@ private:
 // The view conversions report to now, or nullptr.
 TProgressView* ProgressView();
 void UpdateProgress(int Min, int Max, int Position);
+void ProgressFile(const std::string& Path, size_t Number, size_t Count);
 
 // Shows the view for the life of one conversion and restores it however
 // the conversion ends.

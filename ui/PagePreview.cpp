@@ -38,6 +38,17 @@ QByteArray SampleText()
     return Text;
 }
 
+// The preview's PDF, drawn smoothed; null when it cannot be read.
+std::unique_ptr<Poppler::Document> LoadPreview(const QString& Path)
+{
+    std::unique_ptr<Poppler::Document> Document = Poppler::Document::load(Path);
+    if (Document) {
+        Document->setRenderHint(Poppler::Document::Antialiasing);
+        Document->setRenderHint(Poppler::Document::TextAntialiasing);
+    }
+    return Document;
+}
+
 } // namespace
 
 TPagePreview::TPagePreview()
@@ -67,15 +78,14 @@ bool TPagePreview::Convert(const ProfileFile& Settings)
 
 bool TPagePreview::Draw(const QSize& Box)
 {
-    std::unique_ptr<Poppler::Document> Document = Poppler::Document::load(PdfPath_);
+    std::unique_ptr<Poppler::Document> Document = LoadPreview(PdfPath_);
     std::unique_ptr<Poppler::Page> First = Document ? Document->page(0) : nullptr;
     if (!First) {
         Problem_ = QCoreApplication::translate("TfrmMain", "プレビューを作成できません。");
         return false;
     }
-    Document->setRenderHint(Poppler::Document::Antialiasing);
-    Document->setRenderHint(Poppler::Document::TextAntialiasing);
     const QSizeF Points = First->pageSizeF();
+    Points_ = Points;
     const double Scale = std::min(Box.width() / Points.width(), Box.height() / Points.height());
     const double Dpi = 72.0 * Scale;
     Page_ = First->renderToImage(Dpi, Dpi);
@@ -98,7 +108,17 @@ bool TPagePreview::Draw(const QSize& Box)
 bool TPagePreview::Render(const ProfileFile& Settings, const QSize& Box)
 {
     Page_ = QImage();
+    Points_ = QSizeF();
     Problem_.clear();
     LineStarts_.clear();
     return Convert(Settings) && Draw(Box);
+}
+
+QImage TPagePreview::PageAt(double Dpi) const
+{
+    if (Page_.isNull())
+        return QImage();
+    std::unique_ptr<Poppler::Document> Document = LoadPreview(PdfPath_);
+    std::unique_ptr<Poppler::Page> First = Document ? Document->page(0) : nullptr;
+    return !First ? QImage() : First->renderToImage(Dpi, Dpi);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -22,6 +23,10 @@ public:
 
     const QImage& Page() const { return Page_; }
     const QString& Problem() const { return Problem_; }
+    // The last page made, in points, and drawn again at a resolution (dots
+    // per inch) for a closer look; empty and null while there is none.
+    const QSizeF& PageSize() const { return Points_; }
+    QImage PageAt(double Dpi) const;
     // The left edges of the page's text lines, in points from the left side.
     const std::vector<double>& LineStarts() const { return LineStarts_; }
 
@@ -32,6 +37,7 @@ private:
     QTemporaryDir Folder_;
     QString SamplePath_, PdfPath_;
     QImage Page_;
+    QSizeF Points_;
     QString Problem_;
     std::vector<double> LineStarts_;
 };

@@ -5,11 +5,15 @@
 #include "ui/WindowThread.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 TfrmProg* frmProg = nullptr;
 
@@ -46,14 +50,24 @@ TfrmProg::TfrmProg(QWidget* Parent)
     // Room for "100/100": the label never changes the layout while it counts.
     Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("100/100")));
 
-    // The bar across the window; below it the button in the middle and the
+    // The file's name above the bar, shortened in its middle to the bar's
+    // width: a long name never widens the window.
+    FileLabel = new QLabel(this);
+    FileLabel->setObjectName(QStringLiteral("FileLabel"));
+    FileLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FileLabel->setTextFormat(Qt::PlainText);
+    FileLabel->setAccessibleName(tr("変換中のファイル"));
+    FileLabel->setMinimumHeight(FileLabel->fontMetrics().height()); // the same height empty
+
+    // The file above; the bar across the window; below it the button in the middle and the
     // numbers at the right edge, as the window has always shown them.
     auto* Grid = new QGridLayout(this);
     Grid->setContentsMargins(16, 12, 15, 7);
     Grid->setVerticalSpacing(9);
-    Grid->addWidget(ProgressBar1, 0, 0, 1, 3);
-    Grid->addWidget(Button1, 1, 1, Qt::AlignHCenter);
-    Grid->addWidget(Label1, 1, 2, Qt::AlignRight | Qt::AlignBottom);
+    Grid->addWidget(FileLabel, 0, 0, 1, 3);
+    Grid->addWidget(ProgressBar1, 1, 0, 1, 3);
+    Grid->addWidget(Button1, 2, 1, Qt::AlignHCenter);
+    Grid->addWidget(Label1, 2, 2, Qt::AlignRight | Qt::AlignBottom);
     Grid->setColumnStretch(0, 1);
     Grid->setColumnStretch(2, 1);
     Grid->setColumnMinimumWidth(0, Label1->minimumWidth());
@@ -78,6 +92,7 @@ void TfrmProg::ShowProgress()
         return;
     }
     Button1->setEnabled(true);
+    FileLabel->clear(); // until the conversion names its first file
     ShowPosition();
     CentreOnScreen(this, nullptr);
     show();
@@ -125,6 +140,25 @@ void TfrmProg::UpdateProgress(int Min, int Max, int Position)
         Window->PositionPending_ = false;
         Window->ShowPosition();
     });
+}
+
+void TfrmProg::SetFile(const std::string& Path, size_t Number, size_t Count)
+{
+    if (!OnWindowThreadNow()) {
+        PostToWindowThread([Window = QPointer<TfrmProg>(this), Path, Number, Count] {
+            if (Window)
+                Window->SetFile(Path, Number, Count);
+        });
+        return;
+    }
+    const QFileInfo File(QFile::decodeName(QByteArray::fromStdString(Path)));
+    const QString Name = File.fileName().isEmpty() ? File.filePath() : File.fileName();
+    const QString Text = Count > 1 ? tr("%1 (%2/%3 個目)").arg(Name).arg(Number).arg(Count) : Name;
+    const int Width = std::max(ProgressBar1->width(), ProgressBar1->minimumWidth());
+    FileLabel->setText(FileLabel->fontMetrics().elidedText(Text, Qt::ElideMiddle, Width));
+    // The whole path for the pointer and a screen reader.
+    FileLabel->setToolTip(File.filePath());
+    FileLabel->setAccessibleDescription(File.filePath());
 }
 
 void TfrmProg::ShowPosition()

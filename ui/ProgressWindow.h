@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <atomic>
+#include <string>
 
 class QLabel;
 class QProgressBar;
@@ -26,12 +27,14 @@ public:
     QProgressBar* ProgressBar1;
     QPushButton* Button1;
     QLabel* Label1;
+    QLabel* FileLabel; // the file being converted
 
     // TProgressView: callable from any thread.
     void ShowProgress() override;
     void HideProgress() override;
     void SetCaption(const std::string& Caption) override;
     void UpdateProgress(int Min, int Max, int Position) override;
+    void SetFile(const std::string& Path, size_t Number, size_t Count) override;
 
     // Requests the cancel; the conversion stops at its next check point.
     void Button1Click();

@@ -217,6 +217,10 @@ void TfrmMain::BindHandlers()
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+    for (QPushButton* Button : {GeneralZoomButton, ZoomButton})
+        connect(Button, &QPushButton::clicked, this, [this] { ShowZoom(); });
+    for (TImage* Image : {Image3, Image5})
+        Image->installEventFilter(this); // a double click zooms
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
 }
 
@@ -247,7 +251,12 @@ void TfrmMain::FormCreate()
     CheckBox6Click();
     CustomPaperChange();
     CheckFields();
-    Button3->setEnabled(false);
+    // A stored header template with the header off is printed by the
+    // conversion but neither shown nor kept by the window: Apply has that
+    // to store.
+    const auto Template = [](const QLineEdit* Field) { return !Field->text().isEmpty(); };
+    Button3->setEnabled(!CheckBox3->isChecked() &&
+                        (Template(HeaderLeft) || Template(HeaderCenter) || Template(HeaderRight)));
     setAcceptDrops(true);
 
     SaveDialog_ = new TSaveDialogEx(this);

@@ -27,6 +27,7 @@ class QSpinBox;
 class QTabWidget;
 class QTimer;
 class TPagePreview;
+class TPreviewZoom;
 class TBevel;
 class TImage;
 class TOwnerDrawComboBox;
@@ -96,10 +97,19 @@ public:
     // The page the preview shows (null while none could be made) and, when
     // none, why.
     QImage PreviewImage() const;
+    // The file the preview's header names (ANSI): the first file to convert,
+    // else the sample's own name.
+    std::string PreviewFileName() const;
     QString PreviewProblem() const;
     // The left edges, in points from the page's left side, of the lines of
     // text of the preview's page: one cluster per text column.
     std::vector<double> PreviewLineStarts() const;
+    // The preview in a window of its own, larger and zoomed (opened by the
+    // zoom buttons and by a double click on either preview).
+    QPushButton* GeneralZoomButton;
+    QPushButton* ZoomButton;
+    TPreviewZoom* PreviewZoom() const { return Zoom_; }
+    void ShowZoom();
 
     // The window's controls, named as in the settings file.
     QTabWidget* PageControl1;
@@ -138,6 +148,7 @@ public:
     QCheckBox* CheckBox6;
     QCheckBox* CheckBox7;
     QLineEdit* Edit1;
+    QLabel* LabelHeaderText; // Edit1's label (not a stored control)
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox8;
     QCheckBox* CheckBox22; // a contents page first
@@ -181,6 +192,9 @@ public:
     QLineEdit* FooterCenter;
     QLineEdit* FooterRight;
     QLabel* LabelFields;
+    QLabel* LabelHeaderFields; // the header fields' label (not a stored control)
+    // The header's fields and their label, greyed while the header is off.
+    std::vector<QWidget*> HeaderControls() const;
     // Printing: pages per sheet, booklet, watermark, the printer's sides.
     QGroupBox* PrintSetup;
     QLabel* LabelNUp;
@@ -326,4 +340,5 @@ private:
     QScrollArea* Scroll_ = nullptr;
     QTimer* PreviewTimer_ = nullptr;
     TPagePreview* Preview_ = nullptr;
+    TPreviewZoom* Zoom_ = nullptr;
 };

@@ -98,6 +98,9 @@ void TfrmMain::CreateConverter()
                            QMessageBox::Warning, QMessageBox::Ok);
     });
     connect(FileList, &QListWidget::itemSelectionChanged, this, [this] { UpdateConverter(); });
+    // The preview's header names the first file to convert.
+    connect(FileList->model(), &QAbstractItemModel::rowsInserted, this, [this] { SchedulePreview(); });
+    connect(FileList->model(), &QAbstractItemModel::rowsRemoved, this, [this] { SchedulePreview(); });
     LoadRecentOutputs();
     UpdateConverter();
 }

@@ -11,7 +11,9 @@
 #include "convert/PageTemplate.h"
 #include "platform/CodePage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -31,6 +33,9 @@ QString TfrmMain::FieldProblem(const QLineEdit* Field) const
         return QString::fromStdString(PageSetupValueProblem(Key, Text));
     if (Field == HeaderLeft || Field == HeaderCenter || Field == HeaderRight ||
         Field == FooterLeft || Field == FooterCenter || Field == FooterRight) {
+        // The header's fields are not used while the header is off.
+        if (!CheckBox3->isChecked() && !Field->objectName().startsWith(QStringLiteral("Footer")))
+            return QString();
         const std::string Unknown = UnknownTemplateVariable(Text);
         if (!Unknown.empty())
             return tr("%1: %2 は変数ではありません。使える変数: {file} {path} {relpath} {folder} "
@@ -62,6 +67,11 @@ QLineEdit* TfrmMain::CheckFields()
             Field->setStyleSheet(Problem.isEmpty()
                                      ? QString()
                                      : QStringLiteral("QLineEdit { border: 2px solid #d0312d; }"));
+            // The style sheet gone leaves the field in the application's
+            // font, not the window's (another size, and a scroll bar):
+            // it inherits the window's again.
+            if (Problem.isEmpty())
+                Field->setFont(QFont());
             if (!Field->property("Hint").isValid()) {
                 Field->setProperty("Hint", Field->toolTip());
                 Field->setProperty("Description", Field->accessibleDescription());

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -128,6 +129,10 @@ void TfrmMain::CreateGeneralPage()
     Edit1->setMaxLength(500);
     Edit1->setToolTip(tr("空欄にするとファイル名が適用されます"));
     Edit1->setEnabled(false);
+    // Not a setting: not among the box's keyed controls.
+    LabelHeaderText = NewLabel(new QLabel(GroupBox3), tr("ヘッダーのテキスト(&U) :"), Edit1);
+    LabelHeaderText->setObjectName(QStringLiteral("LabelHeaderText"));
+    LabelHeaderText->setEnabled(false);
     CheckBox1 = CheckBox(GroupBox3, "CheckBox1", tr("文書ファイルを圧縮する(&C)"), true);
     CheckBox8 = CheckBox(GroupBox3, "CheckBox8", tr("行番号(&M)"), false);
     CheckBox22 = CheckBox(GroupBox3, "CheckBox22", tr("目次ページ(&T)"), false);
@@ -148,6 +153,11 @@ void TfrmMain::CreateGeneralPage()
     // made to fit it), never the room of their last picture.
     Image3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Image3->setMinimumSize(102, 145);
+    // Not a setting: not among the box's keyed controls.
+    GeneralZoomButton = new QPushButton(tr("拡大..."), GroupBox3);
+    GeneralZoomButton->setObjectName(QStringLiteral("GeneralZoomButton"));
+    GeneralZoomButton->setAutoDefault(false);
+    GeneralZoomButton->setToolTip(tr("プレビューを大きなウィンドウで表示します"));
     // The header field follows the header box; the design state is disabled
     // with the button-face colour until the loaded state says otherwise.
     QPalette Palette = Edit1->palette();
@@ -172,13 +182,23 @@ void TfrmMain::CheckBox1Click()
 void TfrmMain::CheckBox3Click()
 {
     const bool Header = CheckBox3->isChecked();
+    // The header's text and templates are one with the switch: greyed while
+    // it is off, and then neither is printed (nor stored, for the templates).
     Edit1->setEnabled(Header);
+    for (QWidget* Control : HeaderControls())
+        Control->setEnabled(Header);
+    CheckFields();
     QPalette Palette = Edit1->palette();
     const QColor Colour = palette().color(Header ? QPalette::Base : QPalette::Button);
     for (QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         Palette.setColor(Group, QPalette::Base, Colour);
     Edit1->setPalette(Palette);
     CheckBox6Click();
+}
+
+std::vector<QWidget*> TfrmMain::HeaderControls() const
+{
+    return {LabelHeaderText, LabelHeaderFields, HeaderLeft, HeaderCenter, HeaderRight};
 }
 
 void TfrmMain::CheckBox6Click()

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -115,17 +116,27 @@ void TfrmMain::LayOut()
     Choices->addWidget(CheckBox8, 5, 0, Qt::AlignTop);
     Choices->addWidget(GroupBox4, 5, 1);
     Choices->addWidget(CheckBox3, 6, 0, 1, 2);
-    Choices->addWidget(Edit1, 7, 0, 1, 2);
+    auto* HeaderText = new QHBoxLayout;
+    // Under the header switch, indented as the switch's own text is.
+    HeaderText->addSpacing(CheckBox3->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                           CheckBox3->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing));
+    HeaderText->addWidget(LabelHeaderText);
+    HeaderText->addWidget(Edit1, 1);
+    Choices->addLayout(HeaderText, 7, 0, 1, 2);
     Choices->setRowStretch(8, 1);
     Choices->addWidget(SpeedButton5, 9, 1, Qt::AlignRight);
     auto* PanelColumn = new QVBoxLayout(Panel1);
     PanelColumn->setContentsMargins(4, 4, 4, 4);
     PanelColumn->addWidget(Image3);
     auto* PreviewColumn = new QVBoxLayout;
-    PreviewColumn->addWidget(Label5);
+    auto* GeneralCaption = new QHBoxLayout;
+    GeneralCaption->addWidget(Label5, 1);
+    GeneralCaption->addWidget(GeneralZoomButton);
+    PreviewColumn->addLayout(GeneralCaption);
     PreviewColumn->addWidget(Panel1, 1);
     auto* Decorations = new QHBoxLayout(GroupBox3);
-    Decorations->addLayout(Choices, 2);
+    // A wider window widens the preview as much as the choices.
+    Decorations->addLayout(Choices, 1);
     Decorations->addLayout(PreviewColumn, 1);
 
     auto* General = GridOf(TabSheet1);
@@ -163,8 +174,7 @@ void TfrmMain::LayOut()
     Fields->addWidget(new QLabel(tr("左"), FieldSetup), 0, 1, Qt::AlignHCenter);
     Fields->addWidget(new QLabel(tr("中央"), FieldSetup), 0, 2, Qt::AlignHCenter);
     Fields->addWidget(new QLabel(tr("右"), FieldSetup), 0, 3, Qt::AlignHCenter);
-    auto* HeaderLabel = new QLabel(tr("ヘッダー(&D) :"), FieldSetup);
-    HeaderLabel->setBuddy(HeaderLeft);
+    auto* HeaderLabel = LabelHeaderFields;
     auto* FooterLabel = new QLabel(tr("フッター(&F) :"), FieldSetup);
     FooterLabel->setBuddy(FooterLeft);
     Fields->addWidget(HeaderLabel, 1, 0);
@@ -202,11 +212,18 @@ void TfrmMain::LayOut()
         SetupColumn->addWidget(Box);
     SetupColumn->addStretch(1);
     auto* SetupPreview = new QVBoxLayout;
-    SetupPreview->addWidget(Label16);
+    auto* SetupCaption = new QHBoxLayout;
+    SetupCaption->addWidget(Label16, 1);
+    SetupCaption->addWidget(ZoomButton);
+    SetupPreview->addLayout(SetupCaption);
+    // The zoom button makes the caption's line taller: the picture's least
+    // height gives that back, so that the page asks for no more room.
+    Image5->setMinimumHeight(Image5->minimumHeight() -
+                             std::max(0, ZoomButton->sizeHint().height() - Label16->sizeHint().height()));
     SetupPreview->addWidget(Image5, 1);
     SetupPreview->addWidget(PrintSetup);
     auto* PageSetupRow = new QHBoxLayout(TabSheet5);
-    PageSetupRow->addLayout(SetupColumn, 3);
+    PageSetupRow->addLayout(SetupColumn, 1);
     PageSetupRow->addLayout(SetupPreview, 1);
 
     // 詳細
@@ -282,10 +299,10 @@ void TfrmMain::SetKeyboardOrder()
         ComboBox1, RadioButton1, RadioButton2, FntNameConbo, FntBold, FntItalic, FntSizeConbo,
         EmbedFonts,
         CheckBox2, CheckBox22, CheckBox1, CheckBox6, CheckBox7, CheckBox5, CheckBox4, CheckBox8, TabRadio1,
-        TabRadio2, TabRadio3, CheckBox3, Edit1, SpeedButton5,
+        TabRadio2, TabRadio3, CheckBox3, Edit1, GeneralZoomButton, SpeedButton5,
         CustomPaper, MarginTop, MarginBottom, MarginInside, MarginOutside, Columns, ColumnGap,
         Wrap, WrapMark, HeaderLeft, HeaderCenter, HeaderRight, FooterLeft, FooterCenter,
-        FooterRight, Language, Style, NUp, NUpOrder, NUpBorder, Booklet, Watermark, Duplex, Copies,
+        FooterRight, Language, Style, ZoomButton, NUp, NUpOrder, NUpBorder, Booklet, Watermark, Duplex, Copies,
         RadioButton3, RadioButton4, ComboBox4, ComboBox5, CheckBox9, CheckBox10, CheckBox11,
         CheckBox12, CheckBox13, CheckBox14, Edit2, Edit3, Edit4, Edit5, ComboBox6,
         CheckBox20, CheckBox15, CheckBox16, CheckBox17, CheckBox21, SpeedButton3, AboutButton,
@@ -355,6 +372,10 @@ void TfrmMain::NameForScreenReaders()
 
 bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Event->type() == QEvent::MouseButtonDblClick && (Watched == Image3 || Watched == Image5)) {
+        ShowZoom();
+        return true;
+    }
     // Tab enters a set of radio buttons at its checked one (the arrow keys
     // move within the set): an unchecked one passes the focus on.
     if (Event->type() == QEvent::FocusIn) {

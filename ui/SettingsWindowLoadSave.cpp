@@ -73,6 +73,11 @@ bool IsTemplateField(const QLineEdit* Field)
     return Names.contains(Field->objectName());
 }
 
+bool IsHeaderField(const QLineEdit* Field)
+{
+    return Field->objectName().startsWith(QStringLiteral("Header"));
+}
+
 // Lists whose items stand for stored texts ("Values", one per item) rather
 // than for their index. A stored value that no item stands for is shown as
 // the list's text (an editable list) or as the first item, and is written
@@ -211,9 +216,12 @@ bool TfrmMain::SaveSettingsTo(ProfileFile& Profile, QWidget* Container, QString*
             // A header or footer field left empty keeps today's text: its key
             // is absent (a stored empty field, which blanks it, stays as it
             // was unless the user emptied the field).
-            if (!IsTemplateField(Field) || !Field->text().isEmpty())
+            // With the header off its fields are neither printed nor kept
+            // (the conversion prints a template whatever the switch says).
+            const bool Dropped = !CheckBox3->isChecked() && IsHeaderField(Field);
+            if (!Dropped && (!IsTemplateField(Field) || !Field->text().isEmpty()))
                 Write(Key, Ansi(Field->text()));
-            else if (Field->isModified())
+            else if (Field->isModified() || Dropped)
                 Told(Profile.DeleteKey(Section, Key));
         }
         if (!IsGraphicControl(Control) && Children_.count(Control) && !Children_.at(Control).empty()) {

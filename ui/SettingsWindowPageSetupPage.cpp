@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 using namespace SettingsWindowShared;
@@ -74,6 +75,9 @@ void TfrmMain::CreatePageSetupPage()
         return Edit;
     };
     HeaderLeft = Field("HeaderLeft");
+    // Not a setting: not among the box's keyed controls.
+    LabelHeaderFields = NewLabel(new QLabel(FieldSetup), tr("ヘッダー(&D) :"), HeaderLeft);
+    LabelHeaderFields->setObjectName(QStringLiteral("LabelHeaderFields"));
     HeaderCenter = Field("HeaderCenter");
     HeaderRight = Field("HeaderRight");
     FooterLeft = Field("FooterLeft");
@@ -158,4 +162,8 @@ void TfrmMain::CreatePageSetupPage()
     Image5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     // The page tab has room for a page large enough to read its layout.
     Image5->setMinimumSize(170, 240);
+    ZoomButton = new QPushButton(tr("拡大..."), TabSheet5);
+    ZoomButton->setObjectName(QStringLiteral("ZoomButton"));
+    ZoomButton->setAutoDefault(false);
+    ZoomButton->setToolTip(GeneralZoomButton->toolTip());
 }

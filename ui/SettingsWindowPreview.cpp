@@ -2,11 +2,18 @@
 #include "ui/SettingsWindowPrivate.h"
 
 #include "ui/PagePreview.h"
+#include "ui/PreviewZoom.h"
 #include "ui/SettingsWindowControls.h"
+#include "convert/PageSetup.h"
+#include "convert/PageTemplate.h"
+#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/ProfileFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 void TfrmMain::SchedulePreview()
@@ -27,10 +34,23 @@ void TfrmMain::ShowPreview()
     ProfileFile Settings = ProfileFile::FromText(ReadRegularFile(SettingsFile_).value_or(""), SettingsFile_);
     QString Failure;
     SaveSettingsTo(Settings, this, &Failure);
-    // Without a header text the header shows the file's path: the sample's
-    // name, not the temporary folder it is made in.
+    // The header and the templates' file names show the first file to
+    // convert (the sample's name while there is none), never the
+    // temporary folder the sample is made in.
+    const std::string Shown = PreviewFileName();
     if (Edit1->text().isEmpty())
-        Settings.WriteString("GroupBox3", "Edit1", "sample.txt");
+        Settings.WriteString("GroupBox3", "Edit1", Shown);
+    TPageValues Names;
+    Names.Path = Names.RelPath = Shown;
+    const size_t Slash = Shown.rfind('/');
+    Names.FileName = Slash == std::string::npos ? Shown : Shown.substr(Slash + 1);
+    Names.Folder = Slash == std::string::npos ? std::string() : Shown.substr(0, Slash);
+    constexpr const char* kAbsent = "\x01";
+    for (const char* Key : kPageFieldKeys) {
+        const std::string Template = Settings.ReadString(kPageSetupSection, Key, kAbsent, 500);
+        if (Template != kAbsent)
+            Settings.WriteString(kPageSetupSection, Key, WithFileNames(Template, Names));
+    }
     // The picture fits the larger of the two places that show it.
     const QSize Box = Image3->size().expandedTo(Image5->size()).expandedTo(QSize(102, 145)) *
                       devicePixelRatio();
@@ -43,6 +63,28 @@ void TfrmMain::ShowPreview()
         if (!Made)
             Image->setText(Preview_->Problem());
     }
+    if (Zoom_ && Zoom_->isVisible())
+        Zoom_->Refresh();
+}
+
+void TfrmMain::ShowZoom()
+{
+    if (!Zoom_)
+        Zoom_ = new TPreviewZoom(this, {[this](double Dpi) { return Preview_->PageAt(Dpi); },
+                                        [this] { return Preview_->PageSize(); },
+                                        [this] { return Preview_->Problem(); }});
+    Zoom_->show();
+    Zoom_->raise();
+    Zoom_->activateWindow();
+    RefreshPreview();
+}
+
+std::string TfrmMain::PreviewFileName() const
+{
+    for (const QString& Path : FilesToConvert())
+        if (QFileInfo(Path).isFile())
+            return AnsiFromNative(QFile::encodeName(Path).toStdString());
+    return "sample.txt";
 }
 
 QImage TfrmMain::PreviewImage() const

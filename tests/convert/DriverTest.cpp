@@ -26,7 +26,13 @@ public:
         if (Position == CancelAt)
             CancelRequested = 1;
     }
+    void SetFile(const std::string& Path, size_t Number, size_t Count) override
+    {
+        Files.push_back(Path.substr(Path.rfind('/') + 1) + " " + std::to_string(Number) + "/" +
+                        std::to_string(Count));
+    }
     std::vector<std::string> Events;
+    std::vector<std::string> Files; // each file as it is begun
     int CancelAt = -1;
 };
 
@@ -94,6 +100,7 @@ TEST_F(Driver, ProgressPerFileAndCaptions)
               (std::vector<std::string>{"show", "update 0 100 0", "update 0 100 50",
                                         "update 0 100 100", std::string("caption ") + kCaptionJoining,
                                         "hide", std::string("caption ") + kCaptionCreating}));
+    EXPECT_EQ(View.Files, (std::vector<std::string>{"a.txt 1/3", "b.txt 2/3", "c.txt 3/3"}));
     // The output name defaults to the first file with ".pdf".
     EXPECT_TRUE(ReadFileBytes(Folder / "a.pdf").starts_with("%PDF-1.3\n"));
     EXPECT_FALSE(TempFileLeft());

@@ -41,9 +41,20 @@ TEST(PageTemplate, VariablesAndBraces)
         {"}{", "}{", dcNone},
         {Kanji + "{page}" + Brace + "page}", Kanji + "2" + Brace + "page}", dcNone},
     };
+    // The preview's names put in beforehand: the page reads as if the
+    // named file were converted, braces in its name included.
+    TPageValues Named = V;
+    Named.FileName = "{x}.txt";
+    Named.Path = Named.RelPath = "{x}.txt";
+    Named.Folder = "}";
+    TPageValues Other = V;
+    Other.FileName = Other.Path = Other.Folder = Other.RelPath = "/tmp/q";
     for (const auto& C : Cases) {
         EXPECT_EQ(ExpandTemplate(C.Template, V), C.Expected) << C.Template;
         EXPECT_EQ(DeferredCounts(C.Template), C.Deferred) << C.Template;
+        const std::string Bound = WithFileNames(C.Template, Named);
+        EXPECT_EQ(ExpandTemplate(Bound, Other), ExpandTemplate(C.Template, Named)) << C.Template;
+        EXPECT_EQ(DeferredCounts(Bound), C.Deferred) << C.Template;
     }
     ::unsetenv("SOURCE_DATE_EPOCH");
 }

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtTest>
 
 #include <thread>
@@ -81,6 +83,63 @@ private slots:
         QTRY_COMPARE(form.Label1->text(), QStringLiteral("42/100"));
         QCOMPARE(form.ProgressBar1->value(), 42);
         QTRY_COMPARE(form.windowTitle(), QStringLiteral("caption"));
+        form.HideProgress();
+    }
+
+    // The window names the file being converted (and which of how many),
+    // reported from the worker thread; a long name is shortened in its
+    // middle and never widens the window; a new run starts unnamed.
+    void namesTheFileBeingConverted()
+    {
+        TfrmProg form;
+        form.ShowProgress();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const int width = form.width();
+        const struct {
+            std::string Path;
+            size_t Number, Count;
+            QString Shown;
+        } cases[] = {
+            {"/home/u/notes.txt", 1, 1, QStringLiteral("notes.txt")},
+            {"/home/u/b.txt", 2, 3, QStringLiteral("b.txt (2/3 個目)")},
+            {"stdin", 1, 1, QStringLiteral("stdin")},
+        };
+        for (const auto& c : cases) {
+            std::thread worker([&] { form.SetFile(c.Path, c.Number, c.Count); });
+            worker.join();
+            QTRY_COMPARE(form.FileLabel->text(), c.Shown);
+            QCOMPARE(form.FileLabel->accessibleDescription(), QString::fromStdString(c.Path));
+        }
+        const std::string longName = "/data/" + std::string(300, 'x') + "-end.log";
+        form.SetFile(longName, 7, 9);
+        QVERIFY(form.FileLabel->text().endsWith(QStringLiteral("-end.log (7/9 個目)")));
+        QVERIFY(form.FileLabel->text().contains(QChar(0x2026)));
+        QApplication::processEvents();
+        QCOMPARE(form.width(), width);
+        form.HideProgress();
+        form.ShowProgress();
+        QVERIFY(form.FileLabel->text().isEmpty());
+        form.HideProgress();
+    }
+
+    // Not a check: a picture of the window for a person to look at
+    // (QORVA_GRAB_DIR, in English with QORVA_GRAB_LANG=en).
+    void grabForLooking()
+    {
+        const QByteArray folder = qgetenv("QORVA_GRAB_DIR");
+        if (folder.isEmpty())
+            QSKIP("set QORVA_GRAB_DIR to write a picture of the window");
+        QTranslator translator;
+        if (qgetenv("QORVA_GRAB_LANG") == "en" && translator.load(QStringLiteral(":/i18n/qorva_en")))
+            QCoreApplication::installTranslator(&translator);
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        TfrmProg form;
+        form.ShowProgress();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.SetFile("/home/user/projects/vellumark/src/a-rather-long-folder-name/ConvertFiles.cpp", 34, 100);
+        form.UpdateProgress(0, 100, 33);
+        QTest::qWait(100);
+        form.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/frmProg.png"));
         form.HideProgress();
     }
 

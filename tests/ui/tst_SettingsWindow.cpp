@@ -6,25 +6,31 @@
 #include "ui/SettingsWindow.h"
 #include "ui/SettingsWindowControls.h"
 #include "ui/OrderDialog.h"
+#include "ui/PreviewZoom.h"
 #include "platform/Messages.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -178,6 +184,16 @@ void Drop(TfrmMain& Window, const QStringList& Paths)
     // The drop fills the list of files to convert; Convert converts them.
     Window.ConvertButton->click();
 }
+
+// Records the addresses the window asks the desktop to open.
+class TUrlRecorder : public QObject {
+    Q_OBJECT
+public slots:
+    void Open(const QUrl& Url) { Urls << Url; }
+
+public:
+    QList<QUrl> Urls;
+};
 
 struct TQuestion {
     QWidget* Owner;
@@ -695,6 +711,158 @@ private slots:
             QVERIFY2(e.Key != "HeaderLeft" && e.Key != "HeaderRight", qPrintable(e.Key));
     }
 
+    // The header switch and the header's templates are one control: off,
+    // the templates are greyed, the preview shows the page a header that is
+    // off without templates shows, and Apply keeps no template the
+    // conversion would print; on again, the templates come back. A wrong
+    // template in a header that is off is not refused.
+    void headerSwitchRulesTheHeaderTemplates()
+    {
+        qputenv("SOURCE_DATE_EPOCH", "1700000000"); // the same date in every preview
+        const auto restore = qScopeGuard([] { qunsetenv("SOURCE_DATE_EPOCH"); });
+        WriteFile(Ini, "[GroupBox3]\nCheckBox3=0\n");
+        QImage noHeader;
+        {
+            auto plain = NewWindow();
+            plain->RefreshPreview();
+            noHeader = plain->PreviewImage();
+        }
+        WriteFile(Ini, "[PageSetup]\nHeaderLeft=LEFT {file}\nHeaderRight={pgae}\nFooterLeft=FOOT\n");
+        auto w = NewWindow();
+        QVERIFY(w->CheckFields()); // the unknown variable, while the header is on
+        w->RefreshPreview();
+        QVERIFY(w->PreviewImage() != noHeader);
+        w->CheckBox3->click();
+        for (QWidget* greyed : std::initializer_list<QWidget*>{w->HeaderLeft, w->HeaderCenter, w->HeaderRight,
+                                                                 w->Edit1, w->LabelHeaderText, w->LabelHeaderFields})
+            QVERIFY2(!greyed->isEnabled(), qPrintable(greyed->objectName()));
+        QVERIFY(w->FooterLeft->isEnabled());
+        QCOMPARE(w->HeaderLeft->text(), QStringLiteral("LEFT {file}"));
+        QVERIFY(!w->CheckFields());
+        w->FooterLeft->clear(); // the same footer as the plain window's
+        w->RefreshPreview();
+        QCOMPARE(w->PreviewImage(), noHeader);
+        QVERIFY(w->Button3Click());
+        {
+            // Stored so, the window has that change to apply.
+            auto again = NewWindow();
+            QVERIFY(!again->Button3->isEnabled());
+            WriteFile(Ini, "[GroupBox3]\nCheckBox3=0\n[PageSetup]\nHeaderCenter=C\n");
+            again = NewWindow();
+            QVERIFY(again->Button3->isEnabled());
+            QVERIFY(again->Button3Click());
+        }
+        const auto stored = ReadEntries(Ini);
+        QCOMPARE(Value(stored, "GroupBox3", "CheckBox3"), QStringLiteral("0"));
+        QCOMPARE(Value(stored, "PageSetup", "HeaderLeft"), QStringLiteral("<absent>"));
+        QCOMPARE(Value(stored, "PageSetup", "HeaderRight"), QStringLiteral("<absent>"));
+        QCOMPARE(Value(stored, "PageSetup", "HeaderCenter"), QStringLiteral("<absent>"));
+        w->CheckBox3->click();
+        QVERIFY(w->HeaderLeft->isEnabled() && w->LabelHeaderText->isEnabled());
+        w->HeaderRight->clear();
+        w->RefreshPreview();
+        QVERIFY(w->PreviewImage() != noHeader);
+        QVERIFY(w->Button3Click());
+        QCOMPARE(Value(ReadEntries(Ini), "PageSetup", "HeaderLeft"), QStringLiteral("LEFT {file}"));
+    }
+
+    // Every field has a label beside it that names it (its buddy); the
+    // header and footer fields after the first of their row are named by
+    // their row's label and their column's heading.
+    void everyFieldHasAVisibleLabel()
+    {
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QSet<QWidget*> byRowAndColumn = {w->HeaderCenter, w->HeaderRight, w->FooterCenter,
+                                               w->FooterRight};
+        for (int page = 0; page < w->PageControl1->count(); ++page) {
+            w->PageControl1->setCurrentIndex(page);
+            QApplication::processEvents();
+            QWidget* shown = w->PageControl1->currentWidget();
+            for (QWidget* field : shown->findChildren<QWidget*>()) {
+                const bool isField = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
+                                     qobject_cast<QSpinBox*>(field);
+                if (!isField || !field->isVisibleTo(shown) || byRowAndColumn.contains(field) ||
+                    qobject_cast<QComboBox*>(field->parentWidget()) ||
+                    qobject_cast<QSpinBox*>(field->parentWidget()))
+                    continue;
+                bool labelled = false;
+                for (QLabel* label : w->findChildren<QLabel*>())
+                    labelled = labelled || (label->buddy() == field && label->isVisibleTo(shown) &&
+                                            !label->text().trimmed().isEmpty());
+                QVERIFY2(labelled, qPrintable(field->objectName()));
+            }
+        }
+    }
+
+    // The preview's header names the first file to convert, else the
+    // sample's own name: never the temporary folder it is made in.
+    void previewNamesTheFileToConvert()
+    {
+        auto w = NewWindow();
+        QCOMPARE(w->PreviewFileName(), std::string("sample.txt"));
+        WriteFile(Dir->filePath("notes.txt"), "x\n");
+        w->AddFilesToConvert({Dir->path(), Dir->filePath("notes.txt")});
+        QCOMPARE(QString::fromStdString(w->PreviewFileName()), Dir->filePath("notes.txt"));
+    }
+
+    // The zoom window shows the preview fitted to its width, growing with
+    // the window, or at a fixed zoom; it follows the choices on screen.
+    void zoomedPreviewGrowsWithItsWindow()
+    {
+        auto w = NewWindow();
+        w->ZoomButton->click();
+        TPreviewZoom* zoom = w->PreviewZoom();
+        QVERIFY(zoom && zoom->isVisible());
+        QCOMPARE(zoom->ZoomList->currentIndex(), int(TPreviewZoom::zmPageWidth));
+        const auto shownWidth = [&] {
+            const QPixmap page = zoom->Page->pixmap();
+            return page.width() / page.devicePixelRatio();
+        };
+        zoom->resize(500, 400);
+        QApplication::processEvents();
+        const double narrow = shownWidth();
+        QVERIFY2(narrow > 400 && narrow <= 500, qPrintable(QString::number(narrow)));
+        zoom->resize(1000, 400);
+        QApplication::processEvents();
+        QVERIFY2(shownWidth() > narrow * 1.8, qPrintable(QString::number(shownWidth())));
+        zoom->ZoomList->setCurrentIndex(TPreviewZoom::zmWholePage);
+        QVERIFY(zoom->Page->pixmap().height() / zoom->Page->pixmap().devicePixelRatio() <= 400);
+        zoom->ZoomList->setCurrentIndex(TPreviewZoom::zm100);
+        const double actual = shownWidth();
+        zoom->ZoomList->setCurrentIndex(TPreviewZoom::zm200);
+        QVERIFY(qAbs(shownWidth() - 2 * actual) <= 2);
+        QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
+        w->RefreshPreview();
+        QVERIFY(zoom->Page->pixmap().width() > zoom->Page->pixmap().height());
+        QTest::keyClick(zoom, Qt::Key_Escape);
+        QVERIFY(!zoom->isVisible());
+        // A double click on a preview opens it again.
+        zoom->close();
+        QTest::mouseDClick(w->Image5, Qt::LeftButton);
+        QVERIFY(zoom->isVisible());
+    }
+
+    // In a wider window the previews' places take as much of the width
+    // gained as the choices beside them.
+    void previewsGrowWithTheWindow()
+    {
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        for (TImage* preview : {w->Image3, w->Image5}) {
+            w->PageControl1->setCurrentWidget(preview == w->Image3 ? w->TabSheet1 : w->TabSheet5);
+            w->resize(w->sizeHint());
+            QTest::qWait(50);
+            const int before = preview->width(), windowBefore = w->width();
+            w->resize(windowBefore + 400, w->height());
+            QTest::qWait(50);
+            QVERIFY2(preview->width() - before >= (w->width() - windowBefore) * 2 / 5,
+                     qPrintable(QStringLiteral("%1: %2 -> %3").arg(preview->objectName()).arg(before).arg(preview->width())));
+        }
+    }
+
     void dropWithOverwriteAnsweredNo()
     {
         QDir(Dir->path()).mkdir("texts");
@@ -1176,6 +1344,20 @@ private slots:
         QCOMPARE(w->PageControl1->currentIndex(), 2);
     }
 
+    // F1 opens the readme, as the readme button does, and the window stays.
+    void f1OpensTheReadme()
+    {
+        TUrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+        const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::keyClick(w->CheckBox7, Qt::Key_F1);
+        QCOMPARE(recorder.Urls, QList<QUrl>{TfrmMain::ReadmeUrl()});
+        QVERIFY(w->isVisible());
+    }
+
     void escapeCancelsAndEnterAccepts()
     {
         {
@@ -1219,6 +1401,53 @@ private slots:
             QVERIFY(w->rect().contains(b->geometry()));
     }
 
+    // At the size it opens with, in either language, no page of the window
+    // scrolls (the printing box of the page setup is not cut), also after a
+    // field's problem has been shown and mended.
+    void pagesFitAtTheOpeningSize_data() { keyboardReachesEveryControlOnce_data(); }
+
+    void pagesFitAtTheOpeningSize()
+    {
+        QFETCH(QString, Language);
+        QTranslator translator;
+        if (!Language.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral(":/i18n/qorva_") + Language));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        auto w = NewWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* scroll = w->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        const bool openedAtItsSize = w->size() == w->sizeHint();
+        for (const bool mended : {false, true}) {
+            if (mended) {
+                // The mended field is in the window's font again, as tall as before.
+                w->PageControl1->setCurrentWidget(w->TabSheet5);
+                QTest::keyClicks(w->MarginTop, "-5");
+                QApplication::processEvents();
+                w->MarginTop->clear();
+                QApplication::processEvents();
+                QCOMPARE(w->MarginTop->font(), w->MarginBottom->font());
+                QCOMPARE(w->MarginTop->sizeHint(), w->MarginBottom->sizeHint());
+            }
+            if (!openedAtItsSize)
+                QSKIP("the screen is smaller than the window (xvfb-run -s '-screen 0 1280x1024x24')");
+            for (int page = 0; page < w->PageControl1->count(); ++page) {
+                w->PageControl1->setCurrentIndex(page);
+                QApplication::processEvents();
+                const QString where = w->PageControl1->tabText(page) + (mended ? " (mended)" : "");
+                QVERIFY2(scroll->horizontalScrollBar()->maximum() == 0, qPrintable(where));
+                QVERIFY2(scroll->verticalScrollBar()->maximum() == 0, qPrintable(where));
+                const QRect shown(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+                const QRect print(w->PrintSetup->mapToGlobal(QPoint(0, 0)), w->PrintSetup->size());
+                QVERIFY2(page != w->PageControl1->indexOf(w->TabSheet5) || shown.contains(print),
+                         qPrintable(where));
+            }
+        }
+    }
+
     // Not a check: pictures of the window for a person to look at.
     void grabForLooking()
     {
@@ -1242,32 +1471,52 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         for (int page = 0; page < w->PageControl1->count(); ++page) {
             w->PageControl1->setCurrentIndex(page);
-            QApplication::processEvents();
+            QTest::qWait(100); // laid out and painted
+            w->RefreshPreview(); // drawn for the page's own size
             w->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/frmMain_tab%1.png").arg(page + 1));
         }
         w->PageControl1->setCurrentIndex(0);
         w->ComboBox1->showPopup();
-        QApplication::processEvents();
+        QTest::qWait(100); // laid out and painted
         if (QWidget* popup = w->ComboBox1->view()->window())
             popup->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_paperlist.png");
         w->ComboBox1->hidePopup();
         w->FntNameConbo->showPopup();
-        QApplication::processEvents();
+        QTest::qWait(100); // laid out and painted
         if (QWidget* popup = w->FntNameConbo->view()->window())
             popup->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_fontlist.png");
         w->FntNameConbo->hidePopup();
         w->RadioButton2->setChecked(true);
         w->CheckBox3->setChecked(false);
         w->FntBold->setChecked(true);
-        QApplication::processEvents();
+        QTest::qWait(100); // laid out and painted
         w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_tab1_landscape.png");
         w->RefreshPreview();
         w->PreviewImage().save(QString::fromLocal8Bit(folder) + "/frmMain_preview.png");
         // A field that cannot be used, marked with its reason.
         w->PageControl1->setCurrentWidget(w->TabSheet5);
         w->MarginTop->setText("-5");
-        QApplication::processEvents();
+        QTest::qWait(100); // laid out and painted
         w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_badfield.png");
+        w->MarginTop->clear();
+        // The header off: its text and templates greyed.
+        w->HeaderLeft->setText(QStringLiteral("{file}"));
+        QTest::qWait(100); // laid out and painted
+        w->RefreshPreview();
+        w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_tab5_headeroff.png");
+        w->PageControl1->setCurrentWidget(w->TabSheet1);
+        QTest::qWait(100); // laid out and painted
+        w->RefreshPreview();
+        w->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_tab1_headeroff.png");
+        // The zoom window, fitted to its width.
+        w->CheckBox3->setChecked(true);
+        w->RadioButton1->setChecked(true);
+        w->ZoomButton->click();
+        QVERIFY(QTest::qWaitForWindowExposed(w->PreviewZoom()));
+        w->PreviewZoom()->resize(700, 600);
+        QTest::qWait(200);
+        w->RefreshPreview();
+        w->PreviewZoom()->grab().save(QString::fromLocal8Bit(folder) + "/frmMain_zoom.png");
     }
 };
 

@@ -65,6 +65,33 @@
     </message>
 </context>
 <context>
+    <name>TPreviewZoom</name>
+    <message>
+        <source>プレビュー</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>ページの幅</source>
+        <translation>Page width</translation>
+    </message>
+    <message>
+        <source>ページ全体</source>
+        <translation>Whole page</translation>
+    </message>
+    <message>
+        <source>倍率(&amp;Z) :</source>
+        <translation>&amp;Zoom:</translation>
+    </message>
+    <message>
+        <source>倍率</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>ページのプレビュー</source>
+        <translation>Page preview</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
     <message>
         <source>設定ファイル %1 に書き込めません。
@@ -728,6 +755,18 @@ Settings file: %2</translation>
         <source>縦方向</source>
         <translation>Down</translation>
     </message>
+    <message>
+        <source>ヘッダーのテキスト(&amp;U) :</source>
+        <translation>Header text (&amp;U):</translation>
+    </message>
+    <message>
+        <source>拡大...</source>
+        <translation>Zoom...</translation>
+    </message>
+    <message>
+        <source>プレビューを大きなウィンドウで表示します</source>
+        <translation>Shows the preview in a larger window that can be zoomed</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
@@ -754,6 +793,14 @@ Settings file: %2</translation>
     <message>
         <source>進行状況 (数値)</source>
         <translation>Progress (numbers)</translation>
+    </message>
+    <message>
+        <source>変換中のファイル</source>
+        <translation>File being converted</translation>
+    </message>
+    <message>
+        <source>%1 (%2/%3 個目)</source>
+        <translation>%1 (file %2 of %3)</translation>
     </message>
 </context>
 <context>

@@ -64,6 +64,33 @@
     </message>
 </context>
 <context>
+    <name>TPreviewZoom</name>
+    <message>
+        <source>プレビュー</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>ページの幅</source>
+        <translation>ページの幅</translation>
+    </message>
+    <message>
+        <source>ページ全体</source>
+        <translation>ページ全体</translation>
+    </message>
+    <message>
+        <source>倍率(&amp;Z) :</source>
+        <translation>倍率(&amp;Z) :</translation>
+    </message>
+    <message>
+        <source>倍率</source>
+        <translation>倍率</translation>
+    </message>
+    <message>
+        <source>ページのプレビュー</source>
+        <translation>ページのプレビュー</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
     <message>
         <source>設定ファイル %1 に書き込めません。
@@ -727,6 +754,18 @@ MIT ライセンス (Expat)。派生フォントは IPA フォントライセン
         <source>縦方向</source>
         <translation>縦方向</translation>
     </message>
+    <message>
+        <source>ヘッダーのテキスト(&amp;U) :</source>
+        <translation>ヘッダーのテキスト(&amp;U) :</translation>
+    </message>
+    <message>
+        <source>拡大...</source>
+        <translation>拡大...</translation>
+    </message>
+    <message>
+        <source>プレビューを大きなウィンドウで表示します</source>
+        <translation>プレビューを拡大できる大きなウィンドウで表示します</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
@@ -753,6 +792,14 @@ MIT ライセンス (Expat)。派生フォントは IPA フォントライセン
     <message>
         <source>進行状況 (数値)</source>
         <translation>進行状況 (数値)</translation>
+    </message>
+    <message>
+        <source>変換中のファイル</source>
+        <translation>変換中のファイル</translation>
+    </message>
+    <message>
+        <source>%1 (%2/%3 個目)</source>
+        <translation>%1 (%2/%3 個目)</translation>
     </message>
 </context>
 <context>
