@@ -152,6 +152,12 @@ const TCliOption kOptions[] = {
      TrNoop("embed every font as a subset, so that the PDF looks the same in every reader and copies "
      "its text exactly, at 10 to 60 KB more per document (or name the standard fonts: a smaller "
      "PDF that only readers with those fonts draw right)")},
+    {"chars-per-line", 0, "N", nullptr, nullptr, "chars-per-line", nullptr,
+     TrNoop("choose the largest font size (3 to 144 in steps of 0.5) that puts N characters as wide "
+     "as \"0\" on a line of a column (after the line numbers); longer lines wrap after them")},
+    {"lines-per-page", 0, "N", nullptr, nullptr, "lines-per-page", nullptr,
+     TrNoop("choose the largest font size that puts N lines in a column; with --chars-per-line the "
+     "smaller of the two sizes")},
 
     {nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, TrNoop("Text and page decoration:")},
     {"tab-width", 0, "N", nullptr, nullptr, "tab-width", nullptr, TrNoop("spaces per tab stop")},

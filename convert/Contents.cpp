@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,9 +23,9 @@ constexpr int kHeadLines = 2;
 // Lines the text area holds: as many as the body text places on a page.
 int LinesPerPage(const TConversionState& State)
 {
-    const int Size = State.Settings.FontSize;
+    const double Size = State.Settings.FontSize;
     int Lines = 1;
-    while (static_cast<int64_t>(Size) * (Lines + 1) < State.TextAreaHeight)
+    while (Size * (Lines + 1) < State.TextAreaHeight)
         ++Lines;
     return Lines;
 }
@@ -80,9 +81,9 @@ void WriteEntry(TConversionState& State, TPDFPage& Page, int Column, int Row,
     TPDFCanvas& Canvas = Page.Canvas();
     TMeasureFont Font = State.MeasureFont;
     Font.Fallback = State.Fallback.get();
-    const int Size = State.Settings.FontSize;
+    const double Size = State.Settings.FontSize;
     const int X = State.LeftMargin + Column * State.ColumnStep;
-    const int Y = State.TopMargin + Size * Row;
+    const double Y = State.TopMargin + Size * Row;
     const int Width = State.TextAreaWidth;
     const std::string Number = IntToStr(Start.PageNumber);
     const int NumberWidth = TextWidth(Font, Number);
@@ -99,7 +100,10 @@ void WriteEntry(TConversionState& State, TPDFPage& Page, int Column, int Row,
         Dots += '.';
     if (!Dots.empty())
         Canvas.TextOut(DotsX, Y, Dots, State.FontEntry);
-    State.Document->Annotation().AddLink(&Page, {X, Y, Width, Size}, Start.Page, 0);
+    // The link's rectangle in whole points round the line.
+    const auto Top = static_cast<int32_t>(std::floor(Y));
+    State.Document->Annotation().AddLink(
+        &Page, {X, Top, Width, static_cast<int32_t>(std::ceil(Y + Size)) - Top}, Start.Page, 0);
 }
 
 } // namespace

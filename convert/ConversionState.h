@@ -23,6 +23,7 @@ struct TConversionState {
     TPDFPage* Page = nullptr;
     const TPDFFontEntry* FontEntry = nullptr;
     TMeasureFont MeasureFont;
+    std::vector<uint16_t> FontWidths; // an installed family's (MeasureFont.Widths)
     TPaperPoints Paper; // 0 x 0: a size of the library's table
     int LeftMargin = 0, TopMargin = 0, RightMargin = 0, BottomMargin = 0;
     int TextAreaWidth = 0, TextAreaHeight = 0; // of one column

@@ -4,6 +4,7 @@
 #include "convert/Contents.h"
 #include "convert/ConversionState.h"
 #include "convert/DecoratePage.h"
+#include "convert/FamilyFont.h"
 #include "convert/LinePlacement.h"
 #include "convert/Outline.h"
 #include "convert/PageLayout.h"
@@ -64,6 +65,8 @@ void CreateDocument(TConversionState& State, const ProfileFile& Settings,
                     const std::string& TempFolder)
 {
     State.Settings = ReadConvertSettings(Settings);
+    if (!State.Settings.FontFamily.empty())
+        ResolveFontFamily(State.Settings);
     const TConvertSettings& S = State.Settings;
     State.Paper = ConversionPaper(S, Settings.Path());
     State.SettingsFile = Settings.Path();

@@ -4,8 +4,12 @@
 #include "convert/PageSetup.h"
 
 #include "platform/AsciiCase.h"
+#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/ProfileFile.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -78,6 +82,36 @@ void ReadPageSetup(const ProfileFile& Ini, TConvertSettings& S)
 }
 
 } // namespace
+
+bool ParseFontSize(std::string_view Text, double& Points)
+{
+    while (!Text.empty() && Text.front() == ' ')
+        Text.remove_prefix(1);
+    while (!Text.empty() && Text.back() == ' ')
+        Text.remove_suffix(1);
+    double Value = 0;
+    const char* End = Text.data() + Text.size();
+    const auto [Ptr, Error] = std::from_chars(Text.data(), End, Value, std::chars_format::fixed);
+    if (Text.empty() || Error != std::errc() || Ptr != End || !(Value >= kMinFontSize)
+        || !(Value <= kMaxFontSize) || Value * 2 != std::floor(Value * 2))
+        return false;
+    Points = Value;
+    return true;
+}
+
+std::string FormatFontSize(double Points)
+{
+    const auto Halves = static_cast<long long>(std::llround(Points * 2));
+    return std::to_string(Halves / 2) + (Halves % 2 ? ".5" : "");
+}
+
+int FontSizeIndex(double Points)
+{
+    for (int Index = 0; Index <= 27; ++Index)
+        if (FontSizeOf(Index) == Points)
+            return Index;
+    return -1;
+}
 
 // The font code of a face index and the two style flags. Courier and
 // Helvetica order their groups plain, bold, bold-oblique, oblique; the others
@@ -156,6 +190,17 @@ TConvertSettings ReadConvertSettings(const ProfileFile& Ini)
     S.FontType = FontTypeOf(Ini.ReadInteger("GroupBox2", "FntNameConbo", 0), S.FontBold,
                             S.FontItalic);
     S.FontSize = FontSizeOf(Ini.ReadInteger("GroupBox2", "FntSizeConbo", 6));
+    // A size off the list of old: wins over the list's index when present;
+    // one that cannot be read is refused when converting.
+    if (const std::string Points = Ini.ReadString("GroupBox2", "FontSizePoints", "", 64);
+        !Points.empty() && !ParseFontSize(Points, S.FontSize))
+        S.FontSize = std::nan("");
+    S.CharsPerLine = Ini.ReadInteger("GroupBox2", "CharsPerLine", 0);
+    S.LinesPerPage = Ini.ReadInteger("GroupBox2", "LinesPerPage", 0);
+    // An installed font family is always embedded.
+    S.FontFamily = NativeFromAnsi(Ini.ReadString("GroupBox2", "FontFamily", "", 256));
+    if (!S.FontFamily.empty())
+        S.EmbedFonts = true;
     S.MakeOutline = Flag("GroupBox3", "CheckBox2", 1);
     S.Compress = Flag("GroupBox3", "CheckBox1", 1);
     S.DrawFrame = Flag("GroupBox3", "CheckBox6", 1);

@@ -29,7 +29,14 @@ struct TConvertSettings {
     bool FontBold = false;
     bool FontItalic = false;
     TPDFFontType FontType = ftGothic;
-    int FontSize = 9;
+    double FontSize = 9; // points: 3 to 144 in steps of 0.5
+    // "FontFamily": a font family fontconfig knows, which wins over the face
+    // of FontType (see FamilyFont.h); empty: the face.
+    std::string FontFamily;
+    // "CharsPerLine", "LinesPerPage": the font size is chosen to fit that
+    // many characters on a line, lines in a column (0: FontSize as set).
+    int CharsPerLine = 0;
+    int LinesPerPage = 0;
     bool MakeOutline = true;
     bool Compress = true;
     bool DrawFrame = true;
@@ -87,6 +94,17 @@ struct TConvertSettings {
     std::string Highlight;  // "Language": empty or "off", "auto", or a language name
     int HighlightStyle = 0; // "Style": a THighlightStyle
 };
+
+// Font sizes: 3 to 144 points in steps of half a point.
+inline constexpr double kMinFontSize = 3, kMaxFontSize = 144;
+// Reads a size ("10", "10.5", "10.50"); false when Text is no number or the
+// size is outside the range or not on a half point.
+bool ParseFontSize(std::string_view Text, double& Points);
+// "10" or "10.5".
+std::string FormatFontSize(double Points);
+// The index of a size in the list of the settings window of old (0 for 3
+// points ... 27 for 72), or -1 when the list does not have it.
+int FontSizeIndex(double Points);
 
 // The font code of a face index (0 Gothic, 1 Mincho, 2 Courier, 3 Helvetica,
 // 4 Times) and the two style flags.

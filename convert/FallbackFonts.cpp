@@ -207,13 +207,13 @@ void TFallbackFonts::AddCharacter(TPDFPage& Page, const TPDFTextRun& Run, char32
     UseOnPage(Page, F);
 }
 
-void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y, std::string_view Text,
+void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, double Y, std::string_view Text,
                              const TPDFFontEntry* Main)
 {
     TextOut(Page, Page.Canvas(), X, Y, Text, Main);
 }
 
-void TFallbackFonts::TextOut(TPDFPage& Page, TPDFCanvas& Canvas, int32_t X, int32_t Y,
+void TFallbackFonts::TextOut(TPDFPage& Page, TPDFCanvas& Canvas, int32_t X, double Y,
                              std::string_view Text, const TPDFFontEntry* Main)
 {
     if (!NeedsFallback(Text, Main)) {
@@ -223,7 +223,7 @@ void TFallbackFonts::TextOut(TPDFPage& Page, TPDFCanvas& Canvas, int32_t X, int3
     TextOut(Page, X, Y, std::vector<TPDFTextRun>{{Main, Text}}, &Canvas);
 }
 
-void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
+void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, double Y,
                              const std::vector<TPDFTextRun>& Runs, TPDFCanvas* On)
 {
     TPDFCanvas& Canvas = On ? *On : Page.Canvas();

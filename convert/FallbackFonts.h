@@ -37,16 +37,16 @@ public:
     // X, Y on the page's canvas: the runs of the code page in Main, every
     // other character in its fallback font. Text without escapes is drawn
     // exactly as TextOut draws it.
-    void TextOut(TPDFPage& Page, int32_t X, int32_t Y, std::string_view Text,
+    void TextOut(TPDFPage& Page, int32_t X, double Y, std::string_view Text,
                  const TPDFFontEntry* Main);
     // The same on Canvas, a drawing the page's font resources serve (an
     // overlay of Page).
-    void TextOut(TPDFPage& Page, TPDFCanvas& Canvas, int32_t X, int32_t Y,
+    void TextOut(TPDFPage& Page, TPDFCanvas& Canvas, int32_t X, double Y,
                  std::string_view Text, const TPDFFontEntry* Main);
     // The same for a line in several fonts of the code page and colours:
     // the escaped characters of each run are drawn in their fallback font
     // and the run's colour; on Canvas when given, else on the page's own.
-    void TextOut(TPDFPage& Page, int32_t X, int32_t Y, const std::vector<TPDFTextRun>& Runs,
+    void TextOut(TPDFPage& Page, int32_t X, double Y, const std::vector<TPDFTextRun>& Runs,
                  TPDFCanvas* Canvas = nullptr);
 
 private:

@@ -4,6 +4,7 @@
 
 #include "convert/ConversionState.h"
 #include "convert/DecoratePage.h"
+#include "convert/FamilyFont.h"
 #include "convert/ReadText.h"
 #include "convert/WordWrap.h"
 #include "convert/WrapLine.h"
@@ -35,7 +36,7 @@ const TPDFFontEntry* StyleFont(TConversionState& State, TFileText& Text, const T
         return State.FontEntry;
     const TPDFFontEntry*& Entry = Text.StyleFonts[Code];
     if (!Entry)
-        Entry = S.EmbedFonts ? State.Document->Font().AddEmbeddedFont(OpenEmbeddedFace(Code))
+        Entry = S.EmbedFonts ? State.Document->Font().AddEmbeddedFont(OpenDocumentFace(S, Code))
                              : State.Document->Font().AddFont(Code);
     const int PageCount = State.Document->Page().Count();
     if (Text.StylePage != State.Page || Text.StylePageCount != PageCount) {
@@ -61,7 +62,7 @@ int64_t TextUnits(const TConversionState& State, std::string_view Piece)
 // Draws a segment of a styled line at X, Y: the background of each run that
 // has one, one text object whose runs switch font and colour, then a line
 // under each underlined run.
-void DrawStyledSegment(TConversionState& State, TFileText& Text, int X, int Y,
+void DrawStyledSegment(TConversionState& State, TFileText& Text, int X, double Y,
                        std::string_view Segment)
 {
     const TStyleRuns Runs = Text.Segments->Next(Segment);
@@ -107,9 +108,9 @@ void PlaceSegment(TConversionState& State, TFileText& Text, std::string_view Seg
         BeginNextPage(State);
     }
     TPDFCanvas& Canvas = State.Page->Canvas();
-    const int Size = Canvas.Font().Size;
+    const double Size = Canvas.Font().Size;
     const int X = State.LeftMargin + State.Column * State.ColumnStep;
-    const int Y = State.TopMargin + Size * State.LineOnPage;
+    const double Y = State.TopMargin + Size * State.LineOnPage;
     if (Text.Segments)
         DrawStyledSegment(State, Text, X, Y, Segment);
     else if (State.MeasureFont.Fallback ||
@@ -121,7 +122,7 @@ void PlaceSegment(TConversionState& State, TFileText& Text, std::string_view Seg
         State.Fallback->TextOut(*State.Page, X + State.TextAreaWidth - State.WrapMarkWidth, Y,
                                 State.WrapMark, State.FontEntry);
     ++State.LineOnPage;
-    if (static_cast<int64_t>(Size) * (State.LineOnPage + 1) < State.TextAreaHeight)
+    if (Size * (State.LineOnPage + 1) < State.TextAreaHeight)
         return;
     if (State.Column + 1 < State.Columns) {
         ++State.Column;

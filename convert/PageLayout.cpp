@@ -4,10 +4,12 @@
 
 #include "convert/ConversionState.h"
 #include "convert/DecoratePage.h"
+#include "convert/FamilyFont.h"
 #include "convert/PageSetup.h"
 #include "convert/ReadText.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -58,14 +60,76 @@ void SetUpWrapping(TConversionState& State)
     }
 }
 
+// The largest size of the grid of half points from 3 to 144 for which Fits
+// holds, or 0 when none.
+template <typename TFits>
+double LargestSize(TFits Fits)
+{
+    for (double Size = kMaxFontSize; Size >= kMinFontSize; Size -= 0.5)
+        if (Fits(Size))
+            return Size;
+    return 0;
+}
+
+// With a number of characters per line or lines per page, the font size
+// that fits them (the smaller one for both); the text area is then narrowed
+// (shortened) to them, so that the next character wraps (the next line
+// goes to the next column or page). Characters are as wide as "0" (a
+// cell of the monospaced faces); line numbers take seven of them (five
+// digits and ": ").
+void FitFontSize(TConversionState& State)
+{
+    TConvertSettings& S = State.Settings;
+    if (S.CharsPerLine <= 0 && S.LinesPerPage <= 0)
+        return;
+    TMeasureFont Unit = State.MeasureFont;
+    Unit.Height = -1000;
+    const int64_t Cells = S.CharsPerLine + (S.PrintLineNumbers ? 7 : 0);
+    const int64_t LineUnits = Cells * TextWidth(Unit, "0");
+    const auto LineWidth = [&](double Size) {
+        Unit.Height = -Size;
+        return WidthOfUnits(Unit, LineUnits);
+    };
+    double Size = kMaxFontSize;
+    if (S.CharsPerLine > 0) {
+        const double Wide = LargestSize([&](double Try) { return LineWidth(Try) <= State.TextAreaWidth; });
+        if (Wide == 0)
+            throw EInvalidOperation(Tr("%1 characters do not fit on a line even at 3 points.",
+                                       S.CharsPerLine));
+        Size = Wide;
+    }
+    if (S.LinesPerPage > 0) {
+        // A column takes a line while the next one's foot is above its end.
+        const double High =
+            LargestSize([&](double Try) { return Try * S.LinesPerPage < State.TextAreaHeight; });
+        if (High == 0)
+            throw EInvalidOperation(Tr("%1 lines do not fit in a column even at 3 points.",
+                                       S.LinesPerPage));
+        Size = std::min(Size, High);
+    }
+    S.FontSize = Size;
+    if (S.CharsPerLine > 0)
+        State.TextAreaWidth = std::min(State.TextAreaWidth, LineWidth(Size));
+    if (S.LinesPerPage > 0)
+        State.TextAreaHeight = std::min(
+            State.TextAreaHeight, static_cast<int>(std::floor(Size * (S.LinesPerPage + 1))));
+}
+
 // Sets up measuring and the text area from the first page of the document.
 // The margins reach to the frame; the text keeps 5 points from it when a
 // frame or rule is drawn. The inside margin is on the binding's side.
 void SetUpTextArea(TConversionState& State, const TPDFPage& Page)
 {
     const TConvertSettings& S = State.Settings;
+    if (!(S.FontSize >= kMinFontSize && S.FontSize <= kMaxFontSize))
+        throw EInvalidOperation(
+            Tr("%1: a font size from 3 to 144 points in steps of 0.5 (10, 10.5).", "FontSizePoints"));
     AssignMeasureFont(S.FontType, State.MeasureFont);
-    State.MeasureFont.Height = -S.FontSize;
+    if (!S.FontFamily.empty()) {
+        // Measured as drawn: by the advances of the family's glyphs.
+        State.FontWidths = CodeWidths(*State.FontEntry->Embedded);
+        State.MeasureFont.Widths = State.FontWidths.data();
+    }
 
     const int Top = MarginPoints(State, S.MarginTop, "MarginTop");
     const int Bottom = MarginPoints(State, S.MarginBottom, "MarginBottom");
@@ -82,6 +146,8 @@ void SetUpTextArea(TConversionState& State, const TPDFPage& Page)
     State.BottomMargin = Bottom + Pad;
     SetUpColumns(State, Pad);
     State.TextAreaHeight = State.FrameRect.Height - 2 * Pad;
+    FitFontSize(State);
+    State.MeasureFont.Height = -S.FontSize;
     SetUpWrapping(State);
     // At least one line of two wide characters must fit.
     if (State.TextAreaWidth < 2 * S.FontSize || State.TextAreaHeight < S.FontSize)
@@ -102,7 +168,7 @@ TPDFPage* AddFreshPage(TConversionState& State)
     if (First) {
         SetUpPageFields(State);
         State.FontEntry = S.EmbedFonts
-                              ? Document.Font().AddEmbeddedFont(OpenEmbeddedFace(S.FontType))
+                              ? Document.Font().AddEmbeddedFont(OpenDocumentFace(S, S.FontType))
                               : Document.Font().AddFont(S.FontType);
         State.Fallback = std::make_unique<TFallbackFonts>(S.FontType, Document);
         if (!S.HeaderFromFileName) {
@@ -112,9 +178,9 @@ TPDFPage* AddFreshPage(TConversionState& State)
         }
     }
     Page->UseFont(State.FontEntry);
-    Page->Canvas().Font().Size = S.FontSize;
     if (First)
-        SetUpTextArea(State, *Page);
+        SetUpTextArea(State, *Page); // may choose the size
+    Page->Canvas().Font().Size = S.FontSize;
     DrawWatermark(State, *Page);
     return Page;
 }

@@ -1,6 +1,8 @@
 #include "convert/SettingsTable.h"
 
 #include "highlight/Highlight.h"
+#include "convert/ConvertSettings.h"
+#include "convert/FamilyFont.h"
 #include "convert/PageSetup.h"
 
 #include "platform/AsciiCase.h"
@@ -130,6 +132,51 @@ constexpr TSettingRow Choice(std::string_view Name, std::string_view Section,
     return {Name, Section, Key, skChoice, Default, Choices, 0, 0, Fallback, false, Help};
 }
 
+// A size from 3 to 144 points in steps of 0.5, stored as "10" or "10.5".
+bool OtherFontSize(std::string_view Value, std::string& Stored, std::string& Error)
+{
+    double Points = 0;
+    if (!ParseFontSize(Value, Points))
+        return false;
+    Stored = FormatFontSize(Points);
+    Error.clear();
+    return true;
+}
+
+// The sizes of the list as their index, any other in "FontSizePoints".
+TSettingRow FontSizeRow()
+{
+    TSettingRow Row = Choice("font-size", "GroupBox2", "FntSizeConbo", "6", kFontSizes, 6,
+                             TrNoop("font size in points"));
+    Row.OtherKey = "FontSizePoints";
+    Row.Other = OtherFontSize;
+    Row.OtherValues = TrNoop("3 to 144 in steps of 0.5 (10, 10.5)");
+    return Row;
+}
+
+// A font family fontconfig knows, stored by the name given.
+bool OtherFontFamily(std::string_view Value, std::string& Stored, std::string& Error)
+{
+    if (Value.empty())
+        return false;
+    Error = FontFamilyProblem(std::string(Value));
+    if (!Error.empty())
+        return false;
+    Stored = Value;
+    return true;
+}
+
+// The five faces as their index, an installed family in "FontFamily".
+TSettingRow FontRow()
+{
+    TSettingRow Row = Choice("font", "GroupBox2", "FntNameConbo", "0", kFonts, 4, TrNoop("font face"));
+    Row.OtherKey = "FontFamily";
+    Row.Other = OtherFontFamily;
+    Row.OtherValues =
+        TrNoop("%1, or a font family that fontconfig knows (always embedded, even with embed-fonts off)");
+    return Row;
+}
+
 // Add a row here for every new stored setting; the defaults are the ones the
 // conversion takes when the key is missing.
 const TSettingRow kSettings[] = {
@@ -143,8 +190,14 @@ const TSettingRow kSettings[] = {
     {"columns", kPageSetupSection, "Columns", skNumber, "1", {}, 1, 4, -1, false,
      TrNoop("text columns per page")},
     PageSetupLength("column-gap", "ColumnGap", TrNoop("the gap between two columns")),
-    Choice("font", "GroupBox2", "FntNameConbo", "0", kFonts, 4, TrNoop("font face")),
-    Choice("font-size", "GroupBox2", "FntSizeConbo", "6", kFontSizes, 6, TrNoop("font size in points")),
+    FontRow(),
+    FontSizeRow(),
+    {"chars-per-line", "GroupBox2", "CharsPerLine", skNumber, "0", {}, 0, 2000, -1, false,
+     TrNoop("the largest font size (in steps of 0.5) with N characters on a line of a column, wrapped "
+            "after them (0: the font size as set)")},
+    {"lines-per-page", "GroupBox2", "LinesPerPage", skNumber, "0", {}, 0, 1000, -1, false,
+     TrNoop("the largest font size (in steps of 0.5) with N lines in a column, "
+            "a new column or page after them (0: the font size as set)")},
     Flag("bold", "GroupBox2", "FntBold", "0", TrNoop("bold text")),
     Flag("italic", "GroupBox2", "FntItalic", "0", TrNoop("italic (oblique) text")),
     Flag("embed-fonts", "GroupBox2", "EmbedFonts", "1",
@@ -282,7 +335,7 @@ const TSettingRow* FindStoredSetting(std::string_view Section, std::string_view 
     for (const TSettingRow& Row : kSettings) {
         if (Row.Section != Section)
             continue;
-        if (Row.Key == Key)
+        if (Row.Key == Key || (!Row.OtherKey.empty() && Row.OtherKey == Key))
             return &Row;
         for (const TSettingChoice& Choice : Row.Choices)
             if (Row.Kind == TSettingKind::skRadio && Choice.Key == Key)
@@ -310,6 +363,9 @@ std::string SettingValuesText(const TSettingRow& Row)
     case skFlag: return Tr("on or off");
     case skNumber: return Tr("%1 to %2", Row.Min, Row.Max);
     case skChoice:
+        if (!Row.OtherValues.empty())
+            return Tr(std::string(Row.OtherValues).c_str(), ChoiceList(Row));
+        return ChoiceList(Row);
     case skRadio: return ChoiceList(Row);
     case skText:
         if (!Row.Values.empty())
@@ -339,12 +395,24 @@ bool StoredValuesOf(const TSettingRow& Row, std::string_view Value, TStoredValue
             return true;
         }
         break;
-    case skChoice:
-        if ((Chosen = FindChoice(Row, Value))) {
-            Out.push_back({Section, Key, std::to_string(Chosen->Value)});
-            return true;
+    case skChoice: {
+        std::string Other;
+        if (!(Chosen = FindChoice(Row, Value)) && Row.Other) {
+            if (!Row.Other(Value, Other, Error)) {
+                Error = Error.empty() ? Tr("takes %1, not \"%2\"", SettingValuesText(Row), Value)
+                                      : Tr("takes %1; %2", SettingValuesText(Row), Error);
+                return false;
+            }
+            Chosen = FindChoice(Row, Other); // "10.0": a size of the list
         }
+        if (Chosen)
+            Out.push_back({Section, Key, std::to_string(Chosen->Value)});
+        if (!Row.OtherKey.empty())
+            Out.push_back({Section, std::string(Row.OtherKey), Chosen ? "" : AnsiFromNative(Other)});
+        if (Chosen || Row.Other)
+            return true;
         break;
+    }
     case skRadio:
         if ((Chosen = FindChoice(Row, Value))) {
             for (const TSettingChoice& C : Row.Choices)
@@ -376,6 +444,9 @@ std::string SettingValue(const TSettingRow& Row, const ProfileFile& Ini)
     case skNumber:
         return std::to_string(Ini.ReadInteger(Row.Section, Row.Key, NumberOf(Row.Default)));
     case skChoice:
+        if (!Row.OtherKey.empty())
+            if (std::string Other = Ini.ReadString(Row.Section, Row.OtherKey, "", 256); !Other.empty())
+                return NativeFromAnsi(Other);
         return ChoiceValue(Row, Ini.ReadInteger(Row.Section, Row.Key, NumberOf(Row.Default)));
     case skRadio: {
         // The last key that holds exactly 1 wins.
@@ -395,7 +466,8 @@ std::string SettingValue(const TSettingRow& Row, const ProfileFile& Ini)
 bool IsSettingStored(const TSettingRow& Row, const ProfileFile& Ini)
 {
     if (Row.Kind != skRadio)
-        return Ini.HasKey(Row.Section, Row.Key);
+        return Ini.HasKey(Row.Section, Row.Key)
+               || (!Row.OtherKey.empty() && Ini.HasKey(Row.Section, Row.OtherKey));
     for (const TSettingChoice& C : Row.Choices)
         if (Ini.HasKey(Row.Section, C.Key))
             return true;

@@ -46,6 +46,13 @@ struct TSettingRow {
     // how they are told in messages and help.
     bool (*Check)(std::string_view Value) = nullptr;
     std::string_view Values = {};
+    // skChoice: a second key for values no choice names, which wins over
+    // Key when it holds a value (a choice clears it). Other takes such a
+    // value and gives the form stored, or gives Error (false). OtherValues
+    // tells the values in messages, "%1" the choices.
+    std::string_view OtherKey = {};
+    bool (*Other)(std::string_view Value, std::string& Stored, std::string& Error) = nullptr;
+    std::string_view OtherValues = {};
 };
 
 // One key's value as the settings file holds it (value in code page 932).

@@ -61,8 +61,7 @@ int64_t TWidthMeter::Units(std::string_view Character)
 int TWidthMeter::Width(int64_t Units) const
 {
     // What TextWidth gives for the whole text: the units, rounded up.
-    const int64_t Height = Font_.Height < 0 ? -static_cast<int64_t>(Font_.Height) : Font_.Height;
-    return static_cast<int>((Units * Height + 999) / 1000);
+    return WidthOfUnits(Font_, Units);
 }
 
 // ---------------------------------------------------------------------------

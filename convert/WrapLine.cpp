@@ -18,7 +18,7 @@ public:
     explicit TSegmentMeter(const TMeasureFont& Font) : Font_(Font), UnitFont_(Font)
     {
         Incremental_ = Font.Height < 0;
-        Height_ = -static_cast<int64_t>(Font.Height);
+        HalfHeight_ = HalfPointHeight(Font);
         UnitFont_.Height = -1000;
         ByteUnits_.fill(-1);
     }
@@ -49,8 +49,9 @@ public:
             return -1;
         if (Limit <= 0)
             return 0;
-        // ceil(Units * Height / 1000) >= Limit  <=>  Units * Height >= 1000 * Limit - 999
-        return (1000 * static_cast<int64_t>(Limit) - 999 + Height_ - 1) / Height_;
+        // With H the height in half points:
+        // ceil(Units * H / 2000) >= Limit  <=>  Units * H >= 2000 * Limit - 1999
+        return (2000 * static_cast<int64_t>(Limit) - 1999 + HalfHeight_ - 1) / HalfHeight_;
     }
 
     // Width of a segment whose text is Segment and whose units sum to Units.
@@ -58,14 +59,14 @@ public:
     {
         if (!Incremental_)
             return TextWidth(Font_, Segment);
-        return static_cast<int>((SumUnits * Height_ + 999) / 1000);
+        return WidthOfUnits(Font_, SumUnits);
     }
 
 private:
     const TMeasureFont& Font_;
     TMeasureFont UnitFont_;
     bool Incremental_;
-    int64_t Height_;
+    int64_t HalfHeight_;
     std::array<int, 256> ByteUnits_;
 };
 

@@ -29,6 +29,7 @@ _qorva_cli_values()
             ;;
         # Texts, lengths and sizes: nothing to offer.
         header-text | title | subject | author | keywords | custom-paper | margin-* | column-gap | header-* | footer-* | include | exclude | watermark | copies | pages) ;;
+        chars-per-line | lines-per-page) ;;
         *) echo on off ;;
     esac
 }

@@ -48,6 +48,20 @@ char* WriteFixed2(char* Out, float Value)
     return Out + entry.Length;
 }
 
+// Appends a font size: a whole number as such, a half point as "10.5".
+void AppendFontSize(std::string& Out, double Size)
+{
+    const auto Whole = static_cast<int64_t>(Size);
+    if (static_cast<double>(Whole) == Size) {
+        AppendInt(Out, Whole);
+        return;
+    }
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, Size, std::chars_format::fixed, 1);
+    (void)ec;
+    Out.append(buf, end);
+}
+
 // Appends Value with two decimals and a space.
 void AppendFixed2(std::string& Out, float Value)
 {
@@ -124,7 +138,7 @@ constexpr float kSlant = 0.2f;
 
 } // namespace
 
-void TPDFCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text, const TPDFFontEntry* Font)
+void TPDFCanvas::TextOut(int32_t X, double Y, std::string_view Text, const TPDFFontEntry* Font)
 {
     if (Font && Font->Embedded && Font->Embedded->SyntheticStyle()) {
         TextOut(X, Y, std::vector<TPDFTextRun>{{Font, Text}});
@@ -137,7 +151,7 @@ void TPDFCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text, const TPDF
     Content_.append(" Tj\nET\n");
 }
 
-void TPDFCanvas::TextOut(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& Runs)
+void TPDFCanvas::TextOut(int32_t X, double Y, const std::vector<TPDFTextRun>& Runs)
 {
     if (Runs.empty())
         return;
@@ -169,7 +183,7 @@ void TPDFCanvas::TextOut(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& R
     Content_ += "ET\n";
 }
 
-void TPDFCanvas::WriteStyledRuns(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& Runs)
+void TPDFCanvas::WriteStyledRuns(int32_t X, double Y, const std::vector<TPDFTextRun>& Runs)
 {
     Content_ += TextHead(Runs.front().Font);
     const TPDFFontEntry* Current = Runs.front().Font;
@@ -233,7 +247,7 @@ void TPDFCanvas::WriteFontAndScale(const TPDFTextRun& Run, const TPDFFontEntry*&
         Content_ += '/';
         Content_ += Current ? std::string_view(Current->Name) : std::string_view();
         Content_ += ' ';
-        AppendInt(Content_, Font_.Size);
+        AppendFontSize(Content_, Font_.Size);
         Content_ += " Tf ";
     }
     if (Run.Scale != Scale) {
@@ -243,7 +257,7 @@ void TPDFCanvas::WriteFontAndScale(const TPDFTextRun& Run, const TPDFFontEntry*&
     }
 }
 
-void TPDFCanvas::WriteMatrix(int32_t X, float Advance, int32_t Y, bool Slanted)
+void TPDFCanvas::WriteMatrix(int32_t X, float Advance, double Y, bool Slanted)
 {
     const float y = static_cast<float>(static_cast<double>(Height_) - Y - Font_.Size * 0.87);
     if (Slanted) {
@@ -258,10 +272,10 @@ void TPDFCanvas::WriteMatrix(int32_t X, float Advance, int32_t Y, bool Slanted)
     Content_ += "Tm ";
 }
 
-void TPDFCanvas::WritePosition(int32_t X, int32_t Y)
+void TPDFCanvas::WritePosition(int32_t X, double Y)
 {
     // The baseline lies 0.87 of the font size below the given top of the line.
-    int32_t size = Font_.Size;
+    const double size = Font_.Size;
     float y = static_cast<float>(static_cast<double>(Height_) - Y - size * 0.87);
     char buf[128];
     char* p = std::to_chars(buf, buf + 24, X).ptr;
@@ -282,7 +296,7 @@ const std::string& TPDFCanvas::TextHead(const TPDFFontEntry* Font)
         TextHead_ = "BT\n/";
         TextHead_ += name;
         TextHead_ += ' ';
-        AppendInt(TextHead_, HeadSize_);
+        AppendFontSize(TextHead_, HeadSize_);
         TextHead_ += " Tf\n";
         TextHead_ += FormatPDFColor(Font_.Color, "rg");
         TextHead_ += ' ';
@@ -339,11 +353,11 @@ TPDFRect TPDFCanvas::FlipRect(const TPDFRect& Rect) const
     return r;
 }
 
-void TPDFCanvas::DrawUnderline(float X, int32_t Y, float Length, TColor Color)
+void TPDFCanvas::DrawUnderline(float X, double Y, float Length, TColor Color)
 {
     Restore();
     // Below the baseline, which lies 0.87 of the size under the line's top.
-    const int32_t size = Font_.Size;
+    const double size = Font_.Size;
     const float y = static_cast<float>(static_cast<double>(Height_) - Y - size * 0.99);
     Content_ += "q ";
     Content_ += FormatPDFColor(Color, "RG");
@@ -358,10 +372,10 @@ void TPDFCanvas::DrawUnderline(float X, int32_t Y, float Length, TColor Color)
     Content_ += "l S Q\n";
 }
 
-void TPDFCanvas::FillBehindText(float X, int32_t Y, float Length, TColor Color)
+void TPDFCanvas::FillBehindText(float X, double Y, float Length, TColor Color)
 {
     Restore();
-    const int32_t size = Font_.Size;
+    const double size = Font_.Size;
     Content_ += "q ";
     Content_ += FormatPDFColor(Color, "rg");
     Content_ += ' ';

@@ -32,7 +32,7 @@ struct TPDFCanvasAttributes {
     int32_t PenSize = 0;
     TColor BrushColor = 0;
     TColor FontColor = 0;
-    int32_t FontSize = 12;
+    double FontSize = 12;
     TPDFPenStyle PenStyle = pdfSolid;
     TPDFPenCapStyle PenCapStyle = pcDefault;
     bool BrushTransparent = true;
@@ -56,17 +56,18 @@ class TPDFCanvas : public TPersistent {
 public:
     TPDFCanvas(int32_t Width, int32_t Height);
 
-    void TextOut(int32_t X, int32_t Y, std::string_view Text, const TPDFFontEntry* Font);
+    // Y may fall between whole points (the lines of a size such as 10.5).
+    void TextOut(int32_t X, double Y, std::string_view Text, const TPDFFontEntry* Font);
     // Writes the runs one after the other from X, Y in one text object, each
     // in its font at the canvas's size; the first run's font starts it.
-    void TextOut(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& Runs);
+    void TextOut(int32_t X, double Y, const std::vector<TPDFTextRun>& Runs);
     // A line under text placed at Y (the top of its line, as TextOut places
     // it), from X over Length points, in Color, a twentieth of the font
     // size thick.
-    void DrawUnderline(float X, int32_t Y, float Length, TColor Color);
+    void DrawUnderline(float X, double Y, float Length, TColor Color);
     // A rectangle filled with Color behind text placed at Y (the top of its
     // line), from X over Length points, one font size high.
-    void FillBehindText(float X, int32_t Y, float Length, TColor Color);
+    void FillBehindText(float X, double Y, float Length, TColor Color);
     void DrawLine(int32_t X, int32_t Y, int32_t Length, bool Horizontal);
     void DrawRect(const TPDFRect& Rect);
     // Appends the whole content to Stream; the content itself stays.
@@ -115,15 +116,15 @@ private:
     const std::string& TextHead(const TPDFFontEntry* Font);
     void WriteText(std::string_view Text, const TPDFFontEntry* Font);
     // "X Y Td " of a text whose line top is at Y.
-    void WritePosition(int32_t X, int32_t Y);
+    void WritePosition(int32_t X, double Y);
     // "/Fn size Tf " and "scale Tz " where Run changes them from Current and
     // Scale, which then take Run's.
     void WriteFontAndScale(const TPDFTextRun& Run, const TPDFFontEntry*& Current, float& Scale);
     // The same as a text matrix, slanted or upright, at X + Advance.
-    void WriteMatrix(int32_t X, float Advance, int32_t Y, bool Slanted);
+    void WriteMatrix(int32_t X, float Advance, double Y, bool Slanted);
     // Runs with a style drawn by the canvas: text rendering mode 2 (fill
     // and stroke) for bold, a slanted text matrix for italic.
-    void WriteStyledRuns(int32_t X, int32_t Y, const std::vector<TPDFTextRun>& Runs);
+    void WriteStyledRuns(int32_t X, double Y, const std::vector<TPDFTextRun>& Runs);
     void WriteHex(std::string_view Text);
     std::string GetCapText() const;
     std::string GetDashText() const;
@@ -137,7 +138,7 @@ private:
     TPDFBrush Brush_;
     TPDFFont Font_;
     TColor TextColor_ = 0;   // of TextHead_
-    int32_t HeadSize_ = 0;   // of TextHead_
+    double HeadSize_ = 0;    // of TextHead_
     std::string HeadFontName_; // of TextHead_
     std::string TextHead_;   // empty until first made
 };

@@ -89,7 +89,7 @@ class TPDFFont : public TPersistent {
 public:
     void Assign(const TPersistent* Source) override;
     TColor Color = 0;
-    int32_t Size = 12;
+    double Size = 12; // points, on a grid of half points
 };
 
 // Refuses an existing file that cannot be overwritten (EFCreateError).

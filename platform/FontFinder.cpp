@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -129,6 +130,76 @@ TFontFile TFontFinder::Match(const std::string& Pattern)
         FcPatternDestroy(Font);
     }
     return File;
+}
+
+TFamilyFace MatchFamily(const std::string& Family, bool Bold, bool Italic)
+{
+    TFamilyFace Face;
+    if (Family.empty())
+        return Face;
+    InitFontconfig();
+    // Built field by field: a family name may hold what a pattern string
+    // would read as syntax (":", "-", ",").
+    FcPattern* P = FcPatternCreate();
+    if (!P)
+        throw std::bad_alloc();
+    FcPatternAddString(P, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family.c_str()));
+    FcPatternAddInteger(P, FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(P, FC_SLANT, Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, P, FcMatchPattern);
+    FcDefaultSubstitute(P);
+    FcResult Result = FcResultNoMatch;
+    FcPattern* Font = FcFontMatch(nullptr, P, &Result);
+    FcPatternDestroy(P);
+    if (!Font)
+        return Face;
+    // Fontconfig always matches something: the family must be the one asked
+    // for (under any of the names the font gives itself), not a substitute.
+    FcChar8* Name = nullptr;
+    for (int I = 0; FcPatternGetString(Font, FC_FAMILY, I, &Name) == FcResultMatch; ++I)
+        if (FcStrCmpIgnoreCase(Name, reinterpret_cast<const FcChar8*>(Family.c_str())) == 0)
+            Face.Known = true;
+    if (Face.Known && TrueTypeFace(Font, Face.File)) {
+        int Spacing = FC_PROPORTIONAL, Weight = FC_WEIGHT_REGULAR, Slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(Font, FC_SPACING, 0, &Spacing);
+        FcPatternGetInteger(Font, FC_WEIGHT, 0, &Weight);
+        FcPatternGetInteger(Font, FC_SLANT, 0, &Slant);
+        Face.Monospaced = Spacing == FC_MONO || Spacing == FC_DUAL;
+        Face.Bold = Weight >= FC_WEIGHT_BOLD;
+        Face.Italic = Slant != FC_SLANT_ROMAN;
+    } else {
+        Face.File = TFontFile();
+    }
+    FcPatternDestroy(Font);
+    return Face;
+}
+
+std::vector<std::string> InstalledFamilies()
+{
+    InitFontconfig();
+    std::vector<std::string> Families;
+    FcPattern* P = FcPatternCreate();
+    FcObjectSet* Fields = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, FC_SCALABLE, FC_COLOR, nullptr);
+    FcFontSet* Set = P && Fields ? FcFontList(nullptr, P, Fields) : nullptr;
+    for (int I = 0; Set && I < Set->nfont; ++I) {
+        FcChar8* Format = nullptr;
+        FcChar8* Family = nullptr;
+        FcBool Color = FcFalse;
+        if (FcPatternGetString(Set->fonts[I], FC_FONTFORMAT, 0, &Format) == FcResultMatch
+            && std::strcmp(reinterpret_cast<const char*>(Format), "TrueType") == 0
+            && !(FcPatternGetBool(Set->fonts[I], FC_COLOR, 0, &Color) == FcResultMatch && Color)
+            && FcPatternGetString(Set->fonts[I], FC_FAMILY, 0, &Family) == FcResultMatch)
+            Families.emplace_back(reinterpret_cast<const char*>(Family));
+    }
+    if (Set)
+        FcFontSetDestroy(Set);
+    if (Fields)
+        FcObjectSetDestroy(Fields);
+    if (P)
+        FcPatternDestroy(P);
+    std::sort(Families.begin(), Families.end());
+    Families.erase(std::unique(Families.begin(), Families.end()), Families.end());
+    return Families;
 }
 
 int CharacterCells(char32_t C, bool AmbiguousWide)

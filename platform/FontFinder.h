@@ -38,6 +38,21 @@ private:
     std::unordered_map<char32_t, int> Found_; // character -> font (-1: none)
 };
 
+// What fontconfig has of a font family asked for by its name.
+struct TFamilyFace {
+    bool Known = false;      // a family of that name is installed
+    TFontFile File;          // the face matched; empty path when it has no TrueType outlines
+    bool Monospaced = false; // fontconfig's spacing says mono (or dual)
+    bool Bold = false;       // the face's own weight is bold or heavier
+    bool Italic = false;     // the face's own slant is italic or oblique
+};
+// The face of Family (any case) closest to the style asked for.
+TFamilyFace MatchFamily(const std::string& Family, bool Bold, bool Italic);
+
+// The installed font families whose fonts have TrueType outlines (those a
+// PDF can embed), sorted, each once.
+std::vector<std::string> InstalledFamilies();
+
 // How many cells of a monospaced grid C takes: 2 for East Asian wide and
 // full-width characters (and ambiguous ones other than letters, such as box
 // drawing and symbols, when AmbiguousWide), 0 for

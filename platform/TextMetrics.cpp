@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,7 @@ namespace {
 
 #include "platform/TextMetricsTables.inc"
 
-enum class Metrics { Japanese, Courier, Helvetica, TimesRoman };
+enum class Metrics { Japanese, Courier, Helvetica, TimesRoman, Table };
 
 // The faces the measuring font is given, by their exact names; any other face
 // measures as Arial.
@@ -25,11 +26,16 @@ Metrics MetricsOf(const std::string& face)
     return Metrics::Helvetica;
 }
 
-// Sum of the character widths in 1/1000 of the character height.
-int64_t Units(Metrics metrics, std::string_view text)
+// Sum of the character widths in 1/1000 of the character height; widths
+// is the table of Metrics::Table.
+int64_t Units(Metrics metrics, const uint16_t* widths, std::string_view text)
 {
     int64_t units = 0;
     switch (metrics) {
+    case Metrics::Table:
+        for (char c : text)
+            units += widths[static_cast<unsigned char>(c)];
+        break;
     case Metrics::Japanese:
         // The widths of the PDF's CID fonts: 500 a one-byte character, 1000 a
         // two-byte one. A lead byte with nothing after it counts as one byte.
@@ -61,34 +67,45 @@ int64_t Units(Metrics metrics, std::string_view text)
 
 // The same for a text that may hold escaped fallback characters: the runs
 // between them are measured as above.
-int64_t UnitsWithFallback(Metrics metrics, std::string_view text, const TFallbackMeasure& fallback)
+int64_t UnitsWithFallback(Metrics metrics, const uint16_t* widths, std::string_view text,
+                          const TFallbackMeasure& fallback)
 {
     int64_t units = 0;
     for (;;) {
         const void* found = std::memchr(text.data(), fallback.Escape, text.size());
         if (!found)
-            return units + Units(metrics, text);
+            return units + Units(metrics, widths, text);
         const size_t at = static_cast<size_t>(static_cast<const char*>(found) - text.data());
-        units += Units(metrics, text.substr(0, at));
+        units += Units(metrics, widths, text.substr(0, at));
         size_t next = at + 1;
         char32_t c = 0;
         if (next < text.size() && DecodeUtf8(text, next, c))
             units += fallback.FallbackUnits(c);
         else
-            units += Units(metrics, text.substr(at, 1)); // a stray escape byte
+            units += Units(metrics, widths, text.substr(at, 1)); // a stray escape byte
         text.remove_prefix(next);
     }
 }
 
 } // namespace
 
+int64_t HalfPointHeight(const TMeasureFont& Font)
+{
+    return std::llround(std::fabs(Font.Height) * 2);
+}
+
+int WidthOfUnits(const TMeasureFont& Font, int64_t Units)
+{
+    // Half points keep sizes such as 10.5 exact; for a whole size this is
+    // ceil(units * height / 1000).
+    int64_t width = (Units * HalfPointHeight(Font) + 1999) / 2000; // rounded up
+    return width > INT32_MAX ? INT32_MAX : static_cast<int>(width);
+}
+
 int TextWidth(const TMeasureFont& Font, std::string_view AnsiText)
 {
-    int64_t height = std::llabs(static_cast<long long>(Font.Height));
-    const Metrics metrics = MetricsOf(Font.Name);
-    int64_t product = (Font.Fallback ? UnitsWithFallback(metrics, AnsiText, *Font.Fallback)
-                                     : Units(metrics, AnsiText))
-                      * height;
-    int64_t width = (product + 999) / 1000; // rounded up
-    return width > INT32_MAX ? INT32_MAX : static_cast<int>(width);
+    const Metrics metrics = Font.Widths ? Metrics::Table : MetricsOf(Font.Name);
+    return WidthOfUnits(Font, Font.Fallback
+                                  ? UnitsWithFallback(metrics, Font.Widths, AnsiText, *Font.Fallback)
+                                  : Units(metrics, Font.Widths, AnsiText));
 }

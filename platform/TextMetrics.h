@@ -2,6 +2,7 @@
 // replaced by the metrics of the font the PDF names.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,17 +20,26 @@ protected:
 
 // The measuring font: face name (UTF-8), character set (128 Shift-JIS,
 // 0 ANSI, 1 default) and height. A negative height is a character height of
-// -Height points; bold and italic are kept but never change a width.
+// -Height points (whole or half points); bold and italic are kept but never
+// change a width.
 struct TMeasureFont {
     std::string Name = "ＭＳ Ｐゴシック";
     int Charset = 1;
-    int Height = -12;
+    double Height = -12;
     bool Bold = false;
     bool Italic = false;
     // Set while the measured text may hold escaped fallback characters.
     const TFallbackMeasure* Fallback = nullptr;
+    // The widths of the 256 one-byte codes in 1/1000 of the height, for a
+    // font measured by its own glyphs (an installed family); nullptr: the
+    // tables of the face Name.
+    const uint16_t* Widths = nullptr;
 };
 
 // Width in points of an ANSI (CP932) text in the font: the sum of the
 // characters' widths in 1/1000 of the character height, rounded up.
 int TextWidth(const TMeasureFont& Font, std::string_view AnsiText);
+// The same width for text whose characters' widths sum to Units.
+int WidthOfUnits(const TMeasureFont& Font, int64_t Units);
+// The character height in half points (21 for 10.5 points).
+int64_t HalfPointHeight(const TMeasureFont& Font);

@@ -184,7 +184,7 @@ void TfrmMain::BindHandlers()
     });
     for (QLineEdit* Field : {CustomPaper, MarginTop, MarginBottom, MarginInside, MarginOutside,
                              ColumnGap, HeaderLeft, HeaderCenter, HeaderRight, FooterLeft,
-                             FooterCenter, FooterRight, Edit2, Watermark})
+                             FooterCenter, FooterRight, Edit2, Watermark, FntSizeConbo->lineEdit()})
         connect(Field, &QLineEdit::textChanged, this, [this](const QString&) {
             CheckBox1Click();
             CheckFields();

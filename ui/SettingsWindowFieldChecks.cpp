@@ -22,6 +22,12 @@ QString TfrmMain::FieldProblem(const QLineEdit* Field) const
 {
     const std::string Key = Field->objectName().toStdString();
     const std::string Text = AnsiFromNative(Field->text().toStdString());
+    if (Field == FntSizeConbo->lineEdit()) {
+        double Points = 0;
+        if (ParseFontSize(Field->text().toStdString(), Points))
+            return QString();
+        return tr("フォントのサイズは 3 から 144 ポイントまで、0.5 ポイント刻みです (10、10.5 など)。");
+    }
     if (Field == CustomPaper) {
         // Only the custom paper needs a size; for the others it waits unused.
         if (ComboBox1->currentIndex() != kPaperCustom)
@@ -50,7 +56,8 @@ QString TfrmMain::FieldProblem(const QLineEdit* Field) const
 std::vector<QLineEdit*> TfrmMain::CheckedFields() const
 {
     return {CustomPaper, MarginTop,    MarginBottom, MarginInside, MarginOutside, ColumnGap,
-            HeaderLeft,  HeaderCenter, HeaderRight,  FooterLeft,   FooterCenter,  FooterRight};
+            HeaderLeft,  HeaderCenter, HeaderRight,  FooterLeft,   FooterCenter,  FooterRight,
+            FntSizeConbo->lineEdit()};
 }
 
 QLineEdit* TfrmMain::CheckFields()
@@ -95,7 +102,9 @@ bool TfrmMain::RefuseFieldProblems()
     QLineEdit* Wrong = CheckFields();
     if (!Wrong)
         return false;
-    PageControl1->setCurrentWidget(TabSheet5);
+    for (int Page = 0; Page < PageControl1->count(); ++Page)
+        if (PageControl1->widget(Page)->isAncestorOf(Wrong))
+            PageControl1->setCurrentIndex(Page);
     Wrong->setFocus();
     Wrong->selectAll();
     ShowMessageBox(this,

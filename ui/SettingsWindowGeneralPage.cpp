@@ -3,6 +3,7 @@
 
 #include "ui/SettingsWindowControls.h"
 #include "ui/SettingsWindowPictures.h"
+#include "platform/FontFinder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,6 +90,10 @@ void TfrmMain::CreateGeneralPage()
              {tr("MS ゴシック"), tr("MS 明朝"), QStringLiteral("Courier"),
               QStringLiteral("Helvetica (P)"), QStringLiteral("Times Roman (P)")},
              1);
+    // After the five faces, the installed families (always embedded).
+    for (const std::string& Family : InstalledFamilies())
+        FntNameConbo->addItem(QString::fromStdString(Family));
+    FntNameConbo->setToolTip(tr("五つの書体のあとはインストール済みのフォントファミリーです。ファミリーは常に埋め込みます。"));
     FntNameConbo->OnDrawItem = [this](QPainter& P, const QRect& R, int I) { DrawFontItem(P, R, I); };
     NewLabel(Label2, tr("フォント(&F) :"), FntNameConbo);
     Label4 = Add<QLabel>(GroupBox2, "Label4");
@@ -100,6 +105,12 @@ void TfrmMain::CreateGeneralPage()
         Sizes << QStringLiteral("28") << QStringLiteral("36") << QStringLiteral("48")
               << QStringLiteral("72");
         FillList(FntSizeConbo, Sizes, 2);
+        // Any size from 3 to 144 points in half points can be typed; the
+        // list's sizes keep their index, the others "FontSizePoints".
+        FntSizeConbo->setEditable(true);
+        FntSizeConbo->setInsertPolicy(QComboBox::NoInsert);
+        FntSizeConbo->lineEdit()->setObjectName(QStringLiteral("FontSizePoints"));
+        FntSizeConbo->setToolTip(tr("3 から 144 ポイントまで、0.5 ポイント刻み"));
     }
     NewLabel(Label4, tr("サイズ(&I) :"), FntSizeConbo);
     EmbedFonts = WithCaption(Add<QCheckBox>(GroupBox2, "EmbedFonts"), tr("フォントを埋め込む(&J)"), true);
@@ -250,9 +261,12 @@ void TfrmMain::DrawPaperItem(QPainter& Painter, const QRect& Rect, int Index)
 
 void TfrmMain::DrawFontItem(QPainter& Painter, const QRect& Rect, int Index)
 {
-    const QPixmap& Flag = Index <= 1 ? IM_JPN->Picture() : Im_USA->Picture();
-    const int FlagHeight = qRound(Flag.deviceIndependentSize().height());
-    Painter.drawPixmap(Rect.left() + 8, Rect.top() + (Rect.height() - FlagHeight) / 2, Flag);
+    // A flag for the five faces; an installed family has none.
+    if (Index < kFaceCount) {
+        const QPixmap& Flag = Index <= 1 ? IM_JPN->Picture() : Im_USA->Picture();
+        const int FlagHeight = qRound(Flag.deviceIndependentSize().height());
+        Painter.drawPixmap(Rect.left() + 8, Rect.top() + (Rect.height() - FlagHeight) / 2, Flag);
+    }
     Painter.drawText(QRect(Rect.left() + 29, Rect.top(), Rect.width() - 29, Rect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, FntNameConbo->itemText(Index));
 }

@@ -3,6 +3,7 @@
 
 #include "ui/MessageBoxes.h"
 #include "ui/SettingsWindowControls.h"
+#include "convert/ConvertSettings.h"
 #include "platform/CodePage.h"
 #include "platform/Messages.h"
 #include "platform/ProfileFile.h"
@@ -164,6 +165,23 @@ void TfrmMain::LoadSettings(QWidget* Container)
             const int Value = Profile.ReadInteger(Section, Key, ListDefault(Box->property("Tag").toInt()));
             if (Value >= 0 && Value < Box->count())
                 Box->setCurrentIndex(Value);
+            // A family wins over the face; one no longer installed is
+            // shown (and kept) as it is.
+            if (Box == FntNameConbo)
+                if (const QString Family = Native(Profile.ReadString(Section, "FontFamily", "", 256));
+                    !Family.isEmpty()) {
+                    int Index = Box->findText(Family, Qt::MatchFixedString);
+                    if (Index < kFaceCount) {
+                        Box->addItem(Family);
+                        Index = Box->count() - 1;
+                    }
+                    Box->setCurrentIndex(Index);
+                }
+            // A size off the list wins over the list's index.
+            if (Box == FntSizeConbo)
+                if (const std::string Points = Profile.ReadString(Section, "FontSizePoints", "", 64);
+                    !Points.empty())
+                    Box->setEditText(Native(Points).trimmed());
         } else if (auto* Spin = qobject_cast<QSpinBox*>(Control)) {
             const int Value = Profile.ReadInteger(Section, Key, Spin->value());
             if (Value >= Spin->minimum() && Value <= Spin->maximum())
@@ -206,8 +224,25 @@ bool TfrmMain::SaveSettingsTo(ProfileFile& Profile, QWidget* Container, QString*
             Write(Key, Check->isChecked() ? "1" : "0");
         } else if (auto* Box = qobject_cast<QComboBox*>(Control); Box && HasStoredValues(Box)) {
             Write(Key, StoredValueOf(Box));
+        } else if (Control == FntSizeConbo) {
+            // A size of the list as its index (as ever), any other in its
+            // own key; a size that cannot be read was refused before.
+            double Points = 0;
+            if (!ParseFontSize(FntSizeConbo->currentText().toStdString(), Points))
+                continue;
+            if (const int Index = FontSizeIndex(Points); Index >= 0) {
+                Write(Key, std::to_string(Index));
+                if (Profile.HasKey(Section, "FontSizePoints"))
+                    Told(Profile.DeleteKey(Section, "FontSizePoints"));
+            } else {
+                Write("FontSizePoints", FormatFontSize(Points));
+            }
+        } else if (Control == FntNameConbo && FntNameConbo->currentIndex() >= kFaceCount) {
+            Write("FontFamily", Ansi(FntNameConbo->currentText()));
         } else if (auto* Box = qobject_cast<QComboBox*>(Control)) {
             Write(Key, std::to_string(Box->currentIndex()));
+            if (Box == FntNameConbo && Profile.HasKey(Section, "FontFamily"))
+                Told(Profile.DeleteKey(Section, "FontFamily"));
         } else if (auto* Speed = qobject_cast<TSpeedButton*>(Control)) {
             Write(Key, Speed->Down() ? "1" : "0");
         } else if (auto* Spin = qobject_cast<QSpinBox*>(Control)) {

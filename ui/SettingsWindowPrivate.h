@@ -25,6 +25,10 @@ T* TfrmMain::Add(QWidget* Container, const char* Name, Args&&... Arguments)
 
 namespace SettingsWindowShared {
 
+// The five faces head the font list (stored as their index); the installed
+// families after them are stored by name under "FontFamily".
+inline constexpr int kFaceCount = 5;
+
 // Enables a window again when it goes out of scope, however the work that
 // had it disabled ends.
 struct TEnableAgain {

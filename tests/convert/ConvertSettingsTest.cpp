@@ -73,6 +73,24 @@ TEST(ConvertSettings, StoredValuesMapToOptions)
         {"size index 27", "[GroupBox2]\nFntSizeConbo=27\n", [](auto& S) { EXPECT_EQ(S.FontSize, 72); }},
         {"size index 28", "[GroupBox2]\nFntSizeConbo=28\n", [](auto& S) { EXPECT_EQ(S.FontSize, 9); }},
         {"size index -1", "[GroupBox2]\nFntSizeConbo=-1\n", [](auto& S) { EXPECT_EQ(S.FontSize, 9); }},
+        {"size in points wins", "[GroupBox2]\nFntSizeConbo=7\nFontSizePoints=10.5\n",
+         [](auto& S) { EXPECT_EQ(S.FontSize, 10.5); }},
+        {"empty size in points", "[GroupBox2]\nFntSizeConbo=7\nFontSizePoints=\n",
+         [](auto& S) { EXPECT_EQ(S.FontSize, 10); }},
+        {"size off the half points", "[GroupBox2]\nFontSizePoints=10.3\n",
+         [](auto& S) { EXPECT_TRUE(std::isnan(S.FontSize)); }},
+        {"size above 144", "[GroupBox2]\nFontSizePoints=144.5\n",
+         [](auto& S) { EXPECT_TRUE(std::isnan(S.FontSize)); }},
+        {"a font family is always embedded", "[GroupBox2]\nEmbedFonts=0\nFontFamily=DejaVu Sans Mono\n",
+         [](auto& S) {
+             EXPECT_EQ(S.FontFamily, "DejaVu Sans Mono");
+             EXPECT_TRUE(S.EmbedFonts);
+         }},
+        {"characters and lines", "[GroupBox2]\nCharsPerLine=80\nLinesPerPage=66\n",
+         [](auto& S) {
+             EXPECT_EQ(S.CharsPerLine, 80);
+             EXPECT_EQ(S.LinesPerPage, 66);
+         }},
         {"tab 2", "[GroupBox4]\nTabRadio1=1\n", [](auto& S) { EXPECT_EQ(S.TabWidth, 2); }},
         {"tab 4", "[GroupBox4]\nTabRadio2=1\nTabRadio3=0\n", [](auto& S) { EXPECT_EQ(S.TabWidth, 4); }},
         {"last tab wins", "[GroupBox4]\nTabRadio1=1\nTabRadio3=1\n", [](auto& S) { EXPECT_EQ(S.TabWidth, 8); }},

@@ -34,6 +34,11 @@ std::vector<std::string> ValuesOf(const TSettingRow& Row)
     std::vector<std::string> Values;
     for (const TSettingChoice& C : Row.Choices)
         Values.emplace_back(C.Name);
+    // Values in the second key, and a choice again after them.
+    if (Row.Name == "font-size")
+        Values.insert(Values.end(), {"10.5", "144", "3.5", "10"});
+    if (Row.Name == "font")
+        Values.insert(Values.end(), {"DejaVu Sans Mono", "courier"});
     return Values;
 }
 
@@ -61,7 +66,8 @@ TEST(SettingsTable, EveryValueOfEveryRowComesBack)
     // No two settings share a key.
     size_t KeyCount = 0;
     for (const TSettingRow& Row : SettingsTable())
-        KeyCount += Row.Kind == TSettingKind::skRadio ? Row.Choices.size() : 1;
+        KeyCount += (Row.Kind == TSettingKind::skRadio ? Row.Choices.size() : 1)
+                    + (Row.OtherKey.empty() ? 0 : 1);
     EXPECT_EQ(Keys.size(), KeyCount);
 }
 
@@ -80,6 +86,9 @@ TEST(SettingsTable, StoredValuesReadAsTheConversionTakesThem)
         {"[GroupBox2]\nFntNameConbo=-1\n", "font", "times"},
         {"[GroupBox2]\nFntSizeConbo=27\n", "font-size", "72"},
         {"[GroupBox2]\nFntSizeConbo=28\n", "font-size", "9"},
+        {"[GroupBox2]\nFntSizeConbo=7\nFontSizePoints=10.5\n", "font-size", "10.5"},
+        {"[GroupBox2]\nFntSizeConbo=7\nFontSizePoints=\n", "font-size", "10"},
+        {"[GroupBox2]\nFntNameConbo=2\nFontFamily=Noto Serif\n", "font", "Noto Serif"},
         {"[GroupBox2]\nFntBold=abc\n", "bold", "off"}, // not a number reads 0
         {"[GroupBox3]\nCheckBox2=5\n", "outline", "on"},
         {"[GroupBox3]\nEdit1=   \n", "header-text", ""},
@@ -114,7 +123,10 @@ TEST(SettingsTable, ValuesThatDoNotFitAreRefused)
         {"paper", "letterish", "takes a3, a4, a5, b4, b5, letter, legal, tabloid, a6, b6, custom or system, not \"letterish\""},
         {"bold", "maybe", "takes on or off"},
         {"tab-width", "3", "takes 2, 4 or 8"},
-        {"font-size", "27", "takes 3, 4,"},
+        {"font-size", "27.25", "takes 3 to 144 in steps of 0.5 (10, 10.5), not \"27.25\""},
+        {"font-size", "2.5", "takes 3 to 144 in steps of 0.5"},
+        {"font-size", "144.5", "takes 3 to 144 in steps of 0.5"},
+        {"font", "No Such Family 28", "there is no font family \"No Such Family 28\""},
         {"title", std::string(255, 'x'), "takes at most 254 bytes, not 255"},
         {"margin-top", "wide", "takes a length in mm"},
         {"custom-paper", "100mm", "takes WIDTHxHEIGHT"},
@@ -133,9 +145,11 @@ TEST(SettingsTable, ValuesThatDoNotFitAreRefused)
     std::string Error;
     EXPECT_TRUE(StoredValuesOf(*FindSetting("FONT"), "Mincho", Stored, Error));
     EXPECT_TRUE(StoredValuesOf(*FindSetting("bold"), "Yes", Stored, Error));
-    ASSERT_EQ(Stored.size(), 2u);
+    ASSERT_EQ(Stored.size(), 3u);
     EXPECT_EQ(Stored[0].Value, "1");
-    EXPECT_EQ(Stored[1].Value, "1");
+    EXPECT_EQ(Stored[1].Key, "FontFamily"); // a face clears a stored family
+    EXPECT_EQ(Stored[1].Value, "");
+    EXPECT_EQ(Stored[2].Value, "1");
     EXPECT_EQ(FindSetting("no-such-setting"), nullptr);
 }
 

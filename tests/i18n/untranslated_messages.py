@@ -26,6 +26,7 @@ ALLOWED = {
     ("convert/PageLayout.cpp", "Columns"),
     ("convert/PageLayout.cpp", "Wrap"),
     ("convert/PageLayout.cpp", "Margins"),
+    ("convert/PageLayout.cpp", "FontSizePoints"),
     ("convert/PageSetup.cpp", "ComboBox1"),
     # A setting's name, looked up for the message's list of values.
     ("cli/CliOptions.cpp", "paper"),

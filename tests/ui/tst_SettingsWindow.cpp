@@ -350,7 +350,10 @@ private slots:
         QTest::newRow("paper -1 selects nothing")
             << QByteArray("[GroupBox1]\nComboBox1=-1\n") << "ComboBox1" << "-1" << "-1";
         QTest::newRow("font size 27 is the last item")
-            << QByteArray("[GroupBox2]\nFntSizeConbo=27\n") << "FntSizeConbo" << "27" << "27";
+            << QByteArray("[GroupBox2]\nFntSizeConbo=27\n") << "FntSizeConbo" << "72" << "27";
+        QTest::newRow("a size in points wins and keeps the index")
+            << QByteArray("[GroupBox2]\nFntSizeConbo=7\nFontSizePoints=10.5\n") << "FntSizeConbo"
+            << "10.5" << "7";
         QTest::newRow("header of one blank reads empty")
             << QByteArray("[GroupBox3]\nEdit1= \n") << "Edit1" << "" << "";
         QTest::newRow("header of 500 characters reads 499")
@@ -443,6 +446,37 @@ private slots:
         // (a value written over an old one may keep the old line's blanks, which
         // every reader drops)
         QCOMPARE(Value(ReadEntries(Ini), control->parentWidget()->objectName(), Key).trimmed(), Saved);
+    }
+
+    // Any size of half points is typed in the size list and a family chosen
+    // after the five faces; a size or face of the old lists goes back to
+    // their index and drops the key that would win over it; a size off the
+    // half points is refused.
+    void fontSizeAndFamilyBesideTheOldLists()
+    {
+        WriteFile(Ini, "[GroupBox2]\nFntNameConbo=2\nFntSizeConbo=7\nFontSizePoints=10.5\n"
+                       "FontFamily=DejaVu Sans Mono\n");
+        auto w = NewWindow();
+        QCOMPARE(w->FntSizeConbo->currentText(), QStringLiteral("10.5"));
+        QCOMPARE(w->FntNameConbo->currentText(), QStringLiteral("DejaVu Sans Mono"));
+        w->FntSizeConbo->setEditText(QStringLiteral("13.5"));
+        QVERIFY(w->Button3Click());
+        std::vector<TEntry> Written = ReadEntries(Ini);
+        QCOMPARE(Value(Written, "GroupBox2", "FontSizePoints"), QStringLiteral("13.5"));
+        QCOMPARE(Value(Written, "GroupBox2", "FontFamily"), QStringLiteral("DejaVu Sans Mono"));
+        w->FntSizeConbo->setEditText(QStringLiteral("12"));
+        w->FntNameConbo->setCurrentIndex(3);
+        QVERIFY(w->Button3Click());
+        Written = ReadEntries(Ini);
+        QCOMPARE(Value(Written, "GroupBox2", "FntSizeConbo"), QStringLiteral("9"));
+        QCOMPARE(Value(Written, "GroupBox2", "FontSizePoints"), QStringLiteral("<absent>"));
+        QCOMPARE(Value(Written, "GroupBox2", "FntNameConbo"), QStringLiteral("3"));
+        QCOMPARE(Value(Written, "GroupBox2", "FontFamily"), QStringLiteral("<absent>"));
+        QVERIFY(w->FntNameConbo->count() > 5); // the installed families are offered
+        for (const char* Wrong : {"10.3", "2.5", "145", "ten"}) {
+            w->FntSizeConbo->setEditText(QString::fromLatin1(Wrong));
+            QVERIFY2(!w->Button3Click(), Wrong);
+        }
     }
 
     // A choice of the user is written as the setting's readable value.

@@ -767,6 +767,18 @@ Settings file: %2</translation>
         <source>プレビューを大きなウィンドウで表示します</source>
         <translation>Shows the preview in a larger window that can be zoomed</translation>
     </message>
+    <message>
+        <source>3 から 144 ポイントまで、0.5 ポイント刻み</source>
+        <translation>3 to 144 points, in steps of 0.5</translation>
+    </message>
+    <message>
+        <source>フォントのサイズは 3 から 144 ポイントまで、0.5 ポイント刻みです (10、10.5 など)。</source>
+        <translation>The font size is 3 to 144 points in steps of 0.5 (10, 10.5 ...).</translation>
+    </message>
+    <message>
+        <source>五つの書体のあとはインストール済みのフォントファミリーです。ファミリーは常に埋め込みます。</source>
+        <translation>After the five faces come the installed font families, which are always embedded.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>

@@ -766,6 +766,18 @@ MIT ライセンス (Expat)。派生フォントは IPA フォントライセン
         <source>プレビューを大きなウィンドウで表示します</source>
         <translation>プレビューを拡大できる大きなウィンドウで表示します</translation>
     </message>
+    <message>
+        <source>3 から 144 ポイントまで、0.5 ポイント刻み</source>
+        <translation>3 から 144 ポイントまで、0.5 ポイント刻み</translation>
+    </message>
+    <message>
+        <source>フォントのサイズは 3 から 144 ポイントまで、0.5 ポイント刻みです (10、10.5 など)。</source>
+        <translation>フォントのサイズは 3 から 144 ポイントまで、0.5 ポイント刻みです (10、10.5 など)。</translation>
+    </message>
+    <message>
+        <source>五つの書体のあとはインストール済みのフォントファミリーです。ファミリーは常に埋め込みます。</source>
+        <translation>五つの書体のあとはインストール済みのフォントファミリーです。ファミリーは常に埋め込みます。</translation>
+    </message>
 </context>
 <context>
     <name>TfrmProg</name>
