@@ -15,7 +15,7 @@
 namespace {
 
 // A length of the page setup in whole points; an absent one is 18.
-int MarginPoints(const TConversionState& State, double Value, std::string_view Key)
+int MarginPoints(double Value, std::string_view Key)
 {
     constexpr int kDefaultMargin = 18;
     if (Value == kLengthUnset)
@@ -38,7 +38,7 @@ void SetUpColumns(TConversionState& State, int Pad)
     constexpr int kMaxColumns = 4;
     if (S.Columns < 1 || S.Columns > kMaxColumns)
         throw EInvalidOperation(Tr("%1: 1 to 4 columns.", PageSetupValueName("Columns")));
-    const int Gap = S.Columns > 1 ? MarginPoints(State, S.ColumnGap, "ColumnGap") : 0;
+    const int Gap = S.Columns > 1 ? MarginPoints(S.ColumnGap, "ColumnGap") : 0;
     State.Columns = S.Columns;
     const int Width = (State.FrameRect.Width - (S.Columns - 1) * Gap) / S.Columns;
     State.FrameRect.Width = Width;
@@ -131,10 +131,10 @@ void SetUpTextArea(TConversionState& State, const TPDFPage& Page)
         State.MeasureFont.Widths = State.FontWidths.data();
     }
 
-    const int Top = MarginPoints(State, S.MarginTop, "MarginTop");
-    const int Bottom = MarginPoints(State, S.MarginBottom, "MarginBottom");
-    const int Inside = MarginPoints(State, S.MarginInside, "MarginInside");
-    const int Outside = MarginPoints(State, S.MarginOutside, "MarginOutside");
+    const int Top = MarginPoints(S.MarginTop, "MarginTop");
+    const int Bottom = MarginPoints(S.MarginBottom, "MarginBottom");
+    const int Inside = MarginPoints(S.MarginInside, "MarginInside");
+    const int Outside = MarginPoints(S.MarginOutside, "MarginOutside");
     const int Left = S.BindingRight ? Outside : Inside;
     const int Right = S.BindingRight ? Inside : Outside;
     const int Pad = S.DrawFrame || S.DrawRule ? 5 : 0;
