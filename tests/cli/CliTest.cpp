@@ -1095,3 +1095,29 @@ TEST_F(Cli, ScriptsAreShapedAsTheyAreWritten)
         }
     }
 }
+
+// A character no installed font has is printed as "?", and the message
+// names the Debian package whose fonts have it, by its kind.
+TEST_F(Cli, LostCharactersNameAPackageWithTheirFonts)
+{
+    struct {
+        const char* Character;
+        const char* Code; // for fc-list
+        const char* Package;
+    } const Rows[] = {
+        {"\U0001FAE8", "1FAE8", "fonts-noto-color-emoji"}, // SHAKING FACE (Unicode 15)
+    };
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Code);
+        if (!RunProgram("fc-list", {std::string(":charset=") + Row.Code, "family"}, Folder.Path()).Out.empty()) {
+            std::printf("skipped: an installed font has U+%s\n", Row.Code);
+            continue;
+        }
+        Folder.Write("in.txt", std::string("a ") + Row.Character + " b\n");
+        const TRunResult R = RunCli({"-f", "-s", Settings(""), "-o", "out.pdf", "in.txt"}, Folder.Path());
+        ASSERT_EQ(R.Exit, 0) << R.Err;
+        EXPECT_NE(R.Err.find("1 character that no installed font has"), std::string::npos) << R.Err;
+        EXPECT_NE(R.Err.find(Row.Package), std::string::npos) << R.Err;
+        EXPECT_NE(PdfToTextPages("out.pdf", Folder.Path()).at(0).find("a ? b"), std::string::npos);
+    }
+}
