@@ -550,6 +550,32 @@ void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
         Canvas.TextOut(X, Y, Runs);
         return;
     }
+    Layout(Page, Runs);
+    Canvas.TextOut(X, Y, Runs_);
+}
+
+bool TFallbackFonts::VisualSpans(TPDFPage& Page, const std::vector<TPDFTextRun>& Runs,
+                                 std::vector<TRunSpan>& Spans)
+{
+    Spans.clear();
+    if (std::none_of(Runs.begin(), Runs.end(),
+                     [this](const TPDFTextRun& R) { return HasRightToLeft(R.Text, Escape); }))
+        return false;
+    Layout(Page, Runs);
+    int64_t Left = 0;
+    for (const size_t B : Order_) {
+        const TBlock& Block = Blocks_[B];
+        if (!Spans.empty() && Spans.back().Run == Block.Run && Spans.back().Left + Spans.back().Units == Left)
+            Spans.back().Units += Block.Units;
+        else
+            Spans.push_back({Block.Run, Left, Block.Units});
+        Left += Block.Units;
+    }
+    return true;
+}
+
+void TFallbackFonts::Layout(TPDFPage& Page, const std::vector<TPDFTextRun>& Runs)
+{
     // The pieces point into the runs' texts and into Codes_, which is
     // complete before the first view into it is taken.
     std::vector<TPiece>& Pieces = Pieces_;
@@ -564,11 +590,16 @@ void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
     const TFontCharset Charset = Escape == FallbackEscape(fcCp932) ? fcCp932 : fcWindows1252;
     // A line with right-to-left text is cut into blocks (a character, or
     // text shaped together) that are then put in visual order.
-    const auto StartBlock = [this] {
+    size_t Current = 0; // the run laid out
+    const auto StartBlock = [this, &Current] {
         if (Bidi_) {
             Block_ = static_cast<uint32_t>(Blocks_.size());
-            Blocks_.push_back({Logical_.size(), Logical_.size(), 0, 0});
+            Blocks_.push_back({Logical_.size(), Logical_.size(), 0, 0, 0, Current, 0});
         }
+    };
+    const auto Width = [this](int64_t Units) {
+        if (Bidi_ && !Blocks_.empty())
+            Blocks_.back().Units += Units;
     };
     const auto Logical = [this, &StartBlock](char32_t C) {
         if (Bidi_) {
@@ -594,6 +625,7 @@ void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
                 Pieces.back().Block = Block_;
                 const char32_t C = FontCharacter(Charset, Code);
                 Logical(C ? C : U'?');
+                Width(CodeUnits(Code, Runs[R].Scale));
             }
             if (Next >= To)
                 Before = static_cast<double>(CodeUnits(Code, Runs[R].Scale));
@@ -603,6 +635,7 @@ void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
             Pieces.push_back(PieceOf(Runs[R], R, From, To));
     };
     for (size_t R = 0; R < Runs.size(); ++R) {
+        Current = R;
         const std::string_view Text = Runs[R].Text;
         size_t I = 0;
         while (I < Text.size()) {
@@ -649,6 +682,7 @@ void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
                     Pieces.push_back(PieceOf(Runs[R], R, Lacking, Next));
                 Pieces.back().Block = Block_;
                 Before = static_cast<double>(CodeUnits(Code, Runs[R].Scale));
+                Width(CodeUnits(Code, Runs[R].Scale));
                 From = Next;
             }
             if (At == Text.size())
@@ -668,6 +702,7 @@ void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
                 StartBlock();
                 for (const char32_t C : K.Text)
                     Logical(C);
+                Width(K.Units);
                 AddCluster(Page, Runs[R], K, 0);
             }
             for (; N < Clusters_.size();) {
@@ -685,12 +720,14 @@ void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
                         // A stray escape byte: drawn as the byte it is.
                         Pieces.push_back(PieceOf(Runs[R], R, At + K.Begin, At + K.Begin + 1));
                         Pieces.back().Block = Block_;
+                        Width(CodeUnits(static_cast<unsigned char>(Escape), Runs[R].Scale));
                         I = At + K.Begin + 1;
                         break;
                     }
                     AddCharacter(Page, Runs[R], K.C, *K.Font,
                                  ScaleOf(K.C, *K.Font, CharacterCells(K.C, AmbiguousWide_)));
                     Before = static_cast<double>(K.Units);
+                    Width(K.Units);
                     ++N;
                     continue;
                 }
@@ -698,9 +735,11 @@ void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
                 size_t M = N;
                 while (M < Clusters_.size() && Clusters_[M].Shaped && Clusters_[M].SubRun == K.SubRun)
                     ++M;
-                for (size_t L = N; L < M; ++L)
+                for (size_t L = N; L < M; ++L) {
                     for (const char32_t C : Clusters_[L].Text)
                         Logical(C);
+                    Width(Clusters_[L].Units);
+                }
                 for (size_t L = 0; L < M - N; ++L)
                     AddCluster(Page, Runs[R], Clusters_[K.RightToLeft ? M - 1 - L : N + L], Before);
                 Before = static_cast<double>(Clusters_[M - 1].Units);
@@ -721,7 +760,6 @@ void TFallbackFonts::TextOut(TPDFPage& Page, int32_t X, int32_t Y,
         Run.End = P.EndMark;
         Runs_.push_back(Run);
     }
-    Canvas.TextOut(X, Y, Runs_);
 }
 
 void TFallbackFonts::ReorderPieces(const TPDFTextRun* Runs)
@@ -744,7 +782,8 @@ void TFallbackFonts::ReorderPieces(const TPDFTextRun* Runs)
     }
     // Rule L2: from the highest level to the lowest odd one, every
     // sequence of blocks at that level or higher is turned round.
-    std::vector<size_t> Order(Blocks_.size());
+    std::vector<size_t>& Order = Order_;
+    Order.assign(Blocks_.size(), 0);
     for (size_t B = 0; B < Order.size(); ++B)
         Order[B] = B;
     uint8_t Highest = 0, LowestOdd = 255;

@@ -57,7 +57,20 @@ public:
     void TextOut(TPDFPage& Page, int32_t X, int32_t Y, const std::vector<TPDFTextRun>& Runs,
                  TPDFCanvas* Canvas = nullptr);
 
+    // Where the runs of a line with right-to-left text are drawn once it is
+    // put in visual order: the pieces of each run, from the left, in 1/1000
+    // of the font size. False (and Spans empty) when the line keeps its
+    // order, each run then where its text starts.
+    struct TRunSpan {
+        size_t Run;
+        int64_t Left, Units;
+    };
+    bool VisualSpans(TPDFPage& Page, const std::vector<TPDFTextRun>& Runs,
+                     std::vector<TRunSpan>& Spans);
+
 private:
+    // Lays out the runs of a line in Runs_ (the pieces to draw).
+    void Layout(TPDFPage& Page, const std::vector<TPDFTextRun>& Runs);
     struct TFallback {
         std::unique_ptr<TPDFEmbeddedFont> Font; // until registered
         const TPDFFontEntry* Entry = nullptr;
@@ -143,7 +156,10 @@ private:
     struct TBlock {
         size_t LogicalBegin, LogicalEnd, PieceBegin, PieceEnd;
         uint8_t Level = 0;
+        size_t Run = 0;     // the run it is part of
+        int64_t Units = 0;  // its width
     };
+    std::vector<size_t> Order_; // the blocks in visual order
     std::vector<TBlock> Blocks_;
     uint32_t Block_ = 0; // the block pieces are added to
     std::vector<std::string> Marks_; // the operators that open marked content
