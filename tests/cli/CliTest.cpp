@@ -1121,3 +1121,26 @@ TEST_F(Cli, LostCharactersNameAPackageWithTheirFonts)
         EXPECT_NE(PdfToTextPages("out.pdf", Folder.Path()).at(0).find("a ? b"), std::string::npos);
     }
 }
+
+// In a line with right-to-left text put in visual order, a run's background
+// (--ansi reverse video) lies under that run's text where it is drawn.
+TEST_F(Cli, RightToLeftLinesKeepBackgroundsUnderTheirRuns)
+{
+    for (const char* Code : {"0645", "0E2A"})
+        if (RunProgram("fc-list", {std::string(":charset=") + Code, "family"}, Folder.Path()).Out.empty())
+            GTEST_SKIP() << "no installed font has U+" << Code;
+    Folder.Write("in.log", "مرحبا بالعالم \x1B[7mสวัสดี\x1B[27m ok\n");
+    const TRunResult R = RunCli({"-f", "-s", Settings(""), "--ansi", "-o", "out.pdf", "in.log"}, Folder.Path());
+    ASSERT_EQ(R.Exit, 0) << R.Err;
+    const std::string Qdf = QdfOf(Folder / "out.pdf", Folder.Path());
+    std::smatch Rect;
+    ASSERT_TRUE(std::regex_search(Qdf, Rect, std::regex(R"(([0-9.]+) [0-9.]+ ([0-9.]+) [0-9.]+ re f)")));
+    const double Left = std::stod(Rect[1].str()), Right = Left + std::stod(Rect[2].str());
+    const std::string Boxes =
+        RunProgram("pdftotext", {"-bbox", "-enc", "UTF-8", "out.pdf", "-"}, Folder.Path()).Out;
+    std::smatch Word;
+    ASSERT_TRUE(std::regex_search(Boxes, Word, std::regex(R"re(xMin="([0-9.]+)"[^>]*xMax="([0-9.]+)"[^>]*>สวัสดี<)re")))
+        << Boxes;
+    EXPECT_NEAR(std::stod(Word[1].str()), Left, 0.5);
+    EXPECT_NEAR(std::stod(Word[2].str()), Right, 0.5);
+}
