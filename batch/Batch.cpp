@@ -231,8 +231,9 @@ TBatchResult Convert(const TStringList& Files, const std::string& OutputName,
         TReadOptions Read = Options.Read;
         Read.Roots = Roots;
         Read.NestOutline = Tree;
-        Read.LostCharacters = [&FrontEnd](const std::string& Path, int64_t Lost) {
-            FrontEnd.LostCharacters(Path, Lost);
+        Read.LostCharacters = [&FrontEnd](const std::string& Path, int64_t Lost,
+                                          const std::string& Packages) {
+            FrontEnd.LostCharacters(Path, Lost, Packages);
         };
         Read.InvalidSequences = [&FrontEnd](const std::string& Path, int64_t Count,
                                             const char* Encoding) {
@@ -321,7 +322,7 @@ std::unique_ptr<TProgressView> TBatchFrontEnd::CreateProgressView()
     return nullptr;
 }
 
-void TBatchFrontEnd::LostCharacters(const std::string&, int64_t) {}
+void TBatchFrontEnd::LostCharacters(const std::string&, int64_t, const std::string&) {}
 
 void TBatchFrontEnd::InvalidSequences(const std::string&, int64_t, const char*) {}
 

@@ -49,7 +49,7 @@ public:
     // The conversion, or collecting the files, failed.
     virtual void ReportError(const std::exception& Error) = 0;
     // A file had Lost characters that the font cannot show (printed as "?").
-    virtual void LostCharacters(const std::string& Path, int64_t Lost);
+    virtual void LostCharacters(const std::string& Path, int64_t Lost, const std::string& Packages);
     // A file had Count byte sequences that are no character of its Encoding
     // (printed as "?").
     virtual void InvalidSequences(const std::string& Path, int64_t Count, const char* Encoding);

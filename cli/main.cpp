@@ -233,9 +233,17 @@ public:
             PrintError(Error.what());
     }
     // Told when the conversion has ended and the progress line is gone.
-    void LostCharacters(const std::string& Path, int64_t Lost) override
+    void LostCharacters(const std::string& Path, int64_t Lost, const std::string& Packages) override
     {
-        if (!Options_.Quiet)
+        if (!Options_.Quiet && !Packages.empty())
+            Losses_.push_back(
+                Lost == 1 ? Tr("%1: 1 character that no installed font has, printed as \"?\" (the "
+                               "Debian package with fonts that have it: %2)",
+                               InputDisplayName(Path), Packages)
+                          : Tr("%1: %2 characters that no installed font has, printed as \"?\" (the "
+                               "Debian packages with fonts that have them: %3)",
+                               InputDisplayName(Path), Lost, Packages));
+        else if (!Options_.Quiet)
             Losses_.push_back(
                 Lost == 1 ? Tr("%1: 1 character that no installed font has, printed as \"?\" (the "
                                "Debian packages fonts-noto-core and fonts-symbola have most "

@@ -243,7 +243,7 @@ bool PlaceFileText(TConversionState& State, const std::string& Path, TFileReader
     if (Loss.Invalid > 0 && Read.InvalidSequences)
         Read.InvalidSequences(Path, Loss.Invalid, SourceEncodingName(Decoding.Detected.Encoding));
     if (Loss.Unshowable > 0 && Read.LostCharacters)
-        Read.LostCharacters(Path, Loss.Unshowable);
+        Read.LostCharacters(Path, Loss.Unshowable, Loss.FontPackages);
     return !Cancelled;
 }
 

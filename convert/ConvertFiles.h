@@ -38,8 +38,10 @@ struct TReadOptions {
     // escape sequences are dropped.
     bool Ansi = false;
     // Told of every file with characters the font cannot show (each printed
-    // as "?"): its path as given and how many there were.
-    std::function<void(const std::string& Path, int64_t Lost)> LostCharacters;
+    // as "?"): its path as given, how many there were and the Debian
+    // packages whose fonts have them ("" when not known).
+    std::function<void(const std::string& Path, int64_t Lost, const std::string& Packages)>
+        LostCharacters;
     // Told of every file with byte sequences that are no character of its
     // encoding (each printed as "?"): its path, how many, and the encoding.
     std::function<void(const std::string& Path, int64_t Count, const char* Encoding)>

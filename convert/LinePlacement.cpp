@@ -70,6 +70,7 @@ void DrawStyledSegment(TConversionState& State, TFileText& Text, int X, double Y
     Pieces.clear();
     TPDFCanvas& Canvas = State.Page->Canvas();
     const float Scale = static_cast<float>(Canvas.Font().Size) / 1000.0f;
+    std::vector<size_t> RunOf; // the style run of each piece
     for (size_t I = 0; I < Runs.size(); ++I) {
         const size_t End = I + 1 < Runs.size() ? Runs[I + 1].Start : Segment.size();
         if (End <= Runs[I].Start)
@@ -77,23 +78,29 @@ void DrawStyledSegment(TConversionState& State, TFileText& Text, int X, double Y
         const std::string_view Piece = Segment.substr(Runs[I].Start, End - Runs[I].Start);
         Pieces.push_back({StyleFont(State, Text, Runs[I].Style), Piece, 100,
                           Runs[I].Style.Foreground()});
-        if (TColor Behind; Runs[I].Style.Behind(Behind)) {
-            const auto Left = static_cast<float>(TextUnits(State, Segment.substr(0, Runs[I].Start)));
-            Canvas.FillBehindText(static_cast<float>(X) + Scale * Left, Y,
-                                  Scale * static_cast<float>(TextUnits(State, Piece)), Behind);
-        }
+        RunOf.push_back(I);
     }
+    // Where each run is drawn: after the runs before it, or where a line
+    // with right-to-left text puts it.
+    std::vector<TFallbackFonts::TRunSpan> Spans;
+    const bool Decorated = std::any_of(Runs.begin(), Runs.end(), [](const auto& Run) {
+        TColor Behind;
+        return Run.Style.Underline || Run.Style.Behind(Behind);
+    });
+    if (!Decorated || !State.Fallback->VisualSpans(*State.Page, Pieces, Spans))
+        for (size_t P = 0; P < Pieces.size(); ++P)
+            Spans.push_back({P, TextUnits(State, Segment.substr(0, Runs[RunOf[P]].Start)),
+                             TextUnits(State, Pieces[P].Text)});
+    for (const auto& Span : Spans)
+        if (TColor Behind; Runs[RunOf[Span.Run]].Style.Behind(Behind))
+            Canvas.FillBehindText(static_cast<float>(X) + Scale * static_cast<float>(Span.Left), Y,
+                                  Scale * static_cast<float>(Span.Units), Behind);
     State.Fallback->TextOut(*State.Page, X, Y, Pieces);
-    for (size_t I = 0; I < Runs.size(); ++I) {
-        const size_t End = I + 1 < Runs.size() ? Runs[I + 1].Start : Segment.size();
-        if (!Runs[I].Style.Underline || End <= Runs[I].Start)
-            continue;
-        const auto Left = static_cast<float>(TextUnits(State, Segment.substr(0, Runs[I].Start)));
-        const auto Length = static_cast<float>(
-            TextUnits(State, Segment.substr(Runs[I].Start, End - Runs[I].Start)));
-        Canvas.DrawUnderline(static_cast<float>(X) + Scale * Left, Y, Scale * Length,
-                             Runs[I].Style.Foreground());
-    }
+    for (const auto& Span : Spans)
+        if (Runs[RunOf[Span.Run]].Style.Underline)
+            Canvas.DrawUnderline(static_cast<float>(X) + Scale * static_cast<float>(Span.Left), Y,
+                                 Scale * static_cast<float>(Span.Units),
+                                 Runs[RunOf[Span.Run]].Style.Foreground());
 }
 
 // Writes one segment on the current page and begins the next page as soon

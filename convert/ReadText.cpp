@@ -290,7 +290,7 @@ void ReadTextPieces(TFileReader& Reader, const TTextDecoding& Decoding,
             Text = TextBeforeZeroByte(Decoded);
             Ended = Ended || Text.size() < Decoded.size();
             if (Loss)
-                *Loss = {Decoder->LostCharacters(), Decoder->InvalidSequences()};
+                *Loss = {Decoder->LostCharacters(), Decoder->InvalidSequences(), Decoder->LostFontPackages()};
         } else if (Last) {
             return;
         }

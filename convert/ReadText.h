@@ -84,6 +84,7 @@ TTextDecoding DetectFileEncoding(TFileReader& Reader, TTextEncoding Choice, TFon
 struct TTextLoss {
     int64_t Unshowable = 0;
     int64_t Invalid = 0;
+    std::string FontPackages; // with fonts for the characters lost
 };
 
 // Opens an input path for reading in pieces (kStandardStream: standard input).

@@ -96,8 +96,31 @@ TLineWrapper::~TLineWrapper() = default;
 
 void TLineWrapper::Add(std::string_view Character)
 {
+    if (Character.size() > 1 && static_cast<unsigned char>(Character[0]) == Escape_) {
+        Escaped_.append(Character);
+        return;
+    }
+    AddEscaped();
+    AddUnits(Character, Meter_->Meter.Units(Character));
+}
+
+void TLineWrapper::AddEscaped()
+{
+    if (Escaped_.empty())
+        return;
+    const std::string Run = std::move(Escaped_);
+    Escaped_.clear();
+    size_t Begin = 0;
+    Meter_->Font.Fallback->ClusterUnits(Run, [&](size_t End, int64_t Units) {
+        AddUnits(std::string_view(Run).substr(Begin, End - Begin), Units);
+        Begin = End;
+    });
+}
+
+void TLineWrapper::AddUnits(std::string_view Character, int64_t Units)
+{
     Segment_.append(Character);
-    SegmentUnits_ += Meter_->Meter.Units(Character);
+    SegmentUnits_ += Units;
     HasCharacter_ = true;
     if (Meter_->Meter.Width(Segment_, SegmentUnits_) >= Limit_)
         EndSegment();
@@ -113,6 +136,7 @@ void TLineWrapper::EndSegment()
 
 size_t TLineWrapper::AddSingleBytes(std::string_view Bytes, size_t I)
 {
+    AddEscaped();
     // The same rule as Add, character by character, with the limit turned
     // into a sum of units: the run is copied once, not byte by byte.
     const size_t Start = I;
@@ -180,6 +204,7 @@ void TLineWrapper::Finish()
         Add(Held_);
         Held_.clear();
     }
+    AddEscaped();
     if (HasCharacter_)
         OnSegment_(Segment_);
     Segment_.clear();

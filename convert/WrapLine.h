@@ -43,6 +43,10 @@ public:
 
 private:
     void Add(std::string_view Character);
+    // Adds a character or cluster of Units width units.
+    void AddUnits(std::string_view Text, int64_t Units);
+    // Adds the escaped characters held in Escaped_, cluster by cluster.
+    void AddEscaped();
     // Bytes of the character that starts Bytes (at least the bytes there
     // when they cannot tell yet): a lead byte and its trail byte, an escaped
     // fallback character, or one byte.
@@ -65,6 +69,8 @@ private:
     bool HasCharacter_ = false;
     int Escape_ = -1;  // the escape byte of fallback characters, if any
     std::string Held_; // the start of a character that the last part cut
+    std::string Escaped_; // escaped characters one after the other, measured
+                          // together as they are drawn
 };
 
 // Widths of texts summed character by character, exactly as TextWidth

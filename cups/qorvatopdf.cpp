@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         ProfileFile Settings = ProfileFile::FromText("");
         for (const TStoredValue& V : Job.Settings)
             Settings.WriteString(V.Section, V.Key, V.Value);
-        Job.Read.LostCharacters = [](const std::string&, int64_t Lost) {
+        Job.Read.LostCharacters = [](const std::string&, int64_t Lost, const std::string&) {
             TFilterProgress::Info(Tr("%1 characters not in the fonts, printed as \"?\"", Lost));
         };
         Job.Read.InvalidSequences = [](const std::string&, int64_t Count, const char* Encoding) {

@@ -165,6 +165,7 @@ void TPDFCanvas::TextOut(int32_t X, double Y, const std::vector<TPDFTextRun>& Ru
     WritePosition(X, Y);
     const TPDFFontEntry* Current = Runs.front().Font;
     float Scale = 100;
+    float Rise = 0;
     TColor Color = Font_.Color;
     for (const TPDFTextRun& Run : Runs) {
         if (Run.Color && *Run.Color != Color) {
@@ -173,10 +174,12 @@ void TPDFCanvas::TextOut(int32_t X, double Y, const std::vector<TPDFTextRun>& Ru
             Content_ += ' ';
         }
         WriteFontAndScale(Run, Current, Scale);
-        WriteText(Run.Text, Run.Font);
-        Content_ += " Tj ";
+        WriteShown(Run, Rise);
     }
-    // The scaling outlives the text object; the next text expects none.
+    // The scaling and the rise outlive the text object; the next text
+    // expects neither.
+    if (Rise != 0)
+        Content_ += "0 Ts ";
     if (Scale != 100)
         Content_ += "100 Tz ";
     Content_.back() = '\n';
@@ -191,6 +194,7 @@ void TPDFCanvas::WriteStyledRuns(int32_t X, double Y, const std::vector<TPDFText
     TColor Color = Font_.Color;
     bool Bolder = false;
     std::optional<bool> Slanted;
+    float Rise = 0;
     float Advance = 0; // of the runs written, in points
     for (const TPDFTextRun& Run : Runs) {
         if (DrawnSlanted(Run) != Slanted) {
@@ -224,19 +228,42 @@ void TPDFCanvas::WriteStyledRuns(int32_t X, double Y, const std::vector<TPDFText
             Content_ += ' ';
         }
         WriteFontAndScale(Run, Current, Scale);
-        WriteText(Run.Text, Run.Font);
-        Content_ += " Tj ";
+        WriteShown(Run, Rise);
         if (Run.Font && Run.Font->Embedded)
-            Advance += static_cast<float>(Run.Font->Embedded->TextUnits(Run.Text)) * Scale / 100.0f
-                       * static_cast<float>(Font_.Size) / 1000.0f;
+            Advance += (static_cast<float>(Run.Font->Embedded->TextUnits(Run.Text)) - Run.Shift)
+                       * Scale / 100.0f * static_cast<float>(Font_.Size) / 1000.0f;
     }
-    // The rendering mode and the scaling outlive the text object.
+    // The rendering mode, the rise and the scaling outlive the text object.
     if (Bolder)
         Content_ += "0 Tr ";
+    if (Rise != 0)
+        Content_ += "0 Ts ";
     if (Scale != 100)
         Content_ += "100 Tz ";
     Content_.back() = '\n';
     Content_ += "ET\n";
+}
+
+void TPDFCanvas::WriteShown(const TPDFTextRun& Run, float& Rise)
+{
+    Content_ += Run.Begin;
+    if (Run.Rise != Rise) {
+        Rise = Run.Rise;
+        AppendFixed2(Content_, Rise * static_cast<float>(Font_.Size) / 1000.0f);
+        Content_ += "Ts ";
+    }
+    if (Run.Shift == 0) {
+        WriteText(Run.Text, Run.Font);
+        Content_ += " Tj ";
+    } else {
+        Content_ += '[';
+        AppendFixed2(Content_, Run.Shift);
+        if (!Run.Text.empty())
+            WriteText(Run.Text, Run.Font);
+        Content_ += "] TJ ";
+    }
+    if (Run.End)
+        Content_ += "EMC ";
 }
 
 void TPDFCanvas::WriteFontAndScale(const TPDFTextRun& Run, const TPDFFontEntry*& Current,

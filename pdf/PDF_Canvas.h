@@ -50,6 +50,15 @@ struct TPDFTextRun {
     std::optional<TColor> Color = std::nullopt;
     bool Bolder = false;
     bool Slanted = false;
+    // Placing shaped glyphs: a move back (leftwards) before the text, and
+    // the baseline raised, both in 1/1000 of the font size (scaled by
+    // Scale as the text is).
+    float Shift = 0;
+    float Rise = 0;
+    // Marked content: Begin (operators up to BDC) is written before the run,
+    // EMC after it when End.
+    std::string_view Begin = {};
+    bool End = false;
 };
 
 class TPDFCanvas : public TPersistent {
@@ -115,6 +124,9 @@ private:
     // text, made anew only when one of them changes.
     const std::string& TextHead(const TPDFFontEntry* Font);
     void WriteText(std::string_view Text, const TPDFFontEntry* Font);
+    // The run's text shown (Tj, or TJ with its shift), its rise and marked
+    // content written first; Rise is the text rise in force.
+    void WriteShown(const TPDFTextRun& Run, float& Rise);
     // "X Y Td " of a text whose line top is at Y.
     void WritePosition(int32_t X, double Y);
     // "/Fn size Tf " and "scale Tz " where Run changes them from Current and

@@ -66,6 +66,14 @@ std::string Utf16Hex(char32_t C)
     return Hex4(0xD800 + (C >> 10)) + Hex4(0xDC00 + (C & 0x3FF));
 }
 
+std::string Utf16Hex(std::u32string_view Text)
+{
+    std::string Out;
+    for (const char32_t C : Text)
+        Out += Utf16Hex(C);
+    return Out;
+}
+
 // A CMap program: its character collection, name, type, code space and the
 // mappings in sections of at most 100 lines ("N beginbfchar" ...).
 std::string CMapText(const std::string& SystemInfo, const std::string& Name, int Type,
@@ -159,7 +167,93 @@ TPDFEmbeddedFont::TPDFEmbeddedFont(const std::string& Path, int Index)
         PostScriptName_ = "Font";
 }
 
+struct TPDFEmbeddedFont::TShaper {
+    hb_font_t* Font = nullptr;
+    hb_buffer_t* Buffer = nullptr;
+    double Scale = 1; // font units to 1/1000 of the size
+    ~TShaper()
+    {
+        hb_buffer_destroy(Buffer);
+        hb_font_destroy(Font);
+    }
+};
+
 TPDFEmbeddedFont::~TPDFEmbeddedFont() = default;
+
+std::vector<TPDFEmbeddedFont::TShapedGlyph> TPDFEmbeddedFont::Shape(std::u32string_view Text,
+                                                                    bool RightToLeft) const
+{
+    if (!Shaper_) {
+        auto Shaper = std::make_unique<TShaper>();
+        hb_blob_t* Blob = hb_blob_create_from_file_or_fail(Path_.c_str());
+        if (!Blob)
+            throw Exception(Tr("cannot read the font %1", Path_));
+        hb_face_t* Face = hb_face_create(Blob, static_cast<unsigned>(Index_));
+        hb_blob_destroy(Blob);
+        Shaper->Font = hb_font_create(Face);
+        Shaper->Scale = 1000.0 / std::max(1u, hb_face_get_upem(Face));
+        hb_face_destroy(Face);
+        Shaper->Buffer = hb_buffer_create();
+        if (!hb_buffer_allocation_successful(Shaper->Buffer))
+            throw EOutOfMemory(Tr(kOutOfMemoryText));
+        Shaper_ = std::move(Shaper);
+    }
+    hb_buffer_t* Buffer = Shaper_->Buffer;
+    hb_buffer_reset(Buffer);
+    hb_buffer_add_utf32(Buffer, reinterpret_cast<const uint32_t*>(Text.data()),
+                        static_cast<int>(Text.size()), 0, static_cast<int>(Text.size()));
+    hb_buffer_guess_segment_properties(Buffer);
+    hb_buffer_set_direction(Buffer, RightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_cluster_level(Buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
+    hb_buffer_set_flags(Buffer, static_cast<hb_buffer_flags_t>(
+                                    HB_BUFFER_FLAG_BOT | HB_BUFFER_FLAG_EOT
+                                    | HB_BUFFER_FLAG_DO_NOT_INSERT_DOTTED_CIRCLE
+                                    | HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES));
+    hb_shape(Shaper_->Font, Buffer, nullptr, 0);
+    unsigned Count = 0;
+    const hb_glyph_info_t* Info = hb_buffer_get_glyph_infos(Buffer, &Count);
+    const hb_glyph_position_t* Position = hb_buffer_get_glyph_positions(Buffer, &Count);
+    std::vector<TShapedGlyph> Glyphs;
+    Glyphs.reserve(Count);
+    const double Scale = Shaper_->Scale;
+    for (unsigned I = 0; I < Count; ++I)
+        Glyphs.push_back({static_cast<uint16_t>(Info[I].codepoint <= 0xFFFF ? Info[I].codepoint : 0),
+                          Info[I].cluster, Position[I].x_advance * Scale,
+                          Position[I].x_offset * Scale, Position[I].y_offset * Scale});
+    return Glyphs;
+}
+
+double TPDFEmbeddedFont::InkCenter(uint16_t Glyph) const
+{
+    if (FT_Load_Glyph(Face_->Face, Glyph, FT_LOAD_NO_SCALE) != 0)
+        return 0;
+    const FT_Glyph_Metrics& M = Face_->Face->glyph->metrics;
+    const long Em = Face_->Face->units_per_EM > 0 ? Face_->Face->units_per_EM : 1000;
+    return (static_cast<double>(M.horiBearingX) + static_cast<double>(M.width) / 2) * 1000.0 / Em;
+}
+
+std::u32string TPDFEmbeddedFont::PlainText(uint16_t Glyph) const
+{
+    if (const auto Text = GlyphTexts_.find(Glyph); Text != GlyphTexts_.end())
+        return Text->second;
+    const auto Found = Used_.find(Glyph);
+    return Found == Used_.end() || Found->second == 0 ? std::u32string()
+                                                      : std::u32string(1, Found->second);
+}
+
+void TPDFEmbeddedFont::AppendGlyph(uint16_t Glyph, std::u32string_view Text, std::string& Codes)
+{
+    uint16_t Code = Glyph;
+    if (Glyph != 0) {
+        const auto [It, Added] = Used_.emplace(Glyph, Text.size() == 1 ? Text[0] : 0);
+        if (Added && Text.size() != 1)
+            GlyphTexts_.emplace(Glyph, Text);
+        if (!Added && PlainText(Glyph) != Text)
+            Code = CodeOf(Glyph, Text);
+    }
+    Codes += static_cast<char>(Code >> 8);
+    Codes += static_cast<char>(Code & 0xFF);
+}
 
 uint16_t TPDFEmbeddedFont::Glyph(char32_t C) const
 {
@@ -180,13 +274,15 @@ void TPDFEmbeddedFont::AppendCode(char32_t C, std::string& Codes)
 {
     const uint16_t G = Glyph(C);
     const auto [It, Added] = Used_.emplace(G, G ? C : 0);
-    const uint16_t Code = Added || It->second == C || G == 0 ? G : CodeOf(G, C);
+    const uint16_t Code =
+        Added || It->second == C || G == 0 ? G : CodeOf(G, std::u32string_view(&C, 1));
     Codes += static_cast<char>(Code >> 8);
     Codes += static_cast<char>(Code & 0xFF);
 }
 
-uint16_t TPDFEmbeddedFont::CodeOf(uint16_t Glyph, char32_t C)
+uint16_t TPDFEmbeddedFont::CodeOf(uint16_t Glyph, std::u32string_view Text)
 {
+    const std::u32string C(Text);
     const auto Found = SharedCids_.find({Glyph, C});
     if (Found != SharedCids_.end())
         return Found->second;
@@ -342,6 +438,9 @@ std::string TPDFEmbeddedFont::SubsetTag() const
     uint64_t Hash = 1469598103934665603ULL;
     for (const auto& [G, C] : Used_)
         Hash = (Hash ^ (G * 31u + C)) * 1099511628211ULL;
+    for (const auto& [G, Text] : GlyphTexts_)
+        for (const char32_t C : Text)
+            Hash = (Hash ^ (G * 31u + C)) * 1099511628211ULL;
     std::string Tag;
     for (int I = 0; I < 6; ++I) {
         Tag += static_cast<char>('A' + Hash % 26);
@@ -458,10 +557,11 @@ std::string TPDFEmbeddedFont::ToUnicodeMap() const
         Ranges = CodeSpaceRanges();
     } else {
         for (const auto& [G, C] : Used_)
-            if (C)
-                Lines.push_back("<" + Hex4(G) + "> <" + Utf16Hex(C) + ">");
+            if (const std::u32string Text = PlainText(G); !Text.empty())
+                Lines.push_back("<" + Hex4(G) + "> <" + Utf16Hex(Text) + ">");
         for (const auto& [Cid, Shared] : Shared_)
-            Lines.push_back("<" + Hex4(Cid) + "> <" + Utf16Hex(Shared.second) + ">");
+            if (!Shared.second.empty())
+                Lines.push_back("<" + Hex4(Cid) + "> <" + Utf16Hex(Shared.second) + ">");
         Ranges = "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     }
     return CMapText("/Registry (Adobe) /Ordering (UCS) /Supplement 0", "Adobe-Identity-UCS", 2,

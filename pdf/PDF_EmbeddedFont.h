@@ -51,6 +51,24 @@ public:
     // is given back as itself.
     void AppendCode(char32_t C, std::string& Codes);
 
+    // A glyph as the shaper places it: its cluster (the index of the
+    // cluster's first character in the shaped text), advance and offsets in
+    // 1/1000 of the font size.
+    struct TShapedGlyph {
+        uint16_t Glyph;
+        uint32_t Cluster;
+        double Advance, XOffset, YOffset;
+    };
+    // Shapes Text (one script, one direction) with the font's layout
+    // tables: the glyphs in visual order (left to right).
+    std::vector<TShapedGlyph> Shape(std::u32string_view Text, bool RightToLeft) const;
+    // The middle of the glyph's ink from its origin, in 1/1000 of the size.
+    double InkCenter(uint16_t Glyph) const;
+    // Appends the code of a glyph the shaper chose to Codes; copying it
+    // gives back Text (the whole cluster for a ligature, nothing for the
+    // further glyphs of a cluster).
+    void AppendGlyph(uint16_t Glyph, std::u32string_view Text, std::string& Codes);
+
     // A byte encoding instead of Identity-H, for text whose bytes are
     // already those of a single- or double-byte code page: a byte for which
     // LeadBytes holds true starts a two-byte code, every other byte is one
@@ -94,7 +112,9 @@ private:
     std::string WidthArray() const;
     std::string ToUnicodeMap() const;
     // The number under which C, drawn with Glyph, is written.
-    uint16_t CodeOf(uint16_t Glyph, char32_t C);
+    uint16_t CodeOf(uint16_t Glyph, std::u32string_view Text);
+    // The text copying the glyph's own number gives back.
+    std::u32string PlainText(uint16_t Glyph) const;
     // The CIDToGIDMap stream's data (two bytes a CID), for a byte encoding
     // or a font with characters sharing a glyph.
     std::string CidToGidMap() const;
@@ -115,6 +135,11 @@ private:
     std::map<uint16_t, char32_t> Used_; // glyph -> its character (0: none known)
     // CIDs past the font's glyphs, of characters whose glyph was used for
     // another character first: CID -> glyph and character.
-    std::map<uint16_t, std::pair<uint16_t, char32_t>> Shared_;
-    std::map<std::pair<uint16_t, char32_t>, uint16_t> SharedCids_; // the reverse
+    std::map<uint16_t, std::pair<uint16_t, std::u32string>> Shared_;
+    std::map<std::pair<uint16_t, std::u32string>, uint16_t> SharedCids_; // the reverse
+    // Glyphs first drawn for a text other than one character (a ligature,
+    // a further glyph of a cluster): glyph -> that text.
+    std::map<uint16_t, std::u32string> GlyphTexts_;
+    struct TShaper;
+    mutable std::unique_ptr<TShaper> Shaper_; // made at the first Shape
 };

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -213,5 +214,24 @@ int CharacterCells(char32_t C, bool AmbiguousWide)
     case U_EA_FULLWIDTH: return 2;
     case U_EA_AMBIGUOUS: return AmbiguousWide && !u_isalpha(U) ? 2 : 1;
     default: return 1;
+    }
+}
+
+const char* FontPackageFor(char32_t C)
+{
+    const auto Code = static_cast<UChar32>(C);
+    if (u_hasBinaryProperty(Code, UCHAR_EMOJI_PRESENTATION))
+        return "fonts-noto-color-emoji";
+    UErrorCode Error = U_ZERO_ERROR;
+    switch (uscript_getScript(Code, &Error)) {
+    case USCRIPT_HAN: case USCRIPT_HIRAGANA: case USCRIPT_KATAKANA: case USCRIPT_HANGUL:
+    case USCRIPT_BOPOMOFO: case USCRIPT_YI:
+        return "fonts-noto-cjk";
+    case USCRIPT_COMMON: case USCRIPT_INHERITED:
+        if (u_charType(Code) == U_OTHER_SYMBOL || u_charType(Code) == U_MATH_SYMBOL)
+            return "fonts-symbola";
+        return "fonts-noto-core";
+    default:
+        return "fonts-noto-core";
     }
 }

@@ -58,3 +58,8 @@ std::vector<std::string> InstalledFamilies();
 // drawing and symbols, when AmbiguousWide), 0 for
 // combining marks and other characters without width, 1 otherwise.
 int CharacterCells(char32_t C, bool AmbiguousWide);
+
+// The Debian package whose fonts have C, for a message about a character no
+// installed font has: by its script and kind (CJK, emoji, symbols, and
+// fonts-noto-core for the other scripts).
+const char* FontPackageFor(char32_t C);

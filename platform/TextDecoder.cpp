@@ -1,14 +1,18 @@
 // The decoder into a font's bytes, the font-text helpers and the UTF-8 validator.
 #include "platform/TextDecoder.h"
+
+#include "platform/FontFinder.h"
 #include "platform/Messages.h"
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/IcuConverter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
+#include <vector>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
@@ -34,7 +38,16 @@ struct TFromUnicodeContext {
     int64_t* Lost;
     TFallbackCheck* Fallback;
     TFontCharset Charset;
+    std::vector<std::string>* Packages = nullptr; // of the characters lost
 };
+
+// Notes the package whose fonts have C, once.
+void NoteLostFont(std::vector<std::string>& Packages, char32_t C)
+{
+    const std::string Package = FontPackageFor(C);
+    if (std::find(Packages.begin(), Packages.end(), Package) == Packages.end())
+        Packages.push_back(Package);
+}
 
 // A character the font's encoding lacks is escaped when the fallback draws
 // it, and becomes one "?" otherwise.
@@ -55,6 +68,8 @@ extern "C" void LostFromUnicode(const void* Context, UConverterFromUnicodeArgs* 
         return;
     }
     ++*C->Lost;
+    if (C->Fallback && C->Packages && Reason == UCNV_UNASSIGNED)
+        NoteLostFont(*C->Packages, static_cast<char32_t>(CodePoint));
     ucnv_cbFromUWriteBytes(Args, "?", 1, 0, Error);
 }
 
@@ -201,6 +216,7 @@ struct TTextDecoder::TState {
     bool Started = false;
     int64_t Lost = 0;    // characters the font cannot show
     int64_t Invalid = 0; // sequences that are no character of the source
+    std::vector<std::string> Packages; // with fonts for the characters lost
     TFromUnicodeContext Context{};
     std::u16string Wide;   // a piece as UTF-16 (Windows-1252 with fallback)
     char16_t HeldHigh = 0; // a high surrogate whose pair has not come yet
@@ -210,7 +226,7 @@ TTextDecoder::TTextDecoder(TSourceEncoding Source, TFontCharset Target, TFallbac
     : State_(std::make_unique<TState>())
 {
     TState& S = *State_;
-    S.Context = {&S.Lost, Fallback, Target};
+    S.Context = {&S.Lost, Fallback, Target, &S.Packages};
     S.From = OpenConverter(SourceName(Source));
     S.To = OpenConverter(Target == fcCp932 ? "windows-31j" : "windows-1252");
     // Without a fallback font, the one-way mappings take the characters that
@@ -228,6 +244,14 @@ TTextDecoder::TTextDecoder(TSourceEncoding Source, TFontCharset Target, TFallbac
 TTextDecoder::~TTextDecoder() = default;
 
 int64_t TTextDecoder::LostCharacters() const { return State_->Lost; }
+
+std::string TTextDecoder::LostFontPackages() const
+{
+    std::string Out;
+    for (const std::string& Package : State_->Packages)
+        Out += (Out.empty() ? "" : ", ") + Package;
+    return Out;
+}
 
 int64_t TTextDecoder::InvalidSequences() const { return State_->Invalid; }
 
@@ -299,6 +323,7 @@ void TTextDecoder::ConvertToWindows1252(std::string_view Piece, bool Last, std::
             AppendFallbackCharacter(Out, fcWindows1252, C);
         else {
             ++S.Lost;
+            NoteLostFont(S.Packages, C);
             Out += '?';
         }
     };

@@ -84,6 +84,9 @@ public:
     void Convert(std::string_view Piece, bool Last, std::string& Out);
     // Characters of the text that the font cannot show, each now a "?".
     int64_t LostCharacters() const;
+    // The Debian packages whose fonts have those characters (with a fallback:
+    // no installed font has them), one after the other with ", ".
+    std::string LostFontPackages() const;
     // Byte sequences that are no character of the source encoding (or a
     // character cut by the end), each now a "?".
     int64_t InvalidSequences() const;

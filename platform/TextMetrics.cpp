@@ -77,17 +77,45 @@ int64_t UnitsWithFallback(Metrics metrics, const uint16_t* widths, std::string_v
             return units + Units(metrics, widths, text);
         const size_t at = static_cast<size_t>(static_cast<const char*>(found) - text.data());
         units += Units(metrics, widths, text.substr(0, at));
-        size_t next = at + 1;
-        char32_t c = 0;
-        if (next < text.size() && DecodeUtf8(text, next, c))
-            units += fallback.FallbackUnits(c);
-        else
+        const size_t end = FallbackRunEnd(text, at, fallback.Escape);
+        if (end == at) {
             units += Units(metrics, widths, text.substr(at, 1)); // a stray escape byte
-        text.remove_prefix(next);
+            text.remove_prefix(at + 1);
+            continue;
+        }
+        fallback.ClusterUnits(text.substr(at, end - at),
+                              [&units](size_t, int64_t clusterUnits) { units += clusterUnits; });
+        text.remove_prefix(end);
     }
 }
 
 } // namespace
+
+size_t FallbackRunEnd(std::string_view Text, size_t At, unsigned char Escape)
+{
+    size_t End = At;
+    while (End + 1 < Text.size() && static_cast<unsigned char>(Text[End]) == Escape) {
+        size_t Next = End + 1;
+        char32_t C = 0;
+        if (!DecodeUtf8(Text, Next, C))
+            break;
+        End = Next;
+    }
+    return End;
+}
+
+void TFallbackMeasure::ClusterUnits(std::string_view Run,
+                                    const std::function<void(size_t End, int64_t Units)>& Visit) const
+{
+    for (size_t At = 0; At < Run.size();) {
+        size_t Next = At + 1;
+        char32_t C = 0;
+        if (!DecodeUtf8(Run, Next, C))
+            Next = Run.size();
+        Visit(Next, FallbackUnits(C));
+        At = Next;
+    }
+}
 
 int64_t HalfPointHeight(const TMeasureFont& Font)
 {

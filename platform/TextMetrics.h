@@ -2,7 +2,9 @@
 // replaced by the metrics of the font the PDF names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,12 +13,22 @@ class TFallbackMeasure {
 public:
     // The width of C in 1/1000 of the character height.
     virtual int64_t FallbackUnits(char32_t C) const = 0;
+    // The clusters of Run, escaped characters one after the other, as they
+    // are drawn: Visit(End, Units) for each in turn, End the offset in Run
+    // where it ends and Units its width. Here every character is a cluster
+    // of its FallbackUnits; fonts that shape text join characters.
+    virtual void ClusterUnits(std::string_view Run,
+                              const std::function<void(size_t End, int64_t Units)>& Visit) const;
     // The escape byte that starts such a character in the measured text.
     unsigned char Escape = 0xFF;
 
 protected:
     ~TFallbackMeasure() = default;
 };
+
+// The end of the escaped characters (escape byte and UTF-8) that follow one
+// another in Text from At on; At when none starts there.
+size_t FallbackRunEnd(std::string_view Text, size_t At, unsigned char Escape);
 
 // The measuring font: face name (UTF-8), character set (128 Shift-JIS,
 // 0 ANSI, 1 default) and height. A negative height is a character height of

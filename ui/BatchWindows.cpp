@@ -184,7 +184,7 @@ void TBatchWindows::Skipped(const std::string& Path, const std::string& Reason)
                   .arg(QString::fromStdString(Path), QString::fromStdString(Reason));
 }
 
-void TBatchWindows::LostCharacters(const std::string& Path, int64_t Lost)
+void TBatchWindows::LostCharacters(const std::string& Path, int64_t Lost, const std::string&)
 {
     const int Count = static_cast<int>(std::min<int64_t>(Lost, INT_MAX));
     Notes_ << QCoreApplication::translate("TBatchWindows", "%1: フォントにない %n 文字を「?」で印字しました。",

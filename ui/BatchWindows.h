@@ -31,7 +31,7 @@ public:
     void OpenInViewer(const std::string& OutputName) override;
     // Kept for the closing message.
     void Skipped(const std::string& Path, const std::string& Reason) override;
-    void LostCharacters(const std::string& Path, int64_t Lost) override;
+    void LostCharacters(const std::string& Path, int64_t Lost, const std::string& Packages) override;
     void Warning(const std::string& Message) override;
     void Converted(const std::string& OutputName) override;
 

@@ -76,9 +76,9 @@ public:
     {
         OnWindowThread([&] { Windows_.ReportError(Error); });
     }
-    void LostCharacters(const std::string& Path, int64_t Lost) override
+    void LostCharacters(const std::string& Path, int64_t Lost, const std::string& Packages) override
     {
-        OnWindowThread([&] { Windows_.LostCharacters(Path, Lost); });
+        OnWindowThread([&] { Windows_.LostCharacters(Path, Lost, Packages); });
     }
     void Warning(const std::string& Message) override
     {

@@ -1049,3 +1049,141 @@ TEST_F(Cli, DefaultExampleLooksTheSameWithoutFontsAndCopiesExactly)
 }
 
 } // namespace
+
+// Scripts that need a shaper, drawn as their fonts shape them, in a
+// monospaced face (cells), a proportional one and a Japanese one: an Arabic
+// word joins (its glyphs differ from those of the same letters kept apart by
+// ZERO WIDTH NON-JOINER) and comes back in logical order; e + U+0301 leaves
+// the next character where é does; Thai, Devanagari and Hebrew come back
+// exactly. A row whose script no installed font has is skipped, saying
+// so.
+TEST_F(Cli, ScriptsAreShapedAsTheyAreWritten)
+{
+    // The glyph codes a page's text shows (hexadecimal strings outside
+    // marked content's own text).
+    const auto Glyphs = [&](const std::string& Pdf) {
+        const std::string Qdf = QdfOf(Folder / Pdf, Folder.Path());
+        std::string Codes;
+        static const std::regex Hex(R"((^|[^<])<([0-9a-fA-F]+)>)");
+        for (auto It = std::sregex_iterator(Qdf.begin(), Qdf.end(), Hex); It != std::sregex_iterator(); ++It)
+            if ((*It)[2].str().rfind("FEFF", 0) != 0 && (*It)[2].str().rfind("feff", 0) != 0)
+                Codes += (*It)[2].str() + " ";
+        return Codes;
+    };
+    // The right edges of the words on the first page that are one of Words
+    // (pdftotext -bbox), in reading order.
+    const auto RightEdges = [&](const std::string& Pdf, const std::vector<std::string>& Words) {
+        const std::string Boxes =
+            RunProgram("pdftotext", {"-bbox", "-enc", "UTF-8", "-f", "1", "-l", "1", Pdf, "-"}, Folder.Path()).Out;
+        static const std::regex Box(R"re(xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+        std::vector<double> Edges;
+        for (auto It = std::sregex_iterator(Boxes.begin(), Boxes.end(), Box); It != std::sregex_iterator(); ++It)
+            if (std::find(Words.begin(), Words.end(), (*It)[2].str()) != Words.end())
+                Edges.push_back(std::stod((*It)[1].str()));
+        return Edges;
+    };
+    struct {
+        const char* Name;
+        const char* Needs; // a character of the script, for fc-list
+        std::string Text;
+        std::string Apart; // the same letters kept from joining ("": none)
+    } const Rows[] = {
+        {"Arabic", "0645", "مرحبا بالعالم", "م\u200Cر\u200Cح\u200Cب\u200Cا ب\u200Cا\u200Cل\u200Cع\u200Cا\u200Cل\u200Cم"},
+        {"Thai", "0E2A", "สวัสดีที่นี่ ภาษาไทย", ""},
+        {"Devanagari", "0915", "नमस्ते क्षिति हिन्दी", ""},
+        {"Hebrew", "05E9", "שלום עולם", ""},
+        {"combining mark", "0301", "xe\u0301x", ""},
+    };
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        if (RunProgram("fc-list", {std::string(":charset=") + Row.Needs, "family"}, Folder.Path()).Out.empty()) {
+            std::printf("skipped: no installed font has %s (U+%s)\n", Row.Name, Row.Needs);
+            continue;
+        }
+        for (const char* Face : {"courier", "helvetica", "gothic"}) {
+            SCOPED_TRACE(Face);
+            const std::string Line = Row.Name == std::string("combining mark") ? Row.Text + "\nx\u00E9x" : Row.Text;
+            Folder.Write("in.txt", Line + "\n");
+            TRunResult R = RunCli({"-f", "-s", Settings(""), "--font", Face, "--no-compress", "-o", "out.pdf", "in.txt"},
+                                  Folder.Path());
+            ASSERT_EQ(R.Exit, 0) << R.Err;
+            EXPECT_EQ(R.Err, "");
+            EXPECT_TRUE(QpdfCheckPasses("out.pdf", Folder.Path()));
+            const std::string Back = PdfToTextPages("out.pdf", Folder.Path()).at(0);
+            if (Row.Name == std::string("combining mark")) {
+                // The next character is where it is after é.
+                const std::vector<double> Edges = RightEdges("out.pdf", {"xe\u0301x", "x\u00E9x"});
+                ASSERT_EQ(Edges.size(), 2u) << Back;
+                EXPECT_NEAR(Edges[0], Edges[1], 0.5) << Back;
+                continue;
+            }
+            // pdftotext marks right-to-left text with embedding controls.
+            std::string Plain;
+            for (size_t I = 0; I < Back.size(); ++I) {
+                if (Back.compare(I, 3, "\u202B") == 0 || Back.compare(I, 3, "\u202C") == 0) {
+                    I += 2;
+                    continue;
+                }
+                Plain += Back[I];
+            }
+            EXPECT_NE(Plain.find(Row.Text), std::string::npos) << Back;
+            if (Row.Apart.empty())
+                continue;
+            const std::string Joined = Glyphs("out.pdf");
+            Folder.Write("in.txt", Row.Apart + "\n");
+            R = RunCli({"-f", "-s", Settings(""), "--font", Face, "--no-compress", "-o", "out.pdf", "in.txt"},
+                       Folder.Path());
+            ASSERT_EQ(R.Exit, 0) << R.Err;
+            EXPECT_NE(Glyphs("out.pdf"), Joined);
+        }
+    }
+}
+
+// A character no installed font has is printed as "?", and the message
+// names the Debian package whose fonts have it, by its kind.
+TEST_F(Cli, LostCharactersNameAPackageWithTheirFonts)
+{
+    struct {
+        const char* Character;
+        const char* Code; // for fc-list
+        const char* Package;
+    } const Rows[] = {
+        {"\U0001FAE8", "1FAE8", "fonts-noto-color-emoji"}, // SHAKING FACE (Unicode 15)
+    };
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Code);
+        if (!RunProgram("fc-list", {std::string(":charset=") + Row.Code, "family"}, Folder.Path()).Out.empty()) {
+            std::printf("skipped: an installed font has U+%s\n", Row.Code);
+            continue;
+        }
+        Folder.Write("in.txt", std::string("a ") + Row.Character + " b\n");
+        const TRunResult R = RunCli({"-f", "-s", Settings(""), "-o", "out.pdf", "in.txt"}, Folder.Path());
+        ASSERT_EQ(R.Exit, 0) << R.Err;
+        EXPECT_NE(R.Err.find("1 character that no installed font has"), std::string::npos) << R.Err;
+        EXPECT_NE(R.Err.find(Row.Package), std::string::npos) << R.Err;
+        EXPECT_NE(PdfToTextPages("out.pdf", Folder.Path()).at(0).find("a ? b"), std::string::npos);
+    }
+}
+
+// In a line with right-to-left text put in visual order, a run's background
+// (--ansi reverse video) lies under that run's text where it is drawn.
+TEST_F(Cli, RightToLeftLinesKeepBackgroundsUnderTheirRuns)
+{
+    for (const char* Code : {"0645", "0E2A"})
+        if (RunProgram("fc-list", {std::string(":charset=") + Code, "family"}, Folder.Path()).Out.empty())
+            GTEST_SKIP() << "no installed font has U+" << Code;
+    Folder.Write("in.log", "مرحبا بالعالم \x1B[7mสวัสดี\x1B[27m ok\n");
+    const TRunResult R = RunCli({"-f", "-s", Settings(""), "--ansi", "-o", "out.pdf", "in.log"}, Folder.Path());
+    ASSERT_EQ(R.Exit, 0) << R.Err;
+    const std::string Qdf = QdfOf(Folder / "out.pdf", Folder.Path());
+    std::smatch Rect;
+    ASSERT_TRUE(std::regex_search(Qdf, Rect, std::regex(R"(([0-9.]+) [0-9.]+ ([0-9.]+) [0-9.]+ re f)")));
+    const double Left = std::stod(Rect[1].str()), Right = Left + std::stod(Rect[2].str());
+    const std::string Boxes =
+        RunProgram("pdftotext", {"-bbox", "-enc", "UTF-8", "out.pdf", "-"}, Folder.Path()).Out;
+    std::smatch Word;
+    ASSERT_TRUE(std::regex_search(Boxes, Word, std::regex(R"re(xMin="([0-9.]+)"[^>]*xMax="([0-9.]+)"[^>]*>สวัสดี<)re")))
+        << Boxes;
+    EXPECT_NEAR(std::stod(Word[1].str()), Left, 0.5);
+    EXPECT_NEAR(std::stod(Word[2].str()), Right, 0.5);
+}

@@ -1,5 +1,6 @@
 // Turning a file's text into the font's bytes, and the UTF-8 check.
 #include "platform/TextDecoder.h"
+#include "platform/FontFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +139,19 @@ TEST(TextEncoding, FallbackEscapesWhatTheCodePageCannotGiveBack)
     std::string Out;
     Plain.Convert("—é", true, Out);
     EXPECT_EQ(Out, "\x81\x5C?");
+}
+
+// The package named for a character no installed font has follows its kind.
+TEST(FontPackage, FollowsTheCharactersKind)
+{
+    struct {
+        char32_t C;
+        const char* Package;
+    } const Rows[] = {
+        {U'\u6F22', "fonts-noto-cjk"},  {U'\u3042', "fonts-noto-cjk"},   {U'\uD55C', "fonts-noto-cjk"},
+        {U'\U0001F600', "fonts-noto-color-emoji"}, {U'\u2654', "fonts-symbola"},
+        {U'\u1230', "fonts-noto-core"}, {U'\u0915', "fonts-noto-core"},
+    };
+    for (const auto& Row : Rows)
+        EXPECT_STREQ(FontPackageFor(Row.C), Row.Package) << static_cast<uint32_t>(Row.C);
 }
