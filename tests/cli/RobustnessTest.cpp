@@ -492,12 +492,14 @@ TEST_F(CliRobustness, OutOfMemoryIsToldInWords)
         ++OutOfMemory;
         EXPECT_EQ(R.Exit, 1);
         // Named unless memory ran out before the conversion began.
-        // (Before its catalogue is loaded the program can only say it in
-        // the message's own words.)
+        // (When its catalogue could not be loaded the program can only say
+        // it in the message's own words.)
         EXPECT_TRUE(R.Err == "qorva-cli: out.pdf\nqorva-cli: Out of memory.\n"
                     || R.Err == "qorva-cli: a.txt\nqorva-cli: Out of memory.\n"
                     || R.Err == "qorva-cli: Out of memory.\n"
-                    || R.Err == "qorva-cli: メモリが不足しています。\n")
+                    || R.Err == "qorva-cli: メモリが不足しています。\n"
+                    || R.Err == "qorva-cli: out.pdf\nqorva-cli: メモリが不足しています。\n"
+                    || R.Err == "qorva-cli: a.txt\nqorva-cli: メモリが不足しています。\n")
             << R.Err;
         EXPECT_EQ(ReadFileBytes(Folder / "out.pdf"), "old output");
     }
