@@ -505,6 +505,14 @@ void TFallbackFonts::AddCluster(TPDFPage& Page, const TPDFTextRun& Run, const TC
                 Joined += C;
         Texts[Widest] = Joined;
     }
+    // A glyph left without a character of its own (a vowel sign's other
+    // form, a piece of a decomposed vowel) copies as a zero width space:
+    // readers that take no /ActualText then give back the cluster with an
+    // invisible character beside it instead of a replacement character.
+    if (Spanned)
+        for (std::u32string& Text : Texts)
+            if (Text.empty())
+                Text = U"\u200B";
     double At = 0; // where the text position is, unscaled
     size_t Index = 0;
     for (const auto& G : Glyphs) {
