@@ -1127,6 +1127,11 @@ TEST_F(Cli, ScriptsAreShapedAsTheyAreWritten)
                 Plain += Back[I];
             }
             EXPECT_NE(Plain.find(Row.Text), std::string::npos) << Back;
+            // MuPDF takes no /ActualText: every glyph of a cluster must copy
+            // as a character, none as U+FFFD.
+            const std::string MuText =
+                RunProgram("mutool", {"draw", "-q", "-F", "txt", "-o", "-", "out.pdf", "1"}, Folder.Path()).Out;
+            EXPECT_EQ(MuText.find("\uFFFD"), std::string::npos) << MuText;
             if (Row.Apart.empty())
                 continue;
             const std::string Joined = Glyphs("out.pdf");
