@@ -47,6 +47,32 @@
 
 namespace {
 
+// The windows' language for one test: Japanese (the source texts) when
+// Language is empty, else the translation of that code, taken away again
+// at the end of the scope.
+class TWindowLanguage {
+public:
+    explicit TWindowLanguage(const QString& Language)
+    {
+        Loaded_ = Language.isEmpty() || Translator_.load(QStringLiteral(":/i18n/qorva_") + Language);
+        if (!Language.isEmpty() && Loaded_)
+            Installed_ = QCoreApplication::installTranslator(&Translator_);
+    }
+    ~TWindowLanguage()
+    {
+        if (Installed_)
+            QCoreApplication::removeTranslator(&Translator_);
+    }
+    TWindowLanguage(const TWindowLanguage&) = delete;
+    TWindowLanguage& operator=(const TWindowLanguage&) = delete;
+    bool Loaded() const { return Loaded_; }
+
+private:
+    QTranslator Translator_;
+    bool Loaded_ = false;
+    bool Installed_ = false;
+};
+
 struct TEntry {
     QString Section, Key, Value;
     bool operator==(const TEntry& Other) const
@@ -1104,12 +1130,8 @@ private slots:
     void keyboardReachesEveryControlOnce()
     {
         QFETCH(QString, Language);
-        QTranslator translator;
-        if (!Language.isEmpty()) {
-            QVERIFY(translator.load(QStringLiteral(":/i18n/qorva_") + Language));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const TWindowLanguage Translation(Language);
+        QVERIFY(Translation.Loaded());
         auto w = NewWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -1301,14 +1323,10 @@ private slots:
     {
         QFETCH(QString, Language);
         QFETCH(QString, Says);
-        QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/i18n/qorva_") + Language));
-        QCoreApplication::installTranslator(&translator);
+        const TWindowLanguage Translation(Language);
+        QVERIFY(Translation.Loaded());
         SetUiLanguage(Language == "en" ? TUiLanguage::ulEnglish : TUiLanguage::ulJapanese, QORVA_CATALOGUES);
-        const auto restore = qScopeGuard([&] {
-            QCoreApplication::removeTranslator(&translator);
-            ClearUiLanguage();
-        });
+        const auto restore = qScopeGuard([] { ClearUiLanguage(); });
         auto w = NewWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -1443,12 +1461,8 @@ private slots:
     void pagesFitAtTheOpeningSize()
     {
         QFETCH(QString, Language);
-        QTranslator translator;
-        if (!Language.isEmpty()) {
-            QVERIFY(translator.load(QStringLiteral(":/i18n/qorva_") + Language));
-            QCoreApplication::installTranslator(&translator);
-        }
-        const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const TWindowLanguage Translation(Language);
+        QVERIFY(Translation.Loaded());
         auto w = NewWindow();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
